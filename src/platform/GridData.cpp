@@ -1,0 +1,92 @@
+#include "GridData.h"
+
+#include <algorithm>
+#include <iterator>
+
+GridData::GridData(int colCount, int rowCount, int fixedCols, int fixedRows)
+    : m_rows(static_cast<std::size_t>(rowCount)), m_colCount(colCount), m_rowCount(rowCount),
+      m_fixedCols(fixedCols), m_fixedRows(fixedRows)
+{
+}
+
+void GridData::SetColCount(int count)
+{
+    count = std::max(count, 1);
+    if (count <= m_fixedCols)
+        m_fixedCols = count - 1;
+    if (count < m_colCount) {
+        for (GridRow& row : m_rows)
+            row.Truncate(count);
+    }
+    m_colCount = count;
+}
+
+void GridData::SetRowCount(int count)
+{
+    count = std::max(count, 1);
+    if (count <= m_fixedRows)
+        m_fixedRows = count - 1;
+    m_rows.resize(static_cast<std::size_t>(count));
+    m_rowCount = count;
+}
+
+bool GridData::SetFixedCols(int count)
+{
+    if (count < 0 || count >= m_colCount)
+        return false;
+    m_fixedCols = count;
+    return true;
+}
+
+bool GridData::SetFixedRows(int count)
+{
+    if (count < 0 || count >= m_rowCount)
+        return false;
+    m_fixedRows = count;
+    return true;
+}
+
+std::string_view GridData::Cell(int col, int row) const
+{
+    if (row < 0 || row >= m_rowCount || col >= m_colCount)
+        return {};
+    return m_rows[static_cast<std::size_t>(row)].Cell(col);
+}
+
+void GridData::SetCell(int col, int row, std::string_view text)
+{
+    if (row < 0 || row >= m_rowCount || col < 0 || col >= m_colCount)
+        return;
+    m_rows[static_cast<std::size_t>(row)].SetCell(col, text);
+}
+
+void GridData::SetRowCells(int row, std::span<const CellText> cells)
+{
+    if (row < 0 || row >= m_rowCount)
+        return;
+    const auto inGrid = [this](const CellText& cell) {
+        return cell.Col >= 0 && cell.Col < m_colCount;
+    };
+    GridRow& gridRow = m_rows[static_cast<std::size_t>(row)];
+    if (std::ranges::all_of(cells, inGrid)) {
+        gridRow.SetCells(cells);
+        return;
+    }
+    std::vector<CellText> cellsInGrid;
+    std::ranges::copy_if(cells, std::back_inserter(cellsInGrid), inGrid);
+    gridRow.SetCells(cellsInGrid);
+}
+
+void GridData::AssignRow(int row, std::span<const std::string_view> cells)
+{
+    if (row < 0 || row >= m_rowCount)
+        return;
+    const auto count = std::min(cells.size(), static_cast<std::size_t>(m_colCount));
+    m_rows[static_cast<std::size_t>(row)].Assign(cells.first(count));
+}
+
+void GridData::ClearCells()
+{
+    for (GridRow& row : m_rows)
+        row = GridRow();
+}

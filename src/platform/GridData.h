@@ -1,0 +1,46 @@
+#pragma once
+
+#include "GridRow.h"
+
+#include <string_view>
+#include <vector>
+
+// The cells and counts of a string grid, with the grid's rules for them:
+// fixed counts always stay below the matching count, and rows or columns
+// added by raising a count start empty.
+class GridData {
+public:
+    GridData(int colCount, int rowCount, int fixedCols, int fixedRows);
+
+    int ColCount() const { return m_colCount; }
+    int RowCount() const { return m_rowCount; }
+    int FixedCols() const { return m_fixedCols; }
+    int FixedRows() const { return m_fixedRows; }
+
+    // Lowering a count to or below its fixed count first lowers the fixed
+    // count to the new count - 1.
+    void SetColCount(int count);
+    void SetRowCount(int count);
+    // Returns false, changing nothing, when count is negative or not below
+    // the matching count.
+    bool SetFixedCols(int count);
+    bool SetFixedRows(int count);
+
+    // Empty text for cells outside the grid.
+    std::string_view Cell(int col, int row) const;
+    void SetCell(int col, int row, std::string_view text);
+    // Replaces several cells of one row (distinct columns) at once; cells
+    // outside the grid are ignored.
+    void SetRowCells(int row, std::span<const CellText> cells);
+    // Replaces row `row`: cells[i] becomes column i, the rest empty.
+    void AssignRow(int row, std::span<const std::string_view> cells);
+    const GridRow& Row(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
+    void ClearCells();
+
+private:
+    std::vector<GridRow> m_rows;
+    int m_colCount;
+    int m_rowCount;
+    int m_fixedCols;
+    int m_fixedRows;
+};

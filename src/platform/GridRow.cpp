@@ -1,0 +1,84 @@
+#include "GridRow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+std::string_view GridRow::Cell(int col) const
+{
+    if (col < 0 || col >= m_cellCount)
+        return {};
+    const std::uint32_t begin = col == 0 ? 0 : Ends()[col - 1];
+    return {Bytes() + begin, Ends()[col] - begin};
+}
+
+void GridRow::Assign(std::span<const std::string_view> cells)
+{
+    std::size_t count = cells.size();
+    while (count > 0 && cells[count - 1].empty())
+        --count;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        bytes += cells[i].size();
+    if (count == 0) {
+        m_buffer.reset();
+        m_cellCount = 0;
+        return;
+    }
+    const std::size_t header = sizeof(std::uint32_t) * count;
+    auto buffer = std::make_unique_for_overwrite<char[]>(header + bytes);
+    char* out = buffer.get() + header;
+    std::uint32_t end = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(out, cells[i].data(), cells[i].size());
+        out += cells[i].size();
+        end += static_cast<std::uint32_t>(cells[i].size());
+        std::memcpy(buffer.get() + sizeof(std::uint32_t) * i, &end, sizeof end);
+    }
+    m_buffer = std::move(buffer);
+    m_cellCount = static_cast<int>(count);
+}
+
+void GridRow::SetCell(int col, std::string_view text)
+{
+    const CellText cell{col, text};
+    SetCells({&cell, 1});
+}
+
+void GridRow::SetCells(std::span<const CellText> cells)
+{
+    const auto emptyBeyondEnd = [this](const CellText& cell) {
+        return cell.Col >= m_cellCount && cell.Text.empty();
+    };
+    if (std::ranges::all_of(cells, emptyBeyondEnd))
+        return; // every cell is already empty
+    int count = m_cellCount;
+    for (const CellText& cell : cells) {
+        if (!cell.Text.empty())
+            count = std::max(count, cell.Col + 1);
+    }
+    std::vector<std::string_view> views(static_cast<std::size_t>(count));
+    for (int i = 0; i < m_cellCount; ++i)
+        views[static_cast<std::size_t>(i)] = Cell(i);
+    for (const CellText& cell : cells) {
+        if (cell.Col < count)
+            views[static_cast<std::size_t>(cell.Col)] = cell.Text;
+    }
+    // The views (the new text too, perhaps) point into this row's buffer,
+    // which stays alive until the rebuilt row has copied them.
+    GridRow rebuilt;
+    rebuilt.Assign(views);
+    *this = std::move(rebuilt);
+}
+
+void GridRow::Truncate(int count)
+{
+    if (count >= m_cellCount)
+        return;
+    std::vector<std::string_view> cells;
+    for (int i = 0; i < count; ++i)
+        cells.push_back(Cell(i));
+    GridRow rebuilt;
+    rebuilt.Assign(cells);
+    *this = std::move(rebuilt);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "DialogService.h"
+
+class QWidget;
+
+// Shows real Qt dialogs, parented to the given window.
+class QtDialogService : public DialogService {
+public:
+    explicit QtDialogService(QWidget* parent = nullptr) : m_parent(parent) {}
+    void SetParent(QWidget* parent) { m_parent = parent; }
+
+    int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    bool ExecuteOpen(TOpenDialog& dialog) override;
+    bool ExecuteSave(TSaveDialog& dialog) override;
+    bool ExecuteFont(TFontDialog& dialog) override;
+    int ShowModal(QDialog& form) override;
+
+private:
+    QWidget* m_parent;
+};

@@ -1,0 +1,49 @@
+#include "LineReader.h"
+
+#include <cstring>
+
+namespace
+{
+
+constexpr char EndOfText = 26;
+
+const char* Find(const char* begin, const char* end, char byte)
+{
+    return static_cast<const char*>(
+        std::memchr(begin, byte, static_cast<std::size_t>(end - begin)));
+}
+
+} // namespace
+
+LineReader::LineReader(std::string_view text) : m_text(text) {}
+
+std::optional<std::string_view> LineReader::NextLine()
+{
+    if (m_position >= m_text.size() || m_text[m_position] == EndOfText) {
+        m_position = m_text.size();
+        return std::nullopt;
+    }
+
+    const char* const textEnd = m_text.data() + m_text.size();
+    const char* const lineBegin = m_text.data() + m_position;
+    const char* const lineFeed = Find(lineBegin, textEnd, '\n');
+    const char* lineEnd = lineFeed ? lineFeed : textEnd;
+    m_position = static_cast<std::size_t>(lineEnd - m_text.data()) + (lineFeed ? 1 : 0);
+
+    if (const char* endOfText = Find(lineBegin, lineEnd, EndOfText))
+        lineEnd = endOfText;
+    else if (lineEnd != lineBegin && lineEnd[-1] == '\r')
+        --lineEnd; // the CR of a CR LF, or a lone CR ending the text: dropped either way
+
+    const char* carriageReturn = Find(lineBegin, lineEnd, '\r');
+    if (!carriageReturn)
+        return std::string_view(lineBegin, static_cast<std::size_t>(lineEnd - lineBegin));
+
+    // Only lines holding a lone CR are copied, without their CRs.
+    m_cleanedLine.assign(lineBegin, carriageReturn);
+    for (const char* byte = carriageReturn + 1; byte != lineEnd; ++byte) {
+        if (*byte != '\r')
+            m_cleanedLine.push_back(*byte);
+    }
+    return std::string_view(m_cleanedLine);
+}

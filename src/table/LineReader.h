@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Splits the text of a table file into lines in one pass, without copying
+// where it can. The rules:
+// - a line ends at LF or at CR LF; the terminator is not part of the line;
+// - a CR not immediately followed by LF is dropped and the line goes on;
+// - byte 26 (Ctrl+Z) as the first byte of a line ends the text: no further
+//   lines; further inside a line it ends that line's text, the rest of the
+//   line up to its terminator is dropped and reading goes on with the next line;
+// - the last line needs no terminator, a terminator at the very end starts no
+//   further line, and an empty text has no lines.
+class LineReader
+{
+public:
+    // The reader keeps a view of text, which must outlive it.
+    explicit LineReader(std::string_view text);
+
+    // The next line, or nullopt at the end of the text. The view points into the
+    // text or into the reader and stays valid until the next call.
+    std::optional<std::string_view> NextLine();
+
+private:
+    std::string_view m_text;
+    std::size_t m_position = 0;
+    std::string m_cleanedLine;
+};

@@ -1,0 +1,64 @@
+#include "FieldSeparator.h"
+#include "MainForm.h"
+#include "TStringGrid.h"
+#include "TableFileWriter.h"
+
+bool TFormMain::SaveDatabase(const QString& fileName)
+{
+    const GridData& data = DBStringGrid->Data();
+    const int colCount = data.ColCount();
+    const WriteStatus status = m_tableWriter->Write(
+        fileName, data.RowCount() - 1, [&data, colCount](qsizetype index, std::string& line) {
+            const int row = static_cast<int>(index) + 1;
+            for (int col = 1; col < colCount; ++col) {
+                if (col > 1)
+                    line.push_back(FieldSeparator);
+                line.append(data.Cell(col, row));
+            }
+        });
+    if (status == WriteStatus::CreateFailed) {
+        m_dialogs.MessageDlg(QStringLiteral("Error creating new file!"), TMsgDlgType::mtError,
+                             mbOK);
+        return false;
+    }
+    if (status == WriteStatus::WriteFailed) {
+        m_dialogs.MessageDlg(QStringLiteral("Error writing to file!"), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    m_state.DatabaseModified = false;
+    UpdateControls();
+    return true;
+}
+
+int TFormMain::AskSaveDatabase()
+{
+    const int answer = m_dialogs.MessageDlg(QStringLiteral("Save current database?"),
+                                            TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel);
+    if (answer != mrYes)
+        return answer;
+    if (!m_dialogs.ExecuteSave(SaveDBDialog))
+        return mrCancel;
+    UpdateControls(); // the status bar names the chosen file even when writing it fails
+    return SaveDatabase(SaveDBDialog.FileName) ? mrYes : mrCancel;
+}
+
+void TFormMain::SaveMenuItemClick()
+{
+    SaveDatabase(SaveDBDialog.FileName);
+}
+
+void TFormMain::SaveAsMenuItemClick()
+{
+    if (!m_dialogs.ExecuteSave(SaveDBDialog))
+        return;
+    // The chosen file is current from here on, so Save writes there even after
+    // a failed write: the status bar must name it at once.
+    UpdateControls();
+    SaveDatabase(SaveDBDialog.FileName);
+}
+
+void TFormMain::FormCloseQuery(bool& canClose)
+{
+    canClose =
+        !(m_state.DatabaseLoaded && m_state.DatabaseModified && AskSaveDatabase() == mrCancel);
+}

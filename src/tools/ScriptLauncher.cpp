@@ -1,0 +1,29 @@
+#include "ScriptLauncher.h"
+
+#include <QString>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#include <shellapi.h>
+#else
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#endif
+
+bool StartScript(const QString& scriptPath, const QString& workingDirectory)
+{
+#ifdef Q_OS_WIN
+    const HINSTANCE result = ShellExecuteW(nullptr, nullptr, qUtf16Printable(scriptPath), nullptr,
+                                           qUtf16Printable(workingDirectory), SW_SHOWNORMAL);
+    // Values up to 32 are error codes.
+    return reinterpret_cast<INT_PTR>(result) > 32;
+#else
+    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+    if (wine.isEmpty())
+        return false;
+    // Wine's `start` opens the batch file in a new console window.
+    const QStringList arguments{QStringLiteral("start"), QStringLiteral("/unix"), scriptPath};
+    return QProcess::startDetached(wine, arguments, workingDirectory);
+#endif
+}

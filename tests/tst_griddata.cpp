@@ -1,0 +1,101 @@
+#include "GridData.h"
+
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+// The counts and cells of the grid without a window.
+class TestGridData : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loweringACountLowersItsFixedCount()
+    {
+        GridData data(20, 20, 2, 3);
+        data.SetRowCount(2);
+        QCOMPARE(data.FixedRows(), 1);
+        data.SetColCount(2);
+        QCOMPARE(data.FixedCols(), 1);
+        data.SetRowCount(10);
+        QCOMPARE(data.FixedRows(), 1);
+    }
+
+    void fixedCountsMustStayBelowTheirCounts()
+    {
+        GridData data(20, 20, 2, 3);
+        QVERIFY(!data.SetFixedCols(20));
+        QVERIFY(!data.SetFixedRows(25));
+        QCOMPARE(data.FixedCols(), 2);
+        QCOMPARE(data.FixedRows(), 3);
+        QVERIFY(data.SetFixedCols(19));
+        QCOMPARE(data.FixedCols(), 19);
+    }
+
+    void addedRowsAndColumnsStartEmpty()
+    {
+        GridData data(3, 3, 1, 1);
+        data.SetCell(2, 2, "x");
+        data.SetRowCount(2);
+        data.SetColCount(2);
+        data.SetRowCount(3);
+        data.SetColCount(3);
+        QVERIFY(data.Cell(2, 2).empty());
+    }
+
+    void cellsKeepTheirBytes()
+    {
+        GridData data(5, 2, 1, 1);
+        const std::vector<std::string_view> cells{"", "a", "", "K\xe4lte", std::string_view("\0z", 2)};
+        data.AssignRow(1, cells);
+        for (int col = 0; col < 5; ++col)
+            QVERIFY(data.Cell(col, 1) == cells[static_cast<std::size_t>(col)]);
+        data.SetCell(2, 1, "mid");
+        data.SetCell(4, 1, "");
+        QVERIFY(data.Cell(1, 1) == "a");
+        QVERIFY(data.Cell(2, 1) == "mid");
+        QVERIFY(data.Cell(3, 1) == "K\xe4lte");
+        QVERIFY(data.Cell(4, 1).empty());
+    }
+
+    void settingACellFromItsOwnRowIsSafe()
+    {
+        GridData data(4, 2, 1, 1);
+        data.AssignRow(1, std::vector<std::string_view>{"", "alpha", "beta"});
+        data.SetCell(3, 1, data.Cell(1, 1));
+        data.SetCell(1, 1, data.Cell(2, 1));
+        QVERIFY(data.Cell(1, 1) == "beta");
+        QVERIFY(data.Cell(3, 1) == "alpha");
+    }
+
+    void cellsBeyondTheGridAreEmpty()
+    {
+        GridData data(3, 3, 1, 1);
+        data.AssignRow(1, std::vector<std::string_view>{"", "a", "b", "c", "d"});
+        QVERIFY(data.Cell(3, 1).empty());
+        QVERIFY(data.Cell(1, 7).empty());
+        data.SetCell(5, 1, "ignored");
+        QVERIFY(data.Cell(5, 1).empty());
+    }
+
+    void severalCellsOfARowAtOnce()
+    {
+        GridData data(6, 3, 1, 1);
+        data.AssignRow(1, std::vector<std::string_view>{"", "a", "b", "c"});
+        data.SetRowCells(1, std::vector<CellText>{
+                                {1, data.Cell(3, 1)}, {3, ""}, {4, "new"}, {6, "x"}, {-1, "x"}});
+        QVERIFY(data.Cell(1, 1) == "c");
+        QVERIFY(data.Cell(2, 1) == "b");
+        QVERIFY(data.Cell(3, 1).empty());
+        QVERIFY(data.Cell(4, 1) == "new");
+        QVERIFY(data.Cell(6, 1).empty());
+        // Emptied cells at the end are not kept.
+        data.SetRowCells(1, std::vector<CellText>{{4, ""}});
+        QCOMPARE(data.Row(1).CellCount(), 3);
+        data.SetRowCells(3, std::vector<CellText>{{1, "beyond the last row"}});
+        QCOMPARE(data.RowCount(), 3);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestGridData)
+#include "tst_griddata.moc"

@@ -1,0 +1,492 @@
+#include "MainForm.h"
+#include "MainFormHarness.h"
+#include "QtDialogService.h"
+#include "TStringGrid.h"
+#include "TableFileWriter.h"
+#include "WhenModal.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+constexpr int GridDataColumns = 19; // a fresh grid has 20 columns, column 0 holds numbers
+
+// One table line as the editor writes it: the fields, then empty fields up to
+// width, joined by tabs and ended with CR LF.
+QByteArray Line(const QList<QByteArray>& fields, int width = GridDataColumns)
+{
+    QList<QByteArray> padded = fields;
+    while (padded.size() < width)
+        padded << QByteArray();
+    return padded.join('\t') + "\r\n";
+}
+
+const QByteArray WeaponsTable = "Weapons\r\n"
+                                "Name\tAttack\tSpeed\tRange\tNote\r\n"
+                                "Sword\t12\t1.5\t1\tsharp\r\n"
+                                "Bow\t8\t2\t30\t\r\n";
+
+// Replaces the text of the current cell through Edit Cell, as a user would.
+void EditCurrentCell(MainFormHarness& harness, const QString& text)
+{
+    harness.Dialogs.AnswerModal([text](QDialog& form) {
+        form.findChild<QLineEdit*>(QStringLiteral("ValueEdit"))->setText(text);
+        form.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+        return form.result();
+    });
+    harness.Action("EditCellMenuItem").trigger();
+}
+
+bool IsCharacterDevice(const QString& path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+void MakeReadOnly(const QString& path)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+// Writes blocks until bytesBeforeFailure bytes are written, then fails.
+class FailingTableWriter : public TableFileWriter
+{
+public:
+    explicit FailingTableWriter(qint64 bytesBeforeFailure) : m_room(bytesBeforeFailure) {}
+
+protected:
+    bool WriteBlock(QIODevice& file, std::string_view block) const override
+    {
+        const qint64 size = std::min(static_cast<qint64>(block.size()), m_room);
+        m_room -= size;
+        return TableFileWriter::WriteBlock(file, block.substr(0, static_cast<std::size_t>(size))) &&
+               size == static_cast<qint64>(block.size());
+    }
+
+private:
+    mutable qint64 m_room;
+};
+
+enum class CloseBy { CloseBox, ExitCommand };
+
+void Close(MainFormHarness& harness, CloseBy closeBy)
+{
+    if (closeBy == CloseBy::CloseBox)
+        harness.Form().close();
+    else
+        harness.Action("ExitMenuItem").trigger();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CloseBy)
+
+// Save, Save As and the save prompt that guards unsaved changes.
+class TestSaving : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void saveAsRightAfterLoadingWritesTheSameBytes_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QByteArray nineteenFields = Line({"Title"});
+        nineteenFields += Line({"Name", "Cost", "Rate", "", "Chance"});
+        nineteenFields += Line({"B\xe4r", "12", "0.5", "", "50%", "\x80\x81", "x"});
+        nineteenFields += Line({"Axe", "-3", "1e5", " padded "});
+        QTest::newRow("grid width") << nineteenFields;
+        QByteArray wider = Line({"Title"}, 23);
+        wider += Line({"Name", "1", "2"}, 23);
+        wider += Line({"Bow", "3", "4"}, 22).chopped(2) + "\tlast\r\n";
+        QTest::newRow("wider than the grid") << wider;
+    }
+    void saveAsRightAfterLoadingWritesTheSameBytes()
+    {
+        QFETCH(QByteArray, table);
+        MainFormHarness harness;
+        const QString original = harness.OpenTable(table);
+        const QString copy = harness.Game.DatabaseDir() + QStringLiteral("copy.txt");
+        harness.Dialogs.AnswerSave(copy);
+        harness.Action("SaveAsMenuItem").trigger();
+
+        QCOMPARE(GameDirectory::ReadFile(copy), table);
+        QCOMPARE(harness.Dialogs.Asked.back().text, original); // the dialog proposed the open file
+        QCOMPARE(harness.Form().CurrentFileName(), copy);
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+        QVERIFY(harness.Dialogs.AllAnswered());
+    }
+
+    void loadThenSave_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("LF line ends become CR LF")
+            << QByteArray("a\tb\n1\t2\n") << Line({"a", "b"}) + Line({"1", "2"});
+        QTest::newRow("a five-field line gains fourteen tabs")
+            << QByteArray("a\tb\tc\td\te\r\n")
+            << QByteArray("a\tb\tc\td\te") + QByteArray(14, '\t') + "\r\n";
+        QTest::newRow("the last line gains its terminator")
+            << QByteArray("a\r\n1") << Line({"a"}) + Line({"1"});
+        QTest::newRow("an empty line becomes a line of tabs")
+            << QByteArray("a\r\n\r\n1\r\n")
+            << Line({"a"}) + QByteArray(18, '\t') + "\r\n" + Line({"1"});
+        QTest::newRow("two terminators at the end add a line of tabs")
+            << QByteArray("1\r\n\r\n") << Line({"1"}) + QByteArray(18, '\t') + "\r\n";
+        QTest::newRow("one terminator at the end adds nothing")
+            << QByteArray("1\r\n") << Line({"1"});
+        QTest::newRow("a lone CR is dropped") << QByteArray("a\rb\t1\r\n") << Line({"ab", "1"});
+        QTest::newRow("nothing after a Ctrl+Z line start")
+            << QByteArray("1\r\n\x1aignored\r\n") << Line({"1"});
+        QTest::newRow("a final empty field comes back with the padding")
+            << QByteArray("a\t1\t\r\n") << Line({"a", "1", ""});
+        const QByteArray wideLine = QByteArray("1\t").repeated(20) + "1\r\n";
+        QTest::newRow("the widest line sets the width of every line")
+            << QByteArray("a\r\n") + wideLine << Line({"a"}, 21) + wideLine;
+        QTest::newRow("an empty file becomes 19 lines of 18 tabs")
+            << QByteArray() << (QByteArray(18, '\t') + "\r\n").repeated(19);
+    }
+    void loadThenSave()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, saved);
+        MainFormHarness harness;
+        harness.OpenTable(input);
+        const QString copy = harness.Game.DatabaseDir() + QStringLiteral("copy.txt");
+        harness.Dialogs.AnswerSave(copy);
+        harness.Action("SaveAsMenuItem").trigger();
+
+        QCOMPARE(GameDirectory::ReadFile(copy), saved);
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    void aWiderTableLoadedEarlierKeepsTheWidth()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Line({"wide", "1"}, 23).chopped(2) + "\tlast\r\n",
+                          QStringLiteral("wide.txt"));
+        harness.OpenTable("a\tb\r\n1\t2\r\n");
+        const QString copy = harness.Game.DatabaseDir() + QStringLiteral("copy.txt");
+        harness.Dialogs.AnswerSave(copy);
+        harness.Action("SaveAsMenuItem").trigger();
+
+        QCOMPARE(GameDirectory::ReadFile(copy), Line({"a", "b"}, 24) + Line({"1", "2"}, 24));
+    }
+
+    void saveIsPossibleOnlyWhileModified()
+    {
+        MainFormHarness harness;
+        const QByteArray lfTable = "Name\tAttack\nSword\t12\n";
+        const QString path = harness.OpenTable(lfTable);
+        QVERIFY(!harness.Action("SaveMenuItem").isEnabled());
+        QVERIFY(harness.Action("SaveAsMenuItem").isEnabled());
+        harness.Action("SaveMenuItem").trigger();
+        QCOMPARE(GameDirectory::ReadFile(path), lfTable);
+
+        EditCurrentCell(harness, QStringLiteral("13"));
+        QVERIFY(harness.Action("SaveMenuItem").isEnabled());
+        QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
+        harness.Action("SaveMenuItem").trigger();
+
+        QCOMPARE(GameDirectory::ReadFile(path), Line({"Name", "Attack"}) + Line({"Sword", "13"}));
+        QVERIFY(!harness.Form().State().DatabaseModified);
+        QCOMPARE(harness.PanelText(0), QString());
+        QVERIFY(!harness.Action("SaveMenuItem").isEnabled());
+        QCOMPARE(harness.Dialogs.Asked.size(),
+                 std::size_t{2}); // open dialog, Edit Cell: no question
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    void openAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveDialogConfirmed");
+        QTest::addColumn<bool>("openDialogShown");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("yes, save dialog cancelled") << int(mrYes) << false << false << false;
+        QTest::newRow("yes, saved") << int(mrYes) << true << true << true;
+        QTest::newRow("no") << int(mrNo) << false << true << false;
+        QTest::newRow("cancel") << int(mrCancel) << false << false << false;
+    }
+    void openAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, saveDialogConfirmed);
+        QFETCH(bool, openDialogShown);
+        QFETCH(bool, saved);
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(WeaponsTable);
+        EditCurrentCell(harness, QStringLiteral("99"));
+        harness.Dialogs.Asked.clear();
+
+        harness.Dialogs.AnswerMessage(answer);
+        if (answer == mrYes)
+            harness.Dialogs.AnswerSave(saveDialogConfirmed ? std::optional(path) : std::nullopt);
+        if (openDialogShown)
+            harness.Dialogs.AnswerOpen(std::nullopt);
+        harness.Action("OpenMenuItem").trigger();
+
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+        QVERIFY(harness.Dialogs.AllAnswered());
+        const ScriptedDialogs::Question& prompt = harness.Dialogs.Asked.front();
+        QCOMPARE(prompt.text, QStringLiteral("Save current database?"));
+        QCOMPARE(prompt.type, TMsgDlgType::mtConfirmation);
+        QCOMPARE(prompt.buttons, TMsgDlgButtons(mbYes | mbNo | mbCancel));
+        QCOMPARE(harness.Form().State().DatabaseLoaded, true);
+        QCOMPARE(harness.Form().State().DatabaseModified, !saved);
+        QCOMPARE(GameDirectory::ReadFile(path) != WeaponsTable, saved);
+    }
+
+    void closingAsksFirst_data()
+    {
+        QTest::addColumn<CloseBy>("closeBy");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("readOnlyTarget");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("close box, yes, read-only file")
+            << CloseBy::CloseBox << int(mrYes) << true << false;
+        QTest::newRow("exit, yes, read-only file")
+            << CloseBy::ExitCommand << int(mrYes) << true << false;
+        QTest::newRow("close box, yes, saved") << CloseBy::CloseBox << int(mrYes) << false << true;
+        QTest::newRow("close box, no") << CloseBy::CloseBox << int(mrNo) << false << true;
+        QTest::newRow("exit, no") << CloseBy::ExitCommand << int(mrNo) << false << true;
+        QTest::newRow("close box, cancel") << CloseBy::CloseBox << int(mrCancel) << false << false;
+        QTest::newRow("exit, cancel") << CloseBy::ExitCommand << int(mrCancel) << false << false;
+    }
+    void closingAsksFirst()
+    {
+        QFETCH(CloseBy, closeBy);
+        QFETCH(int, answer);
+        QFETCH(bool, readOnlyTarget);
+        QFETCH(bool, closes);
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(WeaponsTable);
+        EditCurrentCell(harness, QStringLiteral("99"));
+        const QString readOnly = harness.Game.WriteTable(QStringLiteral("locked.txt"), "old");
+        MakeReadOnly(readOnly);
+        const QStringList filesBefore = QDir(harness.Game.DatabaseDir()).entryList(QDir::Files);
+
+        harness.Dialogs.AnswerMessage(answer);
+        if (answer == mrYes)
+            harness.Dialogs.AnswerSave(readOnlyTarget ? readOnly : path);
+        if (readOnlyTarget)
+            harness.Dialogs.AnswerMessage(mrOk);
+        Close(harness, closeBy);
+
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QCOMPARE(harness.Dialogs.Messages().front(), QStringLiteral("Save current database?"));
+        QCOMPARE(harness.Form().isVisible(), !closes);
+        const bool saved = answer == mrYes && !readOnlyTarget;
+        QCOMPARE(harness.Form().State().DatabaseModified, !saved);
+        QCOMPARE(GameDirectory::ReadFile(path) != WeaponsTable, saved);
+        QCOMPARE(GameDirectory::ReadFile(readOnly), QByteArray("old"));
+        QCOMPARE(QDir(harness.Game.DatabaseDir()).entryList(QDir::Files), filesBefore);
+        if (readOnlyTarget) {
+            QCOMPARE(harness.Dialogs.Messages().back(), QStringLiteral("Error creating new file!"));
+            QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
+            QCOMPARE(harness.Dialogs.Asked.back().buttons, TMsgDlgButtons(mbOK));
+            QCOMPARE(harness.Form().CurrentFileName(), readOnly);
+            QVERIFY(harness.PanelText(1).endsWith(QStringLiteral("locked.txt")));
+        }
+    }
+
+    void closingAnUnmodifiedTableAsksNothing()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(WeaponsTable);
+        harness.Action("ExitMenuItem").trigger();
+        QVERIFY(!harness.Form().isVisible());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    void saveAsToANameThatFailsThenSaveWritesThere_data()
+    {
+        QTest::addColumn<bool>("missingFolder");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("missing folder") << true;
+    }
+    void saveAsToANameThatFailsThenSaveWritesThere()
+    {
+        QFETCH(bool, missingFolder);
+        MainFormHarness harness;
+        const QString original = harness.OpenTable(WeaponsTable);
+        EditCurrentCell(harness, QStringLiteral("99"));
+        const QString target = missingFolder
+                                   ? harness.Game.DatabaseDir() + QStringLiteral("new/target.txt")
+                                   : harness.Game.WriteTable(QStringLiteral("target.txt"), "old");
+        if (!missingFolder)
+            MakeReadOnly(target);
+
+        harness.Dialogs.AnswerSave(target);
+        harness.Dialogs.AnswerMessage(mrOk);
+        harness.Action("SaveAsMenuItem").trigger();
+        QCOMPARE(harness.Dialogs.Messages(),
+                 QStringList{QStringLiteral("Error creating new file!")});
+        QVERIFY(harness.Form().State().DatabaseModified);
+        QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
+        QCOMPARE(harness.Form().CurrentFileName(), target);
+        QVERIFY(harness.PanelText(1).endsWith(QStringLiteral("target.txt")));
+
+        if (missingFolder)
+            QDir().mkpath(QFileInfo(target).absolutePath());
+        else
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        harness.Action("SaveMenuItem").trigger();
+        QVERIFY(GameDirectory::ReadFile(target).startsWith(Line({"Weapons"})));
+        QCOMPARE(GameDirectory::ReadFile(original), WeaponsTable);
+        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    void aFailedWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<qint64>("bytesBeforeFailure");
+        QTest::newRow("at once") << qint64(0);
+        QTest::newRow("after some bytes") << qint64(40);
+    }
+    void aFailedWriteKeepsTheOldFile()
+    {
+        QFETCH(qint64, bytesBeforeFailure);
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(WeaponsTable);
+        EditCurrentCell(harness, QStringLiteral("99"));
+        const QStringList filesBefore = QDir(harness.Game.DatabaseDir()).entryList(QDir::Files);
+        harness.Form().SetTableWriter(std::make_unique<FailingTableWriter>(bytesBeforeFailure));
+
+        harness.Dialogs.AnswerMessage(mrOk);
+        harness.Action("SaveMenuItem").trigger();
+
+        QCOMPARE(harness.Dialogs.Messages(), QStringList{QStringLiteral("Error writing to file!")});
+        QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
+        QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+        QCOMPARE(QDir(harness.Game.DatabaseDir()).entryList(QDir::Files), filesBefore);
+        QVERIFY(harness.Form().State().DatabaseModified);
+        QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
+        QVERIFY(harness.Action("SaveMenuItem").isEnabled());
+    }
+
+    void saveOverAReadOnlyFileFails()
+    {
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(WeaponsTable);
+        EditCurrentCell(harness, QStringLiteral("99"));
+        MakeReadOnly(path);
+
+        harness.Dialogs.AnswerMessage(mrOk);
+        harness.Action("SaveMenuItem").trigger();
+
+        QCOMPARE(harness.Dialogs.Messages(),
+                 QStringList{QStringLiteral("Error creating new file!")});
+        QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+        QVERIFY(!QFileInfo(path).permissions().testFlag(QFile::WriteOwner));
+        QVERIFY(harness.Form().State().DatabaseModified);
+    }
+
+    void saveToAFullDeviceFails()
+    {
+        const QString device = QStringLiteral("/dev/full");
+        if (!IsCharacterDevice(device))
+            QSKIP("no /dev/full here");
+        MainFormHarness harness;
+        harness.OpenTable(WeaponsTable);
+        harness.Dialogs.AnswerSave(device);
+        harness.Dialogs.AnswerMessage(mrOk);
+        harness.Action("SaveAsMenuItem").trigger();
+
+        QCOMPARE(harness.Dialogs.Messages(), QStringList{QStringLiteral("Error writing to file!")});
+        QVERIFY(IsCharacterDevice(device));
+        QCOMPARE(harness.Form().CurrentFileName(), device);
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    // The save prompt as the real message box shows it.
+    void realPromptBox_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Esc is Cancel") << int(Qt::Key_Escape) << QString() << false;
+        QTest::newRow("Enter is Yes: the save dialog, cancelled")
+            << int(Qt::Key_Return) << QString() << false;
+        QTest::newRow("No") << 0 << QStringLiteral("&No") << true;
+        QTest::newRow("Cancel") << 0 << QStringLiteral("Cancel") << false;
+    }
+    void realPromptBox()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, button);
+        QFETCH(bool, closes);
+        GameDirectory game;
+        const QString path = game.WriteTable(QStringLiteral("weapons.txt"), WeaponsTable);
+        QtDialogService dialogs;
+        TFormMain form(game.ExeDir(), dialogs);
+        dialogs.SetParent(&form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        WhenModal<QFileDialog>(form, [&path](QFileDialog& dialog) {
+            dialog.selectFile(path);
+            static_cast<QDialog&>(dialog).accept(); // accepts the typed file name
+        });
+        form.findChild<QAction*>(QStringLiteral("OpenMenuItem"))->trigger();
+        QVERIFY(form.State().DatabaseLoaded);
+        WhenModal<QDialog>(form, [](QDialog& editForm) {
+            QTest::keyClicks(editForm.findChild<QLineEdit*>(QStringLiteral("ValueEdit")), u"99"_s);
+            QTest::keyClick(editForm.findChild<QLineEdit*>(QStringLiteral("ValueEdit")),
+                            Qt::Key_Return);
+        });
+        form.findChild<QAction*>(QStringLiteral("EditCellMenuItem"))->trigger();
+        QVERIFY(form.State().DatabaseModified);
+
+        QString title, text, defaultButton, escapeButton;
+        bool saveDialogShown = false;
+        WhenModal<QMessageBox>(form, [&](QMessageBox& box) {
+            title = box.windowTitle();
+            text = box.text();
+            defaultButton = box.defaultButton() ? box.defaultButton()->text() : QString();
+            escapeButton = box.escapeButton() ? box.escapeButton()->text() : QString();
+            if (key == Qt::Key_Return) {
+                WhenModal<QFileDialog>(form, [&saveDialogShown](QFileDialog& dialog) {
+                    saveDialogShown = true;
+                    dialog.reject();
+                });
+            }
+            if (key != 0) {
+                QTest::keyClick(&box, Qt::Key(key));
+                return;
+            }
+            for (QAbstractButton* choice : box.buttons()) {
+                if (choice->text() == button)
+                    choice->click();
+            }
+        });
+        form.close();
+
+        QCOMPARE(title, QStringLiteral("Confirm"));
+        QCOMPARE(text, QStringLiteral("Save current database?"));
+        QCOMPARE(defaultButton, QStringLiteral("&Yes"));
+        QCOMPARE(escapeButton, QStringLiteral("Cancel"));
+        QCOMPARE(saveDialogShown, key == Qt::Key_Return);
+        QCOMPARE(form.isVisible(), !closes);
+        QVERIFY(form.State().DatabaseModified);
+        QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+};
+
+QTEST_MAIN(TestSaving)
+#include "tst_saving.moc"

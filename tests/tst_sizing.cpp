@@ -1,0 +1,126 @@
+#include "MainForm.h"
+#include "MainFormHarness.h"
+#include "TStringGrid.h"
+#include "Win1252.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QTest>
+
+namespace {
+
+const QByteArray Table = "Bestiary\r\nName\tHP\tNote\r\nW\xf6lfe\t10\t\r\nBear\t12345\t\r\n";
+
+// Every column as wide as its widest text plus 5, every row as high as the font plus 5.
+void VerifyFitted(TStringGrid& grid, const QFont& font)
+{
+    const QFontMetrics metrics(TCanvas::DrawingFont(font));
+    for (int col = 0; col < grid.ColCount(); ++col) {
+        int widest = 0;
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            const std::string_view cell = grid.Cells(col, row);
+            if (!cell.empty())
+                widest = std::max(widest, metrics.horizontalAdvance(DecodeWin1252(cell)));
+        }
+        QCOMPARE(grid.ColWidths(col), widest + 5);
+    }
+    for (int row = 0; row < grid.RowCount(); ++row)
+        QCOMPARE(grid.RowHeights(row), metrics.height() + 5);
+}
+
+QFont LargeFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(24);
+    return font;
+}
+
+} // namespace
+
+// Fitting widths and heights to the texts, and the Font command.
+class TestSizing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadingFitsEveryColumnAndRow()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Table);
+        TStringGrid& grid = harness.Grid();
+        VerifyFitted(grid, grid.Canvas().Font.Font);
+        QCOMPARE(grid.Canvas().Font.Font, grid.font());
+    }
+
+    void anEmptyColumnIsFivePixelsWide()
+    {
+        MainFormHarness harness;
+        harness.OpenTable("\tName\tHP\r\n\tWolf\t10\r\n");
+        QCOMPARE(harness.Grid().FixedCols(), 3);
+        QCOMPARE(harness.Grid().ColWidths(1), 5);
+    }
+
+    void okKeepsTheChosenFontAndCancelRestoresTheGridsOwn()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Table);
+        TStringGrid& grid = harness.Grid();
+        const QFont ownFont = grid.font();
+        const int smallWidth = grid.ColWidths(1);
+
+        harness.Dialogs.AnswerFont([](TFontDialog& dialog) {
+            dialog.Font.Font = LargeFont();
+            return true;
+        });
+        harness.Action("FontMenuItem").trigger();
+        QCOMPARE(grid.Canvas().Font.Font, LargeFont());
+        QVERIFY(grid.ColWidths(1) > smallWidth);
+        VerifyFitted(grid, LargeFont());
+
+        // The dialog starts from the grid's own font, not the one in use.
+        QFont offered;
+        harness.Dialogs.AnswerFont([&offered](TFontDialog& dialog) {
+            offered = dialog.Font.Font;
+            return false;
+        });
+        harness.Action("FontMenuItem").trigger();
+        QCOMPARE(offered, ownFont);
+        QCOMPARE(grid.Canvas().Font.Font, ownFont);
+        QCOMPARE(grid.ColWidths(1), smallWidth);
+        QVERIFY(!grid.isHidden());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    void applyShowsTheFontAtOnceAndCancelUndoesIt()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Table);
+        TStringGrid& grid = harness.Grid();
+        const QFont ownFont = grid.font();
+        bool fittedDuringApply = false;
+        harness.Dialogs.AnswerFont([&](TFontDialog& dialog) {
+            dialog.Font.Font = LargeFont();
+            dialog.OnApply();
+            fittedDuringApply = grid.Canvas().Font.Font == LargeFont() && !grid.isHidden() &&
+                                grid.RowHeights(1) ==
+                                    QFontMetrics(TCanvas::DrawingFont(LargeFont())).height() + 5;
+            return false;
+        });
+        harness.Action("FontMenuItem").trigger();
+        QVERIFY(fittedDuringApply);
+        QCOMPARE(grid.Canvas().Font.Font, ownFont);
+        VerifyFitted(grid, ownFont);
+    }
+
+    void anEditedCellDoesNotRefitItsColumn()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Table);
+        TStringGrid& grid = harness.Grid();
+        const int width = grid.ColWidths(2);
+        grid.SetCells(2, 4, "a much longer text than before");
+        QCOMPARE(grid.ColWidths(2), width);
+    }
+};
+
+QTEST_MAIN(TestSizing)
+#include "tst_sizing.moc"

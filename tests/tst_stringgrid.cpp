@@ -1,0 +1,237 @@
+#include "TStringGrid.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <vector>
+
+// The grid's geometry, point-to-cell rule, selection and event order.
+class TestStringGrid : public QObject {
+    Q_OBJECT
+
+private:
+    // 10 x 10 cells of 20 x 10 pixels, one fixed row and column, a 200 x 100 client.
+    struct Fixture {
+        TStringGrid grid;
+        Fixture()
+        {
+            grid.SetColCount(10);
+            grid.SetRowCount(10);
+            grid.SetFixedCols(1);
+            grid.SetFixedRows(1);
+            for (int i = 0; i < 10; ++i) {
+                grid.SetColWidths(i, 20);
+                grid.SetRowHeights(i, 10);
+            }
+            grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            grid.setFrameShape(QFrame::NoFrame);
+            grid.resize(200, 100);
+            grid.show();
+            if (!QTest::qWaitForWindowExposed(&grid))
+                qFatal("grid not exposed");
+        }
+    };
+
+private slots:
+    void cellRectangles_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<TRect>("rect");
+        QTest::newRow("fixed corner") << 0 << 0 << TRect{0, 0, 20, 10};
+        QTest::newRow("first data cell") << 1 << 1 << TRect{21, 11, 41, 21};
+        QTest::newRow("third data column") << 3 << 1 << TRect{63, 11, 83, 21};
+        QTest::newRow("cut at the right edge") << 9 << 1 << TRect{189, 11, 200, 21};
+        QTest::newRow("cut at the bottom edge") << 1 << 9 << TRect{21, 99, 41, 100};
+        QTest::newRow("beyond the columns") << 10 << 1 << TRect{};
+        QTest::newRow("negative") << -1 << 1 << TRect{};
+    }
+    void cellRectangles()
+    {
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(TRect, rect);
+        Fixture f;
+        QCOMPARE(f.grid.CellRect(col, row), rect);
+    }
+
+    void scrolledOutCellsHaveNoRectangle()
+    {
+        Fixture f;
+        // Scrolling stops where the last column is in full view.
+        f.grid.SetTopLeft({5, 2});
+        QCOMPARE(f.grid.TopLeft(), (TGridCoord{2, 2}));
+        QVERIFY(f.grid.CellRect(1, 2).IsEmpty());
+        QVERIFY(f.grid.CellRect(2, 1).IsEmpty());
+        QCOMPARE(f.grid.CellRect(2, 2), (TRect{21, 11, 41, 21}));
+        QCOMPARE(f.grid.CellRect(0, 2), (TRect{0, 11, 20, 21}));
+    }
+
+    void pointToCell_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<TGridCoord>("cell");
+        QTest::newRow("inside fixed") << QPoint(5, 5) << TGridCoord{0, 0};
+        QTest::newRow("on the line after a fixed cell") << QPoint(20, 10) << TGridCoord{0, 0};
+        QTest::newRow("first data cell") << QPoint(21, 11) << TGridCoord{1, 1};
+        QTest::newRow("on the line after a data cell") << QPoint(41, 21) << TGridCoord{1, 1};
+        QTest::newRow("left of and above the grid") << QPoint(-5, -5) << TGridCoord{0, 0};
+        QTest::newRow("beyond the last row") << QPoint(30, 5000) << TGridCoord{-1, -1};
+    }
+    void pointToCell()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(TGridCoord, cell);
+        Fixture f;
+        QCOMPARE(f.grid.MouseCoord(point.x(), point.y()), cell);
+    }
+
+    void visibleCountsCountWholeCellsOnly()
+    {
+        Fixture f;
+        // Columns 1..8 end at 41, 62, ..., 188: eight fit, the ninth is cut.
+        QCOMPARE(f.grid.VisibleColCount(), 8);
+        QCOMPARE(f.grid.VisibleRowCount(), 8);
+        f.grid.SetColWidths(1, 500);
+        QCOMPARE(f.grid.VisibleColCount(), 1);
+    }
+
+    void changingAFixedCountCollapsesTheSelection()
+    {
+        Fixture f;
+        f.grid.SetSelection({2, 2, 4, 5});
+        f.grid.SetTopLeft({3, 3});
+        f.grid.SetFixedRows(2);
+        QCOMPARE(f.grid.Selection(), (TGridRect{1, 2, 1, 2}));
+        QCOMPARE((TGridCoord{f.grid.Col(), f.grid.Row()}), (TGridCoord{1, 2}));
+        QCOMPARE(f.grid.TopLeft(), (TGridCoord{1, 2}));
+        f.grid.SetFixedCols(20);
+        QCOMPARE(f.grid.FixedCols(), 1);
+    }
+
+    void keyboardMovesAndExtends_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<TGridRect>("selection");
+        QTest::newRow("right") << int(Qt::Key_Right) << 0 << TGridRect{4, 4, 4, 4};
+        QTest::newRow("shift down") << int(Qt::Key_Down) << int(Qt::ShiftModifier)
+                                    << TGridRect{3, 4, 3, 5};
+        QTest::newRow("home") << int(Qt::Key_Home) << 0 << TGridRect{1, 4, 1, 4};
+        QTest::newRow("end") << int(Qt::Key_End) << 0 << TGridRect{9, 4, 9, 4};
+        QTest::newRow("ctrl home") << int(Qt::Key_Home) << int(Qt::ControlModifier)
+                                   << TGridRect{1, 1, 1, 1};
+        QTest::newRow("shift ctrl end")
+            << int(Qt::Key_End) << int(Qt::ControlModifier | Qt::ShiftModifier)
+            << TGridRect{3, 4, 9, 9};
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << 0 << TGridRect{3, 9, 3, 9};
+    }
+    void keyboardMovesAndExtends()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(TGridRect, selection);
+        Fixture f;
+        f.grid.MoveCurrent(3, 4);
+        QTest::keyClick(&f.grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.grid.Selection(), selection);
+    }
+
+    void movingTheCurrentCellScrollsItIntoView()
+    {
+        Fixture f;
+        f.grid.MoveCurrent(9, 9);
+        QCOMPARE(f.grid.TopLeft(), (TGridCoord{2, 2}));
+        QVERIFY(!f.grid.CellRect(9, 9).IsEmpty());
+        QCOMPARE(f.grid.CellRect(9, 9).Right, 188);
+        f.grid.MoveCurrent(1, 1);
+        QCOMPARE(f.grid.TopLeft(), (TGridCoord{1, 1}));
+    }
+
+    void mouseSelectsDataCellsOnly()
+    {
+        Fixture f;
+        QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, QPoint(70, 15));
+        QCOMPARE(f.grid.Selection(), (TGridRect{3, 1, 3, 1}));
+        QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(30, 35));
+        QCOMPARE(f.grid.Selection(), (TGridRect{1, 1, 3, 3}));
+        QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, QPoint(5, 35));
+        QCOMPARE(f.grid.Selection(), (TGridRect{1, 1, 3, 3}));
+        QTest::mouseClick(f.grid.viewport(), Qt::RightButton, {}, QPoint(110, 55));
+        QCOMPARE(f.grid.Selection(), (TGridRect{1, 1, 3, 3}));
+    }
+
+    void dragExtendsTheSelection()
+    {
+        Fixture f;
+        QTest::mousePress(f.grid.viewport(), Qt::LeftButton, {}, QPoint(25, 15));
+        QMouseEvent move(QEvent::MouseMove, QPointF(70, 45), f.grid.viewport()->mapToGlobal(QPointF(70, 45)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.grid.viewport(), &move);
+        QTest::mouseRelease(f.grid.viewport(), Qt::LeftButton, {}, QPoint(70, 45));
+        QCOMPARE(f.grid.Selection(), (TGridRect{1, 1, 3, 4}));
+    }
+
+    void mouseDownIsReportedAfterTheGridActs()
+    {
+        Fixture f;
+        TGridCoord seen{-2, -2};
+        f.grid.OnMouseDown = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+            seen = {f.grid.Col(), f.grid.Row()};
+        };
+        QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, QPoint(70, 15));
+        QCOMPARE(seen, (TGridCoord{3, 1}));
+    }
+
+    void keyDownIsReportedBeforeTheGridActsAndKeyUpAfter()
+    {
+        Fixture f;
+        f.grid.MoveCurrent(2, 2);
+        TGridCoord atKeyDown{-2, -2};
+        TGridCoord atKeyUp{-2, -2};
+        f.grid.OnKeyDown = [&](int&, Qt::KeyboardModifiers) { atKeyDown = {f.grid.Col(), f.grid.Row()}; };
+        f.grid.OnKeyUp = [&](int&, Qt::KeyboardModifiers) { atKeyUp = {f.grid.Col(), f.grid.Row()}; };
+        QTest::keyClick(&f.grid, Qt::Key_Right);
+        QCOMPARE(atKeyDown, (TGridCoord{2, 2}));
+        QCOMPARE(atKeyUp, (TGridCoord{3, 2}));
+    }
+
+    void everyCellOnScreenIsAskedFor()
+    {
+        Fixture f;
+        std::vector<TGridCoord> asked;
+        f.grid.OnDrawCell = [&](TStringGrid&, int col, int row, const TRect&, TGridDrawState) {
+            asked.push_back({col, row});
+        };
+        f.grid.Repaint();
+        // Ten columns and ten rows are at least partly on screen.
+        QCOMPARE(asked.size(), std::size_t(100));
+        // Fixed corner first, then the fixed row, the fixed column, the data cells.
+        QCOMPARE(asked.front(), (TGridCoord{0, 0}));
+        QCOMPARE(asked[1], (TGridCoord{1, 0}));
+        QCOMPARE(asked[10], (TGridCoord{0, 1}));
+        QCOMPARE(asked[19], (TGridCoord{1, 1}));
+    }
+
+    void changedCellsOfARowRepaintTheRowFromTheLeftmostChange()
+    {
+        Fixture f;
+        f.grid.Repaint();
+        std::vector<TGridCoord> asked;
+        f.grid.OnDrawCell = [&](TStringGrid&, int col, int row, const TRect&, TGridDrawState) {
+            asked.push_back({col, row});
+        };
+        f.grid.SetRowCells(2, std::vector<CellText>{{6, "x"}, {3, "a text running on"}});
+        f.grid.viewport()->repaint();
+        // A text may run on into the cells to its right, so they are repainted too.
+        std::vector<TGridCoord> expected;
+        for (int col = 3; col < 10; ++col)
+            expected.push_back({col, 2});
+        QCOMPARE(asked, expected);
+        QVERIFY(f.grid.Cells(3, 2) == "a text running on");
+    }
+};
+
+QTEST_MAIN(TestStringGrid)
+#include "tst_stringgrid.moc"

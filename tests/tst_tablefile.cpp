@@ -1,0 +1,355 @@
+#include "CutField.h"
+#include "FieldSeparator.h"
+#include "LineReader.h"
+#include "TableFileReader.h"
+#include "TableFileWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+// A table as the editor holds it after a load: the fields of each line, in a
+// grid as wide as its widest line and at least minimumWidth fields.
+struct LoadedTable {
+    std::vector<std::vector<std::string>> rows;
+    qsizetype width = 0;
+};
+
+LoadedTable Load(const QByteArray& bytes, qsizetype minimumWidth)
+{
+    LoadedTable table;
+    table.width = minimumWidth;
+    LineReader reader(std::string_view(bytes.constData(), bytes.size()));
+    while (std::optional<std::string_view> line = reader.NextLine()) {
+        std::vector<std::string>& fields = table.rows.emplace_back();
+        while (!line->empty())
+            fields.emplace_back(CutField(*line, FieldSeparator));
+        table.width = std::max(table.width, static_cast<qsizetype>(fields.size()));
+    }
+    return table;
+}
+
+WriteStatus Save(const TableFileWriter& writer, const LoadedTable& table, const QString& path)
+{
+    return writer.Write(path, static_cast<qsizetype>(table.rows.size()),
+                        [&table](qsizetype row, std::string& line) {
+                            const std::vector<std::string>& fields = table.rows[row];
+                            for (qsizetype column = 0; column < table.width; ++column) {
+                                if (column > 0)
+                                    line += FieldSeparator;
+                                if (column < static_cast<qsizetype>(fields.size()))
+                                    line += fields[column];
+                            }
+                        });
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool WriteContents(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QFileDevice::Permissions ModeBits(const QString& path)
+{
+    return QFile::permissions(path) &
+           ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
+bool IsCharacterDevice(const QString& path)
+{
+    struct stat status {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+// A node of our own for the machine's device at devicePath, made at nodePath,
+// so that a writer that wrongly renamed a file over it would spoil only the
+// copy: tests run as root. Empty when no such node can be had.
+QString OwnDeviceNode(const QString& devicePath, const QString& nodePath)
+{
+#ifdef Q_OS_LINUX
+    struct stat device {
+    };
+    if (::stat(QFile::encodeName(devicePath).constData(), &device) != 0 || !S_ISCHR(device.st_mode))
+        return {};
+    if (::mknod(QFile::encodeName(nodePath).constData(), S_IFCHR | 0666, device.st_rdev) == 0)
+        return nodePath;
+    // A user who may not make nodes may not rename anything into /dev either.
+    return ::geteuid() != 0 ? devicePath : QString();
+#else
+    Q_UNUSED(devicePath);
+    Q_UNUSED(nodePath);
+    return {};
+#endif
+}
+
+// Lets a given number of bytes through, then fails, as a full disk would.
+// Notes how large the file being written was at the moment of the failure.
+class WriterFailingAfter : public TableFileWriter
+{
+public:
+    explicit WriterFailingAfter(qint64 byteLimit) : m_byteLimit(byteLimit) {}
+    qint64 FileSizeAtFailure() const { return m_fileSizeAtFailure; }
+
+protected:
+    bool WriteBlock(QIODevice& file, std::string_view block) const override
+    {
+        const qint64 room = m_byteLimit - m_bytesWritten;
+        if (room >= static_cast<qint64>(block.size())) {
+            m_bytesWritten += static_cast<qint64>(block.size());
+            return TableFileWriter::WriteBlock(file, block);
+        }
+        TableFileWriter::WriteBlock(file, block.substr(0, static_cast<std::size_t>(room)));
+        m_bytesWritten = m_byteLimit;
+        m_fileSizeAtFailure = file.size();
+        return false;
+    }
+
+private:
+    qint64 m_byteLimit;
+    mutable qint64 m_bytesWritten = 0;
+    mutable qint64 m_fileSizeAtFailure = -1;
+};
+
+const QByteArray OldContent = "old\tcontent\r\n";
+
+// Rows enough for several blocks of writing.
+constexpr qint64 FailingRowCount = 100000;
+constexpr qint64 FailingRowLength = 40;
+
+} // namespace
+
+class TestTableFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+    }
+
+    void readsEveryByte()
+    {
+        QByteArray bytes;
+        for (int repeat = 0; repeat < 1000; ++repeat) {
+            for (int byte = 0; byte < 256; ++byte)
+                bytes.append(static_cast<char>(byte));
+        }
+        const QString path = m_folder->filePath(QStringLiteral("all.txt"));
+        QVERIFY(WriteContents(path, bytes));
+        const TableFileContents contents = ReadTableFile(path);
+        QCOMPARE(contents.status, ReadStatus::Ok);
+        QVERIFY(contents.bytes == bytes);
+    }
+
+    void readsAnEmptyFile()
+    {
+        const QString path = m_folder->filePath(QStringLiteral("empty.txt"));
+        QVERIFY(WriteContents(path, {}));
+        const TableFileContents contents = ReadTableFile(path);
+        QCOMPARE(contents.status, ReadStatus::Ok);
+        QVERIFY(contents.bytes.isEmpty());
+    }
+
+    // Tests run as root, who may open any file whatever its mode bits, so a
+    // missing file and a folder stand for the files that cannot be opened.
+    void failsToOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing file") << QStringLiteral("missing.txt");
+        QTest::newRow("folder") << QStringLiteral("folder");
+    }
+    void failsToOpen()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("folder")));
+        QCOMPARE(ReadTableFile(m_folder->filePath(name)).status, ReadStatus::OpenFailed);
+    }
+
+    void reportsAFailingRead()
+    {
+        // This process's memory opens as a file, but reading its unmapped first
+        // page fails with an I/O error, for root as for anyone.
+        const QString memory = QStringLiteral("/proc/self/mem");
+        if (!QFileInfo::exists(memory))
+            QSKIP("needs /proc/self/mem");
+        QCOMPARE(ReadTableFile(memory).status, ReadStatus::ReadFailed);
+    }
+
+    // What a load followed by a save changes, in a grid of at least three
+    // data columns.
+    void loadAndSaveRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("full-width CR LF lines come back byte for byte")
+            << QByteArray("T\xe4tel\t\xe9\t2004\r\na\t-3.25\t25%\r\n")
+            << QByteArray("T\xe4tel\t\xe9\t2004\r\na\t-3.25\t25%\r\n");
+        QTest::newRow("LF becomes CR LF")
+            << QByteArray("a\tb\tc\nd\te\tf\n") << QByteArray("a\tb\tc\r\nd\te\tf\r\n");
+        QTest::newRow("short lines padded to the width")
+            << QByteArray("a\r\nb\tc\r\n") << QByteArray("a\t\t\r\nb\tc\t\r\n");
+        QTest::newRow("empty line becomes tabs")
+            << QByteArray("a\tb\tc\r\n\r\nd\r\n") << QByteArray("a\tb\tc\r\n\t\t\r\nd\t\t\r\n");
+        QTest::newRow("last line gains its terminator")
+            << QByteArray("a\tb\tc\r\nd\te\tf") << QByteArray("a\tb\tc\r\nd\te\tf\r\n");
+        QTest::newRow("two terminators at the end give a line of tabs")
+            << QByteArray("a\tb\tc\r\n\r\n") << QByteArray("a\tb\tc\r\n\t\t\r\n");
+        QTest::newRow("lone CR is gone")
+            << QByteArray("a\rb\tc\td\r\n") << QByteArray("ab\tc\td\r\n");
+        QTest::newRow("text after Ctrl+Z in a line is gone")
+            << QByteArray("a\x1ajunk\tx\r\nb\r\n") << QByteArray("a\t\t\r\nb\t\t\r\n");
+        QTest::newRow("lines from a Ctrl+Z at a line start are gone") << QByteArray("a\r\n\x1a"
+                                                                                    "b\r\nc\r\n")
+                                                                      << QByteArray("a\t\t\r\n");
+        QTest::newRow("final tab comes back when the grid is wider")
+            << QByteArray("a\tb\t\r\n") << QByteArray("a\tb\t\r\n");
+        QTest::newRow("final tab of the widest line is lost")
+            << QByteArray("a\tb\tc\td\t\r\ne\r\n") << QByteArray("a\tb\tc\td\r\ne\t\t\t\r\n");
+        QTest::newRow("a wider line widens every line")
+            << QByteArray("a\r\nb\tc\td\te\r\n") << QByteArray("a\t\t\t\r\nb\tc\td\te\r\n");
+    }
+    void loadAndSaveRoundTrip()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        const QString path = m_folder->filePath(QStringLiteral("table.txt"));
+        QVERIFY(WriteContents(path, file));
+
+        const TableFileContents contents = ReadTableFile(path);
+        QCOMPARE(contents.status, ReadStatus::Ok);
+        QCOMPARE(Save(TableFileWriter(), Load(contents.bytes, 3), path), WriteStatus::Ok);
+        QCOMPARE(Contents(path), saved);
+    }
+
+    void writesManyRowsAcrossBlocks()
+    {
+        const QString path = m_folder->filePath(QStringLiteral("big.txt"));
+        QByteArray expected;
+        const auto rowText = [](qsizetype row) {
+            return "row " + std::to_string(row) + "\t" + std::string(row % 97, 'x');
+        };
+        const qsizetype rowCount = 100000;
+        for (qsizetype row = 0; row < rowCount; ++row)
+            expected += QByteArray::fromStdString(rowText(row)) + "\r\n";
+
+        const WriteStatus status =
+            TableFileWriter().Write(path, rowCount, [&](qsizetype row, std::string& line) {
+                QVERIFY(line.empty());
+                line += rowText(row);
+            });
+        QCOMPARE(status, WriteStatus::Ok);
+        QVERIFY(expected.size() > 4 << 20);
+        QVERIFY(Contents(path) == expected);
+    }
+
+    void replacingKeepsPermissions()
+    {
+        const QString path = m_folder->filePath(QStringLiteral("table.txt"));
+        QVERIFY(WriteContents(path, OldContent));
+        const QFileDevice::Permissions permissions =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(path, permissions));
+
+        const WriteStatus status =
+            TableFileWriter().Write(path, 1, [](qsizetype, std::string& line) { line += "new"; });
+        QCOMPARE(status, WriteStatus::Ok);
+        QCOMPARE(Contents(path), QByteArray("new\r\n"));
+        QCOMPARE(ModeBits(path), permissions);
+    }
+
+    void failsToCreate_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("read-only file") << QStringLiteral("readonly.txt");
+        QTest::newRow("missing folder") << QStringLiteral("missing/table.txt");
+        QTest::newRow("folder") << QStringLiteral("folder");
+    }
+    void failsToCreate()
+    {
+        QFETCH(QString, name);
+        const QString readOnly = m_folder->filePath(QStringLiteral("readonly.txt"));
+        QVERIFY(WriteContents(readOnly, OldContent));
+        QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("folder")));
+        const QStringList entriesBefore = QDir(m_folder->path()).entryList();
+
+        const WriteStatus status = TableFileWriter().Write(
+            m_folder->filePath(name), 2, [](qsizetype, std::string& line) { line += "new"; });
+        QCOMPARE(status, WriteStatus::CreateFailed);
+        QCOMPARE(Contents(readOnly), OldContent);
+        QCOMPARE(QDir(m_folder->path()).entryList(), entriesBefore);
+    }
+
+    void writesDevicesInPlace_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<WriteStatus>("status");
+        QTest::newRow("/dev/null takes everything")
+            << QStringLiteral("/dev/null") << WriteStatus::Ok;
+        QTest::newRow("/dev/full refuses everything")
+            << QStringLiteral("/dev/full") << WriteStatus::WriteFailed;
+    }
+    void writesDevicesInPlace()
+    {
+        QFETCH(QString, device);
+        QFETCH(WriteStatus, status);
+        const QString node = OwnDeviceNode(device, m_folder->filePath(QStringLiteral("device")));
+        if (node.isEmpty())
+            QSKIP("needs a character device node of its own");
+
+        QCOMPARE(
+            TableFileWriter().Write(node, 3, [](qsizetype, std::string& line) { line += "a\tb"; }),
+            status);
+        QVERIFY(IsCharacterDevice(node));
+    }
+
+    void failedWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<qint64>("byteLimit");
+        QTest::newRow("first byte") << qint64{0};
+        QTest::newRow("inside the first block") << qint64{1000};
+        QTest::newRow("after the first block") << qint64{(1 << 20) + 1000};
+        QTest::newRow("last byte") << qint64{FailingRowCount * (FailingRowLength + 2) - 1};
+    }
+    void failedWriteKeepsTheOldFile()
+    {
+        QFETCH(qint64, byteLimit);
+        const QString path = m_folder->filePath(QStringLiteral("table.txt"));
+        QVERIFY(WriteContents(path, OldContent));
+
+        const WriterFailingAfter writer(byteLimit);
+        const WriteStatus status =
+            writer.Write(path, FailingRowCount,
+                         [](qsizetype, std::string& line) { line.append(FailingRowLength, 'x'); });
+        QCOMPARE(status, WriteStatus::WriteFailed);
+        QCOMPARE(Contents(path), OldContent);
+        QCOMPARE(writer.FileSizeAtFailure(), byteLimit); // the new content was under way
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("table.txt")});
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+QTEST_GUILESS_MAIN(TestTableFile)
+#include "tst_tablefile.moc"

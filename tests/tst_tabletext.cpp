@@ -1,0 +1,144 @@
+#include "CutField.h"
+#include "FieldSeparator.h"
+#include "LineReader.h"
+
+#include <QTest>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using Strings = std::vector<std::string>;
+Q_DECLARE_METATYPE(Strings)
+
+namespace
+{
+
+Strings ReadLines(std::string_view text)
+{
+    Strings lines;
+    LineReader reader(text);
+    while (const std::optional<std::string_view> line = reader.NextLine())
+        lines.emplace_back(*line);
+    return lines;
+}
+
+Strings SplitFields(std::string_view line)
+{
+    Strings fields;
+    while (!line.empty())
+        fields.emplace_back(CutField(line, FieldSeparator));
+    return fields;
+}
+
+QByteArray Describe(const Strings& strings)
+{
+    QByteArray text = "{";
+    for (const std::string& string : strings)
+        text += QByteArray::fromStdString(string).toPercentEncoding(" ") + '|';
+    return text + '}';
+}
+
+} // namespace
+
+class TestTableText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readsLines_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<Strings>("lines");
+        QTest::newRow("empty text") << QByteArray() << Strings{};
+        QTest::newRow("LF") << QByteArray("a\nb\n") << Strings{"a", "b"};
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << Strings{"a", "b"};
+        QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\r\n") << Strings{"a", "b", "c"};
+        QTest::newRow("last line unterminated") << QByteArray("a\nb") << Strings{"a", "b"};
+        QTest::newRow("one terminator only") << QByteArray("\r\n") << Strings{""};
+        QTest::newRow("two terminators at the end") << QByteArray("a\n\n") << Strings{"a", ""};
+        QTest::newRow("empty lines inside") << QByteArray("\n\r\na\n") << Strings{"", "", "a"};
+        QTest::newRow("lone CR inside a line") << QByteArray("a\rb\r\n") << Strings{"ab"};
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << Strings{"a", "b"};
+        QTest::newRow("lone CR at the very end") << QByteArray("a\nb\r") << Strings{"a", "b"};
+        QTest::newRow("text of lone CRs") << QByteArray("\r\r") << Strings{""};
+        QTest::newRow("LF CR is not a line end") << QByteArray("a\n\rb\n") << Strings{"a", "b"};
+        QTest::newRow("Ctrl+Z starting a line ends the text") << QByteArray("a\r\n\x1a"
+                                                                            "b\r\nc\r\n")
+                                                              << Strings{"a"};
+        QTest::newRow("Ctrl+Z as the first byte") << QByteArray("\x1a\r\na\r\n") << Strings{};
+        QTest::newRow("Ctrl+Z inside a line cuts only that line") << QByteArray("ab\x1a"
+                                                                                "cd\tef\r\ng\r\n")
+                                                                  << Strings{"ab", "g"};
+        QTest::newRow("Ctrl+Z in the last, unterminated line") << QByteArray("a\nb\x1a"
+                                                                             "c")
+                                                               << Strings{"a", "b"};
+        QTest::newRow("lone CR before Ctrl+Z") << QByteArray("a\rb\x1a\r\nc") << Strings{"ab", "c"};
+        QTest::newRow("CR after Ctrl+Z is dropped with the rest")
+            << QByteArray("a\x1a\rb\r\nc") << Strings{"a", "c"};
+        QTest::newRow("8-bit bytes and NUL pass unchanged")
+            << QByteArray("K\xe4lte\t\xe9t\xe9\n\x00\xff\n", 13)
+            << Strings{"K\xe4lte\t\xe9t\xe9", std::string("\x00\xff", 2)};
+    }
+    void readsLines()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(Strings, lines);
+        const Strings actual = ReadLines(std::string_view(text.constData(), text.size()));
+        QCOMPARE(Describe(actual), Describe(lines));
+    }
+
+    void readsVeryLongLines()
+    {
+        const std::string longField(3 << 20, 'x');
+        const std::string text = longField + "\r\n" + longField + "\ry";
+        QCOMPARE(ReadLines(text), (Strings{longField, longField + 'y'}));
+    }
+
+    void viewsIntoTheTextWhenNothingIsDropped()
+    {
+        const std::string text = "first\r\nsecond\n";
+        LineReader reader(text);
+        const std::string_view first = *reader.NextLine();
+        QCOMPARE(static_cast<const void*>(first.data()), static_cast<const void*>(text.data()));
+        const std::string_view second = *reader.NextLine();
+        QCOMPARE(static_cast<const void*>(second.data()),
+                 static_cast<const void*>(text.data() + 7));
+        QVERIFY(!reader.NextLine());
+        QVERIFY(!reader.NextLine());
+    }
+
+    void cutsFields_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<Strings>("fields");
+        QTest::newRow("empty line") << QByteArray() << Strings{};
+        QTest::newRow("one field") << QByteArray("abc") << Strings{"abc"};
+        QTest::newRow("three fields") << QByteArray("a\tb\tc") << Strings{"a", "b", "c"};
+        QTest::newRow("only a tab") << QByteArray("\t") << Strings{""};
+        QTest::newRow("three tabs") << QByteArray("\t\t\t") << Strings{"", "", ""};
+        QTest::newRow("leading empty field") << QByteArray("\ta") << Strings{"", "a"};
+        QTest::newRow("inner empty field") << QByteArray("a\t\tb") << Strings{"a", "", "b"};
+        QTest::newRow("final tab loses its empty field") << QByteArray("a\t") << Strings{"a"};
+        QTest::newRow("two final tabs") << QByteArray("a\t\t") << Strings{"a", ""};
+        QTest::newRow("spaces belong to the field")
+            << QByteArray(" a \t b") << Strings{" a ", " b"};
+    }
+    void cutsFields()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(Strings, fields);
+        QCOMPARE(Describe(SplitFields(std::string_view(line.constData(), line.size()))),
+                 Describe(fields));
+    }
+
+    void cutFieldShortensTheLine()
+    {
+        std::string_view line = "name\t12\t";
+        QCOMPARE(CutField(line, FieldSeparator), std::string_view("name"));
+        QCOMPARE(line, std::string_view("12\t"));
+        QCOMPARE(CutField(line, FieldSeparator), std::string_view("12"));
+        QVERIFY(line.empty());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestTableText)
+#include "tst_tabletext.moc"
