@@ -272,10 +272,13 @@ private slots:
         Click(grid, FixedCols + 2, FixedRows, Qt::LeftButton, Qt::ShiftModifier);
         QVERIFY(!harness.Action("EditCellMenuItem").isEnabled());
 
-        Click(grid, FixedCols + 1, 0);
+        // The press itself refreshes the commands, before the button is released.
+        const QPoint header = CellCentre(grid, FixedCols + 1, 0);
+        QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, header);
         QCOMPARE(grid.Selection(), (TGridRect{FixedCols + 1, FixedRows, FixedCols + 1, FixedRows}));
         QVERIFY(harness.Action("EditCellMenuItem").isEnabled());
         QVERIFY(harness.Action("EditCellPopupMenuItem").isEnabled());
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, header);
     }
 
     void pressesThatNeitherSelectNorMark_data()
@@ -307,6 +310,36 @@ private slots:
         QTest::mouseClick(grid.viewport(), button, {}, point);
         QCOMPARE(grid.Selection(), selection);
         QCOMPARE(harness.Form().State().MarkedRow, -1);
+    }
+
+    void markingTheFirstDataRowBlackensTheWholeLineAboveIt()
+    {
+        MainFormHarness harness;
+        OpenTable(harness, ItemTable(6, 4));
+        TStringGrid& grid = harness.Grid();
+        grid.setFocus();
+        grid.Repaint();
+        const QImage& image = grid.Image();
+        const int headerLine = grid.CellRect(0, FixedRows).Top - 1;
+        const int lineEnd = grid.CellRect(grid.ColCount() - 1, FixedRows).Right + 1;
+        const int corner = grid.CellRect(FixedCols + 1, FixedRows).Left - 1;
+        QCOMPARE(PixelAt(image, corner, headerLine), AsPixel(clActiveBorder()));
+
+        // The row is repainted from right to left, so each cell's black top side
+        // also takes the corner its right-hand neighbour's left side had.
+        Click(grid, 0, FixedRows);
+        VerifyRow(image, headerLine, 0, lineEnd, AsPixel(clBlack()));
+    }
+
+    void markingRightAfterLoadingPaintsTheRow()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(ItemTable(6, 4));
+        TStringGrid& grid = harness.Grid();
+        Click(grid, 0, FixedRows + 1);
+        QCOMPARE(harness.Form().State().MarkedRow, FixedRows + 1);
+        QCOMPARE(grid.Image().size(), grid.viewport()->size());
+        QCOMPARE(Background(grid, FixedCols, FixedRows + 1), AsPixel(clMoneyGreen()));
     }
 
     void pressBesideARowMarksItAtOnce()

@@ -5,6 +5,7 @@
 #include "TStringGrid.h"
 
 #include <QAction>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <utility>
@@ -243,6 +244,30 @@ private slots:
         QVERIFY(PixelAt(grid.Image(), end.x(), fieldName.Top + 1) !=
                 PixelAt(before, end.x(), fieldName.Top + 1));
         QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, end);
+    }
+
+    void erasingRepaintsTheFixedCellsOfTheColumnLast()
+    {
+        MainFormHarness harness;
+        OpenTable(harness, LargeTable);
+        TStringGrid& grid = harness.Grid();
+        grid.verticalScrollBar()->setValue(FixedRows + 5);
+        grid.Repaint();
+        const int col = FixedCols + 2;
+        const int top = grid.TopLeft().Y;
+        const int headerLine = grid.CellRect(col, top).Top - 1;
+        const int overCol = CellCentre(grid, col, top).x();
+        const int overNextCol = CellCentre(grid, col + 1, top).x();
+        const QColor grey = AsPixel(SystemColors::clActiveBorder());
+        QCOMPARE(PixelAt(grid.Image(), overCol, headerLine), grey);
+
+        // Scrolled down, the line under the header is grey over the scrollable
+        // columns; the black frames of the column's fixed cells, repainted
+        // after its other cells, take that line over the column.
+        MoveMouse(grid, CellCentre(grid, col, top + 2));
+        MoveMouse(grid, QPoint(0, 0));
+        QCOMPARE(PixelAt(grid.Image(), overCol, headerLine), AsPixel(SystemColors::clBlack()));
+        QCOMPARE(PixelAt(grid.Image(), overNextCol, headerLine), grey);
     }
 
     void switchingOffRemovesTheLinesAtOnce()

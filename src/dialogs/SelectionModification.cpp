@@ -3,7 +3,27 @@
 #include "GridData.h"
 #include "TStringGrid.h"
 
+#include <algorithm>
 #include <string_view>
+
+namespace
+{
+
+// The cells of the selection that hold any text: an upper bound of its
+// numeric cells, found with one look per row, so that the list of new texts
+// is allocated once instead of being copied as it grows.
+std::size_t StoredCellCount(const GridData& cells, const TGridRect& selection)
+{
+    std::size_t count = 0;
+    const int bottom = std::min(selection.Bottom, cells.RowCount() - 1);
+    for (int row = std::max(selection.Top, 0); row <= bottom; ++row) {
+        const int lastStored = std::min(selection.Right, cells.Row(row).CellCount() - 1);
+        count += static_cast<std::size_t>(std::max(lastStored - selection.Left + 1, 0));
+    }
+    return count;
+}
+
+} // namespace
 
 std::optional<SelectionModification> SelectionModification::Compute(const GridData& cells,
                                                                     const TGridRect& selection,
@@ -13,6 +33,7 @@ std::optional<SelectionModification> SelectionModification::Compute(const GridDa
     // Row by row, because each row's cells share one buffer and are written
     // together.
     SelectionModification modification;
+    modification.m_newTexts.reserve(StoredCellCount(cells, selection));
     for (int row = selection.Top; row <= selection.Bottom; ++row) {
         for (int col = selection.Left; col <= selection.Right; ++col) {
             const CellModification cell = ModifyCellText(cells.Cell(col, row), operation, value);

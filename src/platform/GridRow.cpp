@@ -30,7 +30,8 @@ void GridRow::Assign(std::span<const std::string_view> cells)
     char* out = buffer.get() + header;
     std::uint32_t end = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        std::memcpy(out, cells[i].data(), cells[i].size());
+        if (!cells[i].empty()) // an empty view may hold no pointer, which memcpy must not get
+            std::memcpy(out, cells[i].data(), cells[i].size());
         out += cells[i].size();
         end += static_cast<std::uint32_t>(cells[i].size());
         std::memcpy(buffer.get() + sizeof(std::uint32_t) * i, &end, sizeof end);
