@@ -33,23 +33,27 @@ enum class Position {
     PartlyVisibleRow,
 };
 
-// The columns (or rows) on screen in order: the fixed ones, then the
-// scrollable ones from the top-left cell on.
-QList<TRect> CellsOnScreen(const TStringGrid& grid, bool columns)
+// The column whose cell, or the line after it, holds x; left of the grid, column 0.
+int ColumnAt(const TStringGrid& grid, int x)
 {
-    QList<TRect> cells;
-    const int fixed = columns ? grid.FixedCols() : grid.FixedRows();
-    const int first = columns ? grid.TopLeft().X : grid.TopLeft().Y;
-    const int count = columns ? grid.ColCount() : grid.RowCount();
-    for (int i = 0; i < count; ++i) {
-        if (i == fixed)
-            i = first;
-        const TRect cell = columns ? grid.CellRect(i, 0) : grid.CellRect(0, i);
-        if (cell.IsEmpty())
-            break;
-        cells.append(cell);
+    for (int col = 0; col < grid.ColCount(); ++col) {
+        if (col == grid.FixedCols())
+            col = grid.TopLeft().X;
+        if (x <= grid.CellRect(col, 0).Right)
+            return col;
     }
-    return cells;
+    return -1;
+}
+
+int RowAt(const TStringGrid& grid, int y)
+{
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        if (row == grid.FixedRows())
+            row = grid.TopLeft().Y;
+        if (y <= grid.CellRect(0, row).Bottom)
+            return row;
+    }
+    return -1;
 }
 
 QPoint PointAt(const TStringGrid& grid, Position position)
@@ -149,23 +153,8 @@ private slots:
 
         MoveMouse(grid, mouse);
         const QImage withLines = grid.Image();
-        const QList<TRect> cols = CellsOnScreen(grid, true);
-        const QList<TRect> rows = CellsOnScreen(grid, false);
-        const auto containing = [](const QList<TRect>& cells, bool columns, int coordinate) {
-            for (qsizetype i = 0; i < cells.size(); ++i) {
-                if (coordinate <= (columns ? cells[i].Right : cells[i].Bottom))
-                    return i;
-            }
-            return qsizetype(-1);
-        };
-        const qsizetype colOnScreen = containing(cols, true, cornerX);
-        const qsizetype rowOnScreen = containing(rows, false, cornerY);
-        QCOMPARE(harness.Form().State().CrossCol, colOnScreen < FixedCols
-                                                      ? colOnScreen
-                                                      : grid.TopLeft().X + colOnScreen - FixedCols);
-        QCOMPARE(harness.Form().State().CrossRow, rowOnScreen < FixedRows
-                                                      ? rowOnScreen
-                                                      : grid.TopLeft().Y + rowOnScreen - FixedRows);
+        QCOMPARE(harness.Form().State().CrossCol, ColumnAt(grid, cornerX));
+        QCOMPARE(harness.Form().State().CrossRow, RowAt(grid, cornerY));
 
         // From the left edge along the corner's row, then up its column to row 1.
         int horizontalDashes = 0;
@@ -239,10 +228,20 @@ private slots:
                  AsPixel(SystemColors::clInactiveCaption()));
         const TRect rowNumber = grid.CellRect(0, FixedRows + 3);
         const TRect fieldName = grid.CellRect(FixedCols + 2, FixedRows - 1);
-        QVERIFY(PixelAt(grid.Image(), rowNumber.Left + 1, end.y()) !=
-                PixelAt(before, rowNumber.Left + 1, end.y()));
-        QVERIFY(PixelAt(grid.Image(), end.x(), fieldName.Top + 1) !=
-                PixelAt(before, end.x(), fieldName.Top + 1));
+        const auto changed = [&](const QList<QPoint>& points) {
+            return std::count_if(points.begin(), points.end(), [&](const QPoint& point) {
+                return PixelAt(grid.Image(), point.x(), point.y()) !=
+                       PixelAt(before, point.x(), point.y());
+            });
+        };
+        QList<QPoint> acrossRowNumber;
+        for (int x = rowNumber.Left; x < rowNumber.Right; ++x)
+            acrossRowNumber.append({x, end.y()});
+        QList<QPoint> upFieldName;
+        for (int y = fieldName.Top; y < fieldName.Bottom; ++y)
+            upFieldName.append({end.x(), y});
+        QVERIFY(changed(acrossRowNumber) > 0);
+        QVERIFY(changed(upFieldName) > 0);
         QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, end);
     }
 

@@ -58,6 +58,19 @@ private slots:
         QVERIFY(data.Cell(4, 1).empty());
     }
 
+    void rowsLongerThan64KiBKeepEveryCell()
+    {
+        GridData data(4, 2, 1, 1);
+        const std::string big(70000, 'b');
+        data.AssignRow(1, std::vector<std::string_view>{"", "a", big, "c"});
+        QVERIFY(data.Cell(1, 1) == "a");
+        QVERIFY(data.Cell(2, 1) == big);
+        QVERIFY(data.Cell(3, 1) == "c");
+        data.SetCell(2, 1, "small again");
+        QVERIFY(data.Cell(2, 1) == "small again");
+        QVERIFY(data.Cell(3, 1) == "c");
+    }
+
     void settingACellFromItsOwnRowIsSafe()
     {
         GridData data(4, 2, 1, 1);

@@ -4,12 +4,25 @@
 #include <cstring>
 #include <vector>
 
+std::uint32_t GridRow::End(int col) const
+{
+    const char* at = m_buffer.get() + EndSize() * static_cast<std::size_t>(col);
+    if (m_wideEnds) {
+        std::uint32_t end;
+        std::memcpy(&end, at, sizeof end);
+        return end;
+    }
+    std::uint16_t end;
+    std::memcpy(&end, at, sizeof end);
+    return end;
+}
+
 std::string_view GridRow::Cell(int col) const
 {
     if (col < 0 || col >= m_cellCount)
         return {};
-    const std::uint32_t begin = col == 0 ? 0 : Ends()[col - 1];
-    return {Bytes() + begin, Ends()[col] - begin};
+    const std::uint32_t begin = col == 0 ? 0 : End(col - 1);
+    return {Bytes() + begin, End(col) - begin};
 }
 
 void GridRow::Assign(std::span<const std::string_view> cells)
@@ -21,11 +34,12 @@ void GridRow::Assign(std::span<const std::string_view> cells)
     for (std::size_t i = 0; i < count; ++i)
         bytes += cells[i].size();
     if (count == 0) {
-        m_buffer.reset();
-        m_cellCount = 0;
+        *this = GridRow();
         return;
     }
-    const std::size_t header = sizeof(std::uint32_t) * count;
+    const bool wide = bytes > UINT16_MAX;
+    const std::size_t endSize = wide ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
+    const std::size_t header = endSize * count;
     auto buffer = std::make_unique_for_overwrite<char[]>(header + bytes);
     char* out = buffer.get() + header;
     std::uint32_t end = 0;
@@ -34,10 +48,17 @@ void GridRow::Assign(std::span<const std::string_view> cells)
             std::memcpy(out, cells[i].data(), cells[i].size());
         out += cells[i].size();
         end += static_cast<std::uint32_t>(cells[i].size());
-        std::memcpy(buffer.get() + sizeof(std::uint32_t) * i, &end, sizeof end);
+        char* endAt = buffer.get() + endSize * i;
+        if (wide) {
+            std::memcpy(endAt, &end, sizeof end);
+        } else {
+            const auto narrow = static_cast<std::uint16_t>(end);
+            std::memcpy(endAt, &narrow, sizeof narrow);
+        }
     }
     m_buffer = std::move(buffer);
     m_cellCount = static_cast<int>(count);
+    m_wideEnds = wide;
 }
 
 void GridRow::SetCell(int col, std::string_view text)

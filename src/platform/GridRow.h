@@ -11,8 +11,10 @@ struct CellText {
     std::string_view Text;
 };
 
-// One grid row: every cell's bytes in a single buffer with their end offsets,
-// so a row costs one allocation however many cells it has.
+// One grid row: every cell's bytes in a single buffer after their end
+// offsets, so a row costs one allocation however many cells it has. Rows of
+// up to 64 KiB of text keep 16-bit offsets, which keeps a table of short
+// cells close to the size of its file.
 class GridRow {
 public:
     // Number of stored cells; cells at or beyond it are empty.
@@ -29,9 +31,11 @@ public:
     void Truncate(int count);
 
 private:
-    const std::uint32_t* Ends() const { return reinterpret_cast<const std::uint32_t*>(m_buffer.get()); }
-    const char* Bytes() const { return m_buffer.get() + sizeof(std::uint32_t) * m_cellCount; }
+    std::size_t EndSize() const { return m_wideEnds ? sizeof(std::uint32_t) : sizeof(std::uint16_t); }
+    std::uint32_t End(int col) const;
+    const char* Bytes() const { return m_buffer.get() + EndSize() * static_cast<std::size_t>(m_cellCount); }
 
     std::unique_ptr<char[]> m_buffer;
     int m_cellCount = 0;
+    bool m_wideEnds = false;
 };
