@@ -14,8 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 
 constexpr int DataCols = 12;
 // Low enough that fewer than 10 rows are on screen.

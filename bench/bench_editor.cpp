@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QTest>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -55,8 +54,8 @@ double MedianSeconds(int repeats, const std::function<void()>& run)
 
 void MoveMouse(QWidget* viewport, QPoint pos)
 {
-    QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
 }
 
@@ -95,23 +94,32 @@ int main(int argc, char* argv[])
     QFile written(saved);
     const QByteArray savedDigest =
         written.open(QIODevice::ReadOnly)
-            ? QCryptographicHash::hash(written.readAll(), QCryptographicHash::Sha256).toHex().left(16)
+            ? QCryptographicHash::hash(written.readAll(), QCryptographicHash::Sha256)
+                  .toHex()
+                  .left(16)
             : QByteArray("unreadable");
 
     constexpr int Moves = 200;
-    const double move = MedianSeconds(repeats, [&] {
-        for (int i = 0; i < Moves; ++i)
-            MoveMouse(grid.viewport(), QPoint(40 + (i * 7) % 400, 30 + (i * 5) % 300));
-        QApplication::processEvents();
-    }) / Moves;
+    const double move =
+        MedianSeconds(repeats,
+                      [&] {
+                          for (int i = 0; i < Moves; ++i)
+                              MoveMouse(grid.viewport(),
+                                        QPoint(40 + (i * 7) % 400, 30 + (i * 5) % 300));
+                          QApplication::processEvents();
+                      }) /
+        Moves;
 
     constexpr int Pages = 20;
-    const double page = MedianSeconds(repeats, [&] {
-        for (int i = 0; i < Pages; ++i) {
-            QTest::keyClick(&grid, i % 2 ? Qt::Key_PageUp : Qt::Key_PageDown);
-            grid.viewport()->repaint();
-        }
-    }) / Pages;
+    const double page =
+        MedianSeconds(repeats,
+                      [&] {
+                          for (int i = 0; i < Pages; ++i) {
+                              QTest::keyClick(&grid, i % 2 ? Qt::Key_PageUp : Qt::Key_PageDown);
+                              grid.viewport()->repaint();
+                          }
+                      }) /
+        Pages;
 
     std::printf("table        %s (%.1f MB, %d rows x %d columns)\n", argv[1], megabytes,
                 grid.RowCount() - 1, grid.ColCount() - 1);

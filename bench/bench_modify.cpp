@@ -14,15 +14,13 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int DataRows = 50'000;
 constexpr int DataCols = 20;
 
 // Counts the message boxes the operation asks for; shows none.
-class CountingDialogs : public DialogService
-{
+class CountingDialogs : public DialogService {
 public:
     int MessageDlg(const QString& text, TMsgDlgType, TMsgDlgButtons) override
     {

@@ -14,8 +14,7 @@
 // The input is an 80-bit extended value: the 64-bit significand in the first 8
 // bytes, then the sign and the 15-bit exponent, little endian as x87 stores it.
 
-namespace
-{
+namespace {
 
 constexpr std::size_t ExtendedBytes = 10;
 constexpr int SignificantDigits = 15;

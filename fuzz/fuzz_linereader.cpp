@@ -11,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr char EndOfText = 26;
 

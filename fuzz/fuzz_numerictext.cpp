@@ -16,8 +16,7 @@
 // is also a cell and the text after it the value of the Modify dialog (a cell
 // never holds a tab: tabs separate the fields of a line).
 
-namespace
-{
+namespace {
 
 bool IsDigit(char c)
 {

@@ -13,8 +13,7 @@
 #include <QTest>
 
 // Helpers for the pixel tests of the table grid's backing image.
-namespace GridPixels
-{
+namespace GridPixels {
 
 // A table with a title line, a line of field names and `dataRows` lines of
 // numbers after a name: it loads with 2 fixed columns and 3 fixed rows.

@@ -11,8 +11,7 @@
 using namespace GridPixels;
 using namespace SystemColors;
 
-namespace
-{
+namespace {
 
 // Loaded item tables have 2 fixed columns (numbers, names) and 3 fixed rows
 // (numbers, title, field names).
@@ -71,8 +70,7 @@ void VerifyColumn(const QImage& image, int x, int fromY, int toY, const QColor& 
 } // namespace
 
 // How every cell is painted, and column selection and row marking by mouse.
-class TestCellPainting : public QObject
-{
+class TestCellPainting : public QObject {
     Q_OBJECT
 
 private slots:

@@ -12,8 +12,7 @@
 
 using namespace GridPixels;
 
-namespace
-{
+namespace {
 
 constexpr int FixedCols = 2;
 constexpr int FixedRows = 3;
@@ -104,8 +103,7 @@ QList<QPoint> Differences(const QImage& before, const QImage& after)
 } // namespace
 
 // The dashed lines that follow the mouse from the row and column headers.
-class TestCrossLines : public QObject
-{
+class TestCrossLines : public QObject {
     Q_OBJECT
 
 private slots:

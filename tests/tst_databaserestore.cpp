@@ -7,8 +7,7 @@
 #include <QTest>
 #include <memory>
 
-namespace
-{
+namespace {
 
 const QByteArray SourceContent("stored database\0\x01\xff", 18);
 const QByteArray OldTargetContent = "game database in use";
@@ -36,8 +35,7 @@ constexpr QFileDevice::Permissions ReadOnlyForAll =
 
 } // namespace
 
-class TestDatabaseRestore : public QObject
-{
+class TestDatabaseRestore : public QObject {
     Q_OBJECT
 private slots:
     void init()

@@ -12,8 +12,7 @@
 #include <memory>
 #include <utility>
 
-namespace
-{
+namespace {
 
 // A stand-in for Wine that records its arguments, one a line, and then its
 // working directory, under another name first so the record appears whole.
@@ -80,8 +79,7 @@ void ResizeWindow(MainFormHarness& harness)
 
 // The Database menu: starting the compiler and test scripts after the save
 // prompt, and restoring the game's compiled database from a stored copy.
-class TestDatabaseTools : public QObject
-{
+class TestDatabaseTools : public QObject {
     Q_OBJECT
 
 private slots:
@@ -384,7 +382,8 @@ private slots:
         const QString target = GameDatabase(harness);
         if (sourceDeleted) {
             QVERIFY(QFile::remove(harness.Game.DatabaseDir() + QStringLiteral("databaselmp.org")));
-        } else {
+        }
+        else {
             QVERIFY(QFile::remove(target));
             QVERIFY(QDir().mkdir(target));
         }

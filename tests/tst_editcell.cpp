@@ -17,8 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
+namespace {
 
 // Fixed: two rows, the name column. The data starts at column 2, row 3.
 const QByteArray WeaponsTable = "Weapons\r\n"
@@ -44,8 +43,7 @@ QByteArray CellBytes(const TStringGrid& grid, int col, int row)
 }
 
 // Sees the key presses that reach the watched widget.
-class KeyRecorder : public QObject
-{
+class KeyRecorder : public QObject {
 public:
     QList<int> Keys;
 
@@ -70,8 +68,7 @@ void DoubleClick(TStringGrid& grid, QPoint point)
 } // namespace
 
 // The Edit Cell dialog and the four ways to it.
-class TestEditCell : public QObject
-{
+class TestEditCell : public QObject {
     Q_OBJECT
 
 private slots:

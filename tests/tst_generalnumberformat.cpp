@@ -4,8 +4,7 @@
 #include <QTest>
 #include <cfloat>
 
-class TestGeneralNumberFormat : public QObject
-{
+class TestGeneralNumberFormat : public QObject {
     Q_OBJECT
 private slots:
     // Expected texts come from exact rational arithmetic in

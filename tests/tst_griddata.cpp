@@ -1,7 +1,6 @@
 #include "GridData.h"
 
 #include <QTest>
-
 #include <string>
 #include <vector>
 
@@ -46,7 +45,8 @@ private slots:
     void cellsKeepTheirBytes()
     {
         GridData data(5, 2, 1, 1);
-        const std::vector<std::string_view> cells{"", "a", "", "K\xe4lte", std::string_view("\0z", 2)};
+        const std::vector<std::string_view> cells{"", "a", "", "K\xe4lte",
+                                                  std::string_view("\0z", 2)};
         data.AssignRow(1, cells);
         for (int col = 0; col < 5; ++col)
             QVERIFY(data.Cell(col, 1) == cells[static_cast<std::size_t>(col)]);

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QFile>
 #include <QTest>
-
 #include <string>
 
 namespace {
@@ -40,11 +39,15 @@ private slots:
         QTest::newRow("CR LF") << QByteArray("a\tb\r\nc\td\r\n") << 3
                                << QByteArrayList{"a|b|", "c|d|"};
         QTest::newRow("LF") << QByteArray("a\tb\nc\td\n") << 3 << QByteArrayList{"a|b|", "c|d|"};
-        QTest::newRow("no final terminator") << QByteArray("a\nb") << 3 << QByteArrayList{"a||", "b||"};
-        QTest::newRow("two final terminators") << QByteArray("a\n\n") << 3 << QByteArrayList{"a||", "||"};
-        QTest::newRow("lone CR dropped") << QByteArray("a\rb\tc\r\n") << 2 << QByteArrayList{"ab|c|"};
-        QTest::newRow("Ctrl+Z at a line start ends the file")
-            << QByteArray("a\n\x1a" "b\nc\n") << 2 << QByteArrayList{"a||"};
+        QTest::newRow("no final terminator")
+            << QByteArray("a\nb") << 3 << QByteArrayList{"a||", "b||"};
+        QTest::newRow("two final terminators")
+            << QByteArray("a\n\n") << 3 << QByteArrayList{"a||", "||"};
+        QTest::newRow("lone CR dropped")
+            << QByteArray("a\rb\tc\r\n") << 2 << QByteArrayList{"ab|c|"};
+        QTest::newRow("Ctrl+Z at a line start ends the file") << QByteArray("a\n\x1a"
+                                                                            "b\nc\n")
+                                                              << 2 << QByteArrayList{"a||"};
         QTest::newRow("one tab") << QByteArray("\t\n") << 2 << QByteArrayList{"||"};
         QTest::newRow("leading and inner empty fields")
             << QByteArray("\ta\t\tb\n") << 2 << QByteArrayList{"|a||b"};
@@ -118,7 +121,8 @@ private slots:
     void openingShowsTheTableAndItsName()
     {
         MainFormHarness harness;
-        const QString path = harness.OpenTable("Name\tHP\r\nWolf\t10\r\n", QStringLiteral("beasts.txt"));
+        const QString path =
+            harness.OpenTable("Name\tHP\r\nWolf\t10\r\n", QStringLiteral("beasts.txt"));
         QVERIFY(!harness.Grid().isHidden());
         QVERIFY(harness.Form().State().DatabaseLoaded);
         QVERIFY(!harness.Form().State().DatabaseModified);

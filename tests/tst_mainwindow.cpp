@@ -17,13 +17,13 @@ private slots:
         MainFormHarness harness;
         QCOMPARE(harness.Form().windowTitle(), QStringLiteral("Skarrow Dravel Editor"));
         QVERIFY(harness.Grid().isHidden());
-        for (const char* name : {"OpenMenuItem", "ExitMenuItem", "CrossLinesMenuItem",
-                                 "CompileMenuItem", "TestMenuItem", "RestoreOriginalDBMenuItem",
-                                 "RestoreModDBMenuItem"})
+        for (const char* name :
+             {"OpenMenuItem", "ExitMenuItem", "CrossLinesMenuItem", "CompileMenuItem",
+              "TestMenuItem", "RestoreOriginalDBMenuItem", "RestoreModDBMenuItem"})
             QVERIFY2(harness.Action(name).isEnabled(), name);
-        for (const char* name : {"SaveMenuItem", "SaveAsMenuItem", "FontMenuItem",
-                                 "EditCellMenuItem", "ModifyMenuItem", "EditCellPopupMenuItem",
-                                 "ModifyPopupMenuItem"})
+        for (const char* name :
+             {"SaveMenuItem", "SaveAsMenuItem", "FontMenuItem", "EditCellMenuItem",
+              "ModifyMenuItem", "EditCellPopupMenuItem", "ModifyPopupMenuItem"})
             QVERIFY2(!harness.Action(name).isEnabled(), name);
         QVERIFY(harness.Action("CrossLinesMenuItem").isChecked());
         QCOMPARE(harness.PanelText(0), QString());
@@ -76,8 +76,8 @@ private slots:
     void databaseCommandsFollowTheGameFiles()
     {
         MainFormHarness harness(GameDirectory::Empty);
-        for (const char* name :
-             {"CompileMenuItem", "TestMenuItem", "RestoreOriginalDBMenuItem", "RestoreModDBMenuItem"})
+        for (const char* name : {"CompileMenuItem", "TestMenuItem", "RestoreOriginalDBMenuItem",
+                                 "RestoreModDBMenuItem"})
             QVERIFY2(!harness.Action(name).isEnabled(), name);
 
         harness.Game.WriteFile(QStringLiteral("Res/Database/TestDatabase.bat"), "@echo\r\n");
@@ -108,7 +108,8 @@ private slots:
     void fileNamePanelFollowsTheWindowWidth()
     {
         MainFormHarness harness;
-        const QString path = harness.OpenTable("Name\tHP\r\nWolf\t1\r\n", QStringLiteral("beasts.txt"));
+        const QString path =
+            harness.OpenTable("Name\tHP\r\nWolf\t1\r\n", QStringLiteral("beasts.txt"));
         QCOMPARE(harness.PanelText(1), QDir::toNativeSeparators(path));
         harness.Form().resize(260, harness.Form().height());
         const QString narrow = harness.PanelText(1);
@@ -137,11 +138,13 @@ private slots:
 
         const TRect first = grid.CellRect(2, 2);
         const TRect last = grid.CellRect(3, 3);
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(first.Left + 2, first.Top + 2));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          QPoint(first.Left + 2, first.Top + 2));
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier,
                           QPoint(last.Left + 2, last.Top + 2));
         QVERIFY(!harness.Action("EditCellMenuItem").isEnabled());
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(first.Left + 2, first.Top + 2));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          QPoint(first.Left + 2, first.Top + 2));
         QVERIFY(harness.Action("EditCellMenuItem").isEnabled());
     }
 

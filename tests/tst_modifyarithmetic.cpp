@@ -9,8 +9,7 @@
 using Kind = CellModification::Kind;
 using Op = ModifyOperationType;
 
-namespace
-{
+namespace {
 
 std::string_view View(const QByteArray& bytes)
 {
@@ -24,8 +23,7 @@ CellModification Modify(std::string_view cell, Op operation, std::string_view va
 
 } // namespace
 
-class TestModifyArithmetic : public QObject
-{
+class TestModifyArithmetic : public QObject {
     Q_OBJECT
 private slots:
     void readsTheValue_data()

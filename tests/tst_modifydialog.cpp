@@ -16,8 +16,7 @@
 #include <QTimer>
 #include <functional>
 
-namespace
-{
+namespace {
 
 enum Operation { Multiply = 0, Divide = 1, Set = 2 };
 
@@ -64,8 +63,7 @@ struct DialogState {
 };
 
 // A shown main window with a column of cells loaded and selected.
-class ModifyFixture
-{
+class ModifyFixture {
 public:
     explicit ModifyFixture(const QByteArrayList& cells) : m_cellCount(int(cells.size()))
     {
@@ -124,8 +122,7 @@ private:
 
 // The Modify dialog over the main window's grid: the operation on the
 // selected cells, its messages, the modified mark, and the dialog's keys.
-class TestModifyDialog : public QObject
-{
+class TestModifyDialog : public QObject {
     Q_OBJECT
 
 private slots:
@@ -402,8 +399,7 @@ private slots:
     void realDialogWithTypedValues()
     {
         // Forms and message boxes are real; only the open dialog is scripted.
-        class RealForms : public ScriptedDialogs
-        {
+        class RealForms : public ScriptedDialogs {
         public:
             int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override
             {

@@ -7,8 +7,7 @@
 
 using namespace NumericText;
 
-namespace
-{
+namespace {
 
 std::string_view View(const QByteArray& bytes)
 {
@@ -24,8 +23,7 @@ QByteArray Hex(long double value)
 
 } // namespace
 
-class TestNumericText : public QObject
-{
+class TestNumericText : public QObject {
     Q_OBJECT
 private slots:
     void recognisesNumberCells_data()

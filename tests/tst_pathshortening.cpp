@@ -23,7 +23,9 @@ private slots:
         QFont font(QStringLiteral("MS Sans Serif"));
         font.setPixelSize(11);
         const QFontMetrics metrics(font);
-        const auto width = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+        const auto width = [&metrics](const QString& text) {
+            return metrics.horizontalAdvance(text);
+        };
         for (const QString& expected : steps) {
             // Exactly wide enough for this step: it is the first that fits.
             QCOMPARE(MinimizeName(path, width(expected), width, QLatin1Char('\\')), expected);
@@ -36,7 +38,8 @@ private slots:
         const auto length = [](const QString& text) { return static_cast<int>(text.size()); };
         const QString path = QStringLiteral("/home/modder/Res/items.txt");
         QCOMPARE(MinimizeName(path, 100, length, QLatin1Char('/')), path);
-        QCOMPARE(MinimizeName(path, 22, length, QLatin1Char('/')), QStringLiteral("/.../Res/items.txt"));
+        QCOMPARE(MinimizeName(path, 22, length, QLatin1Char('/')),
+                 QStringLiteral("/.../Res/items.txt"));
         QCOMPARE(MinimizeName(path, 13, length, QLatin1Char('/')), QStringLiteral(".../items.txt"));
     }
 };

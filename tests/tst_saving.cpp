@@ -18,8 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
+namespace {
 
 constexpr int GridDataColumns = 19; // a fresh grid has 20 columns, column 0 holds numbers
 
@@ -61,8 +60,7 @@ void MakeReadOnly(const QString& path)
 }
 
 // Writes blocks until bytesBeforeFailure bytes are written, then fails.
-class FailingTableWriter : public TableFileWriter
-{
+class FailingTableWriter : public TableFileWriter {
 public:
     explicit FailingTableWriter(qint64 bytesBeforeFailure) : m_room(bytesBeforeFailure) {}
 
@@ -94,8 +92,7 @@ void Close(MainFormHarness& harness, CloseBy closeBy)
 Q_DECLARE_METATYPE(CloseBy)
 
 // Save, Save As and the save prompt that guards unsaved changes.
-class TestSaving : public QObject
-{
+class TestSaving : public QObject {
     Q_OBJECT
 
 private slots:

@@ -7,8 +7,7 @@
 #include <QTest>
 #include <memory>
 
-namespace
-{
+namespace {
 
 // A stand-in for Wine that records its arguments, one a line, and then its
 // working directory. It writes the record under another name first, so the
@@ -33,8 +32,7 @@ bool WriteContents(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-class TestScriptLauncher : public QObject
-{
+class TestScriptLauncher : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { m_originalPath = qgetenv("PATH"); }

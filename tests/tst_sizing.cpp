@@ -100,9 +100,9 @@ private slots:
         harness.Dialogs.AnswerFont([&](TFontDialog& dialog) {
             dialog.Font.Font = LargeFont();
             dialog.OnApply();
-            fittedDuringApply = grid.Canvas().Font.Font == LargeFont() && !grid.isHidden() &&
-                                grid.RowHeights(1) ==
-                                    QFontMetrics(TCanvas::DrawingFont(LargeFont())).height() + 5;
+            fittedDuringApply =
+                grid.Canvas().Font.Font == LargeFont() && !grid.isHidden() &&
+                grid.RowHeights(1) == QFontMetrics(TCanvas::DrawingFont(LargeFont())).height() + 5;
             return false;
         });
         harness.Action("FontMenuItem").trigger();

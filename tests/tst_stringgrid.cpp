@@ -2,7 +2,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-
 #include <vector>
 
 // The grid's geometry, point-to-cell rule, selection and event order.
@@ -116,12 +115,12 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<TGridRect>("selection");
         QTest::newRow("right") << int(Qt::Key_Right) << 0 << TGridRect{4, 4, 4, 4};
-        QTest::newRow("shift down") << int(Qt::Key_Down) << int(Qt::ShiftModifier)
-                                    << TGridRect{3, 4, 3, 5};
+        QTest::newRow("shift down")
+            << int(Qt::Key_Down) << int(Qt::ShiftModifier) << TGridRect{3, 4, 3, 5};
         QTest::newRow("home") << int(Qt::Key_Home) << 0 << TGridRect{1, 4, 1, 4};
         QTest::newRow("end") << int(Qt::Key_End) << 0 << TGridRect{9, 4, 9, 4};
-        QTest::newRow("ctrl home") << int(Qt::Key_Home) << int(Qt::ControlModifier)
-                                   << TGridRect{1, 1, 1, 1};
+        QTest::newRow("ctrl home")
+            << int(Qt::Key_Home) << int(Qt::ControlModifier) << TGridRect{1, 1, 1, 1};
         QTest::newRow("shift ctrl end")
             << int(Qt::Key_End) << int(Qt::ControlModifier | Qt::ShiftModifier)
             << TGridRect{3, 4, 9, 9};
@@ -166,8 +165,9 @@ private slots:
     {
         Fixture f;
         QTest::mousePress(f.grid.viewport(), Qt::LeftButton, {}, QPoint(25, 15));
-        QMouseEvent move(QEvent::MouseMove, QPointF(70, 45), f.grid.viewport()->mapToGlobal(QPointF(70, 45)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(70, 45),
+                         f.grid.viewport()->mapToGlobal(QPointF(70, 45)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(f.grid.viewport(), &move);
         QTest::mouseRelease(f.grid.viewport(), Qt::LeftButton, {}, QPoint(70, 45));
         QCOMPARE(f.grid.Selection(), (TGridRect{1, 1, 3, 4}));
@@ -190,8 +190,12 @@ private slots:
         f.grid.MoveCurrent(2, 2);
         TGridCoord atKeyDown{-2, -2};
         TGridCoord atKeyUp{-2, -2};
-        f.grid.OnKeyDown = [&](int&, Qt::KeyboardModifiers) { atKeyDown = {f.grid.Col(), f.grid.Row()}; };
-        f.grid.OnKeyUp = [&](int&, Qt::KeyboardModifiers) { atKeyUp = {f.grid.Col(), f.grid.Row()}; };
+        f.grid.OnKeyDown = [&](int&, Qt::KeyboardModifiers) {
+            atKeyDown = {f.grid.Col(), f.grid.Row()};
+        };
+        f.grid.OnKeyUp = [&](int&, Qt::KeyboardModifiers) {
+            atKeyUp = {f.grid.Col(), f.grid.Row()};
+        };
         QTest::keyClick(&f.grid, Qt::Key_Right);
         QCOMPARE(atKeyDown, (TGridCoord{2, 2}));
         QCOMPARE(atKeyUp, (TGridCoord{3, 2}));

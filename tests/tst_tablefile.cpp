@@ -16,8 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // A table as the editor holds it after a load: the fields of each line, in a
 // grid as wide as its widest line and at least minimumWidth fields.
@@ -74,8 +73,7 @@ QFileDevice::Permissions ModeBits(const QString& path)
 
 bool IsCharacterDevice(const QString& path)
 {
-    struct stat status {
-    };
+    struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISCHR(status.st_mode);
 }
 
@@ -85,8 +83,7 @@ bool IsCharacterDevice(const QString& path)
 QString OwnDeviceNode(const QString& devicePath, const QString& nodePath)
 {
 #ifdef Q_OS_LINUX
-    struct stat device {
-    };
+    struct stat device {};
     if (::stat(QFile::encodeName(devicePath).constData(), &device) != 0 || !S_ISCHR(device.st_mode))
         return {};
     if (::mknod(QFile::encodeName(nodePath).constData(), S_IFCHR | 0666, device.st_rdev) == 0)
@@ -102,8 +99,7 @@ QString OwnDeviceNode(const QString& devicePath, const QString& nodePath)
 
 // Lets a given number of bytes through, then fails, as a full disk would.
 // Notes how large the file being written was at the moment of the failure.
-class WriterFailingAfter : public TableFileWriter
-{
+class WriterFailingAfter : public TableFileWriter {
 public:
     explicit WriterFailingAfter(qint64 byteLimit) : m_byteLimit(byteLimit) {}
     qint64 FileSizeAtFailure() const { return m_fileSizeAtFailure; }
@@ -136,8 +132,7 @@ constexpr qint64 FailingRowLength = 40;
 
 } // namespace
 
-class TestTableFile : public QObject
-{
+class TestTableFile : public QObject {
     Q_OBJECT
 private slots:
     void init()

@@ -10,8 +10,7 @@
 using Strings = std::vector<std::string>;
 Q_DECLARE_METATYPE(Strings)
 
-namespace
-{
+namespace {
 
 Strings ReadLines(std::string_view text)
 {
@@ -40,8 +39,7 @@ QByteArray Describe(const Strings& strings)
 
 } // namespace
 
-class TestTableText : public QObject
-{
+class TestTableText : public QObject {
     Q_OBJECT
 private slots:
     void readsLines_data()

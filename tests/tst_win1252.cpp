@@ -38,7 +38,7 @@ private slots:
         QVERIFY(!EncodeWin1252(QStringLiteral(u"Ω")).has_value());
         QVERIFY(!EncodeWin1252(QStringLiteral(u"日本")).has_value());
         QCOMPARE(EncodeWin1252(QStringLiteral(u"Süd€")).value(), std::string("S\xfc"
-                                                                           "d\x80"));
+                                                                             "d\x80"));
     }
 };
 

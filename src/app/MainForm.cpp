@@ -80,7 +80,8 @@ void TFormMain::CreateComponents()
     DBStringGrid->SetRowCount(20);
     DBStringGrid->SetFixedCols(2);
     DBStringGrid->SetFixedRows(3);
-    DBStringGrid->Canvas().Font = TFont{DBStringGrid->font(), palette().color(QPalette::WindowText)};
+    DBStringGrid->Canvas().Font =
+        TFont{DBStringGrid->font(), palette().color(QPalette::WindowText)};
     DBStringGrid->setVisible(false);
     DBStringGrid->OnDrawCell = [this](TStringGrid& sender, int col, int row, const TRect& rect,
                                       TGridDrawState state) {
@@ -216,12 +217,14 @@ void TFormMain::UpdateControls()
     SaveAsMenuItem->setEnabled(m_state.DatabaseLoaded);
     FontMenuItem->setEnabled(m_state.DatabaseLoaded);
     UpdateEditCommands();
-    CompileMenuItem->setEnabled(FileExists(m_state.DatabaseDir + QStringLiteral("MakeDatabase.bat")));
+    CompileMenuItem->setEnabled(
+        FileExists(m_state.DatabaseDir + QStringLiteral("MakeDatabase.bat")));
     TestMenuItem->setEnabled(FileExists(m_state.DatabaseDir + QStringLiteral("TestDatabase.bat")) &&
                              FileExists(m_state.ExeDir + QStringLiteral("Game.exe")));
     RestoreOriginalDBMenuItem->setEnabled(
         FileExists(m_state.DatabaseDir + QString::fromUtf16(OriginalDBName)));
-    RestoreModDBMenuItem->setEnabled(FileExists(m_state.DatabaseDir + QString::fromUtf16(ModDBName)));
+    RestoreModDBMenuItem->setEnabled(
+        FileExists(m_state.DatabaseDir + QString::fromUtf16(ModDBName)));
     StatusBar->SetPanelText(ModifiedPanel, m_state.DatabaseLoaded && m_state.DatabaseModified
                                                ? QStringLiteral("MOD")
                                                : QString());

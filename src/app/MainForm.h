@@ -5,7 +5,6 @@
 #include "MainFormState.h"
 
 #include <QMainWindow>
-
 #include <memory>
 #include <string_view>
 

@@ -9,8 +9,7 @@
 #include <QPushButton>
 #include <limits>
 
-namespace
-{
+namespace {
 
 constexpr char EscapeKey = '\x1b';
 

@@ -11,8 +11,7 @@ class QPushButton;
 // cell; the caller fills the box, shows the dialog modally and reads the box
 // back. Its result is mrOk (the Ok button or Enter) or mrCancel (Escape or the
 // close box).
-class TFormEdit : public QDialog
-{
+class TFormEdit : public QDialog {
     Q_OBJECT
 
 public:

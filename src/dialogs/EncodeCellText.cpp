@@ -4,8 +4,7 @@
 
 #include <string_view>
 
-namespace
-{
+namespace {
 
 constexpr std::string_view TableStructureBytes{"\t\r\n\x1a", 4};
 

@@ -5,8 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace
-{
+namespace {
 
 constexpr int FirstRoundingDigits = 18;
 constexpr int SignificantDigits = 15;
@@ -59,7 +58,8 @@ DecimalDigits CutToSignificantDigits(DecimalDigits number)
         if (i == 0) {
             number.digits.insert(number.digits.begin(), '1');
             ++number.exponent;
-        } else {
+        }
+        else {
             ++number.digits[i - 1];
         }
     }

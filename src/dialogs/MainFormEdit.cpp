@@ -7,8 +7,7 @@
 #include <QAction>
 #include <QCursor>
 
-namespace
-{
+namespace {
 
 constexpr char EnterKey = '\r';
 

@@ -7,8 +7,7 @@
 #include <cmath>
 #include <utility>
 
-namespace
-{
+namespace {
 
 // 2^63 is exactly representable in long double, so the range test is exact.
 constexpr long double Int64Bound = 9223372036854775808.0L;
@@ -70,7 +69,8 @@ CellModification ModifyCellText(std::string_view oldText, ModifyOperationType op
         if (!integerText)
             return {Kind::OutOfRange, {}};
         newText = std::move(*integerText);
-    } else {
+    }
+    else {
         newText = FormatGeneral(result);
     }
     if (NumericText::IsPercent(oldText))

@@ -14,8 +14,7 @@
 #include <QPushButton>
 #include <utility>
 
-namespace
-{
+namespace {
 
 constexpr char EnterKey = '\r';
 constexpr char EscapeKey = '\x1b';
@@ -158,7 +157,8 @@ void TFormModify::FormKeyPress(char& key)
 {
     if (key == EscapeKey) {
         done(mrCancel);
-    } else if (key == EnterKey) {
+    }
+    else if (key == EnterKey) {
         key = 0;
         OkButton->click();
     }

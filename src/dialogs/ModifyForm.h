@@ -14,8 +14,7 @@ class TStringGrid;
 // grid's selection in one step. It lives hidden for the program's life and
 // keeps its operation and value text from one use to the next. Its result is
 // mrOk after a completed operation and mrCancel on Escape or the close box.
-class TFormModify : public QDialog
-{
+class TFormModify : public QDialog {
     Q_OBJECT
 
 public:

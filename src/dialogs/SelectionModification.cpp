@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace
-{
+namespace {
 
 // The cells of the selection that hold any text: an upper bound of its
 // numeric cells, found with one look per row, so that the list of new texts

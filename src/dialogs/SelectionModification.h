@@ -15,8 +15,7 @@ class TStringGrid;
 // Every new text is computed before any cell is written, so a result out of
 // range leaves the whole table as it was, and the order in which the cells
 // are visited cannot show.
-class SelectionModification
-{
+class SelectionModification {
 public:
     // Applies the operation with the value to every cell of the selection
     // (bounds inclusive). nullopt as soon as one cell's result is out of range.

@@ -1,5 +1,4 @@
 #include "MainForm.h"
-
 #include "TStringGrid.h"
 #include "TextMeasure.h"
 

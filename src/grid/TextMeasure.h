@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-
 #include <array>
 #include <string_view>
 

@@ -3,7 +3,6 @@
 #include "TCanvas.h"
 
 #include <QString>
-
 #include <functional>
 
 class QDialog;

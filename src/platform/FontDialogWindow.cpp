@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
 #include <cmath>
 
 namespace {
@@ -22,14 +21,14 @@ struct NamedColor {
 
 // The sixteen colours of the classic font dialog.
 const NamedColor Colors[] = {
-    {u"Black", QColor(0, 0, 0)},       {u"Maroon", QColor(128, 0, 0)},
-    {u"Green", QColor(0, 128, 0)},     {u"Olive", QColor(128, 128, 0)},
-    {u"Navy", QColor(0, 0, 128)},      {u"Purple", QColor(128, 0, 128)},
-    {u"Teal", QColor(0, 128, 128)},    {u"Gray", QColor(128, 128, 128)},
+    {u"Black", QColor(0, 0, 0)},        {u"Maroon", QColor(128, 0, 0)},
+    {u"Green", QColor(0, 128, 0)},      {u"Olive", QColor(128, 128, 0)},
+    {u"Navy", QColor(0, 0, 128)},       {u"Purple", QColor(128, 0, 128)},
+    {u"Teal", QColor(0, 128, 128)},     {u"Gray", QColor(128, 128, 128)},
     {u"Silver", QColor(192, 192, 192)}, {u"Red", QColor(255, 0, 0)},
-    {u"Lime", QColor(0, 255, 0)},      {u"Yellow", QColor(255, 255, 0)},
-    {u"Blue", QColor(0, 0, 255)},      {u"Fuchsia", QColor(255, 0, 255)},
-    {u"Aqua", QColor(0, 255, 255)},    {u"White", QColor(255, 255, 255)},
+    {u"Lime", QColor(0, 255, 0)},       {u"Yellow", QColor(255, 255, 0)},
+    {u"Blue", QColor(0, 0, 255)},       {u"Fuchsia", QColor(255, 0, 255)},
+    {u"Aqua", QColor(0, 255, 255)},     {u"White", QColor(255, 255, 255)},
 };
 
 enum StyleIndex { Regular, Italic, Bold, BoldItalic };
@@ -81,9 +80,8 @@ FontDialogWindow::FontDialogWindow(const TFont& initial, QWidget* parent)
     form->addRow(QStringLiteral("&Color:"), m_color);
     form->addRow(QStringLiteral("Sample:"), m_sample);
 
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply,
-                             this);
+    auto* buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,

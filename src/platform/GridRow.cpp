@@ -51,7 +51,8 @@ void GridRow::Assign(std::span<const std::string_view> cells)
         char* endAt = buffer.get() + endSize * i;
         if (wide) {
             std::memcpy(endAt, &end, sizeof end);
-        } else {
+        }
+        else {
             const auto narrow = static_cast<std::uint16_t>(end);
             std::memcpy(endAt, &narrow, sizeof narrow);
         }

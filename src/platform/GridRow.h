@@ -31,9 +31,15 @@ public:
     void Truncate(int count);
 
 private:
-    std::size_t EndSize() const { return m_wideEnds ? sizeof(std::uint32_t) : sizeof(std::uint16_t); }
+    std::size_t EndSize() const
+    {
+        return m_wideEnds ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
+    }
     std::uint32_t End(int col) const;
-    const char* Bytes() const { return m_buffer.get() + EndSize() * static_cast<std::size_t>(m_cellCount); }
+    const char* Bytes() const
+    {
+        return m_buffer.get() + EndSize() * static_cast<std::size_t>(m_cellCount);
+    }
 
     std::unique_ptr<char[]> m_buffer;
     int m_cellCount = 0;

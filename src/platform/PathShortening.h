@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 // Shortens a full file path to fit maxWidth pixels, as measured by

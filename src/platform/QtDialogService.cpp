@@ -65,7 +65,8 @@ void Configure(QFileDialog& fileDialog, const TFileDialog& dialog)
         const QFileInfo current(dialog.FileName);
         fileDialog.setDirectory(current.absolutePath());
         fileDialog.selectFile(current.fileName());
-    } else {
+    }
+    else {
         fileDialog.setDirectory(dialog.InitialDir);
     }
 }

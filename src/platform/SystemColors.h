@@ -11,7 +11,13 @@ QColor clBtnFace();         // face of buttons
 QColor clInactiveCaption(); // selection: a light tint of the inactive highlight
 QColor clActiveBorder();    // outlines of ordinary cells
 QColor clWindowText();
-inline QColor clMoneyGreen() { return QColor(192, 220, 192); }
-inline QColor clBlack() { return QColor(0, 0, 0); }
+inline QColor clMoneyGreen()
+{
+    return QColor(192, 220, 192);
+}
+inline QColor clBlack()
+{
+    return QColor(0, 0, 0);
+}
 
 } // namespace SystemColors

@@ -1,7 +1,6 @@
 #include "TCanvas.h"
 
 #include <QFontMetrics>
-
 #include <algorithm>
 #include <cstdlib>
 #include <utility>

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QSize>
-
 #include <functional>
 #include <optional>
 

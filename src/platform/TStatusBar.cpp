@@ -41,8 +41,8 @@ void TStatusBar::paintEvent(QPaintEvent*)
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
         const TStatusPanel& panel = m_panels[i];
         // The last panel takes the rest of the bar, as a status bar does.
-        const int width = i + 1 == m_panels.size() ? std::max(panel.Width, this->width() - left)
-                                                    : panel.Width;
+        const int width =
+            i + 1 == m_panels.size() ? std::max(panel.Width, this->width() - left) : panel.Width;
         const QRect frame(left, PanelGap, width - PanelGap, height() - PanelGap);
         left += width;
         if (frame.width() < 2 || frame.height() < 2)

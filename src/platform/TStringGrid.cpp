@@ -7,7 +7,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-
 #include <algorithm>
 
 namespace {
@@ -20,8 +19,10 @@ const QColor LineColor(192, 192, 192);
 
 TStringGrid::TStringGrid(QWidget* parent)
     : QAbstractScrollArea(parent), m_data(InitialCount, InitialCount, 1, 1),
-      m_colWidths(InitialCount, DefaultColWidth), m_rowHeights(InitialCount, DefaultRowHeight),
-      m_topLeft{1, 1}, m_current{1, 1}, m_anchor{1, 1}, m_canvas(&m_image)
+      m_colWidths(InitialCount, DefaultColWidth),
+      m_rowHeights(InitialCount, DefaultRowHeight), m_topLeft{1, 1}, m_current{1, 1}, m_anchor{1,
+                                                                                               1},
+      m_canvas(&m_image)
 {
     Color = palette().color(QPalette::Base);
     FixedColor = palette().color(QPalette::Button);
@@ -150,8 +151,9 @@ void TStringGrid::SetRowHeights(int row, int height)
 
 void TStringGrid::SetTopLeft(TGridCoord topLeft)
 {
-    const TGridCoord clamped{std::clamp(topLeft.X, FixedCols(), std::max(FixedCols(), MaxTopLeftCol())),
-                             std::clamp(topLeft.Y, FixedRows(), std::max(FixedRows(), MaxTopLeftRow()))};
+    const TGridCoord clamped{
+        std::clamp(topLeft.X, FixedCols(), std::max(FixedCols(), MaxTopLeftCol())),
+        std::clamp(topLeft.Y, FixedRows(), std::max(FixedRows(), MaxTopLeftRow()))};
     if (clamped == m_topLeft)
         return;
     m_topLeft = clamped;
@@ -282,8 +284,8 @@ void TStringGrid::ScrollIntoView(int col, int row)
 }
 
 std::vector<TStringGrid::Span> TStringGrid::SpansOnScreen(const std::vector<int>& sizes,
-                                                         int fixedCount, int first, int count,
-                                                         int clientExtent) const
+                                                          int fixedCount, int first, int count,
+                                                          int clientExtent) const
 {
     std::vector<Span> spans;
     int start = 0;
@@ -312,7 +314,8 @@ std::pair<int, int> TStringGrid::ExtentOnScreen(const std::vector<int>& sizes, i
     if (index < fixedCount) {
         for (int i = 0; i < index; ++i)
             start += sizes[static_cast<std::size_t>(i)] + GridLineWidth;
-    } else {
+    }
+    else {
         start = FixedExtent(sizes, fixedCount);
         for (int i = first; i < index && start < clientExtent; ++i)
             start += sizes[static_cast<std::size_t>(i)] + GridLineWidth;
@@ -508,14 +511,13 @@ void TStringGrid::PaintCells(const QRegion& region)
                 if (isFixedCol(col) != fixedColsArea)
                     continue;
                 const TRect rect{col.start, row.start, col.end, row.end};
-                if (!region.intersects(QRect(rect.Left, rect.Top, rect.Right - rect.Left,
-                                             rect.Bottom - rect.Top)))
+                if (!region.intersects(
+                        QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top)))
                     continue;
                 TGridDrawState state;
                 state.gdFixed = fixedRowsArea || fixedColsArea;
                 state.gdSelected = selection.Contains(col.index, row.index);
-                state.gdFocused =
-                    focused && col.index == m_current.X && row.index == m_current.Y;
+                state.gdFocused = focused && col.index == m_current.X && row.index == m_current.Y;
                 if (OnDrawCell)
                     OnDrawCell(*this, col.index, row.index, rect, state);
             }

@@ -7,7 +7,6 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QRegion>
-
 #include <functional>
 #include <string_view>
 #include <utility>

@@ -7,8 +7,7 @@
 // exists. Its precision field may have been lowered to double precision by a
 // runtime or a foreign library (some Windows runtimes do so), which would
 // silently round every long double result to 53 bits.
-namespace
-{
+namespace {
 
 constexpr unsigned short X87FullPrecision = 0x0300;
 

@@ -4,8 +4,7 @@
 // nearest with ties to even and, on x87, carries the full 64-bit significand of
 // long double. The caller's floating-point settings come back when it ends.
 // Numbers taken from cell texts are converted and computed inside one.
-class ExtendedArithmeticScope
-{
+class ExtendedArithmeticScope {
 public:
     ExtendedArithmeticScope();
     ~ExtendedArithmeticScope();

@@ -13,8 +13,7 @@
 //   line up to its terminator is dropped and reading goes on with the next line;
 // - the last line needs no terminator, a terminator at the very end starts no
 //   further line, and an empty text has no lines.
-class LineReader
-{
+class LineReader {
 public:
     // The reader keeps a view of text, which must outlive it.
     explicit LineReader(std::string_view text);

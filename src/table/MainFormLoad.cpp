@@ -1,8 +1,7 @@
-#include "MainForm.h"
-
 #include "CutField.h"
 #include "FieldSeparator.h"
 #include "LineReader.h"
+#include "MainForm.h"
 #include "NumericText.h"
 #include "TStringGrid.h"
 #include "TableFileReader.h"

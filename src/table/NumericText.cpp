@@ -6,11 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace NumericText
-{
+namespace NumericText {
 
-namespace
-{
+namespace {
 
 constexpr long long ExponentReadLimit = 500;
 
@@ -26,8 +24,7 @@ struct DecimalNumber {
     long long exponent = 0;
 };
 
-class NumberTextScanner
-{
+class NumberTextScanner {
 public:
     explicit NumberTextScanner(std::string_view text) : text(text) {}
 

@@ -10,8 +10,7 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "long double must be the 80-bit extended format with a 64-bit significand");
 
 // The rule that decides whether a cell's text is a number, and its value.
-namespace NumericText
-{
+namespace NumericText {
 
 // True when the text contains a '%' anywhere.
 bool IsPercent(std::string_view text);

@@ -4,8 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace
-{
+namespace {
 
 constexpr std::size_t BlockSize = std::size_t{1} << 20;
 

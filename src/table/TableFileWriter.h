@@ -12,8 +12,7 @@ enum class WriteStatus { Ok, CreateFailed, WriteFailed };
 
 // Writes table files: one line per row, each ended with CR LF, gathered into
 // large blocks so that writing costs few system calls.
-class TableFileWriter
-{
+class TableFileWriter {
 public:
     // Appends the text of row `row`, without its line end, to `line`, which
     // the writer hands over empty.

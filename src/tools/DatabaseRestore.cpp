@@ -4,8 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace
-{
+namespace {
 
 constexpr qint64 ChunkSize = qint64{1} << 20;
 

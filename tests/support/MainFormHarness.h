@@ -4,7 +4,6 @@
 #include "ScriptedDialogs.h"
 
 #include <QString>
-
 #include <memory>
 
 class QAction;

@@ -3,7 +3,6 @@
 #include "DialogService.h"
 
 #include <QStringList>
-
 #include <deque>
 #include <functional>
 #include <optional>
