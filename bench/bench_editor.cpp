@@ -1,7 +1,8 @@
 // Times the editor's own code paths on one table file, under the offscreen
 // platform: open (read, split, detect headers, number, fit, first paint),
-// save, a mouse move with cross lines, a page scroll, and the memory the
-// table holds. Usage: bench_editor TABLE [REPEATS]
+// save, a mouse move with cross lines, a page scroll, editing one cell, and
+// the memory the table holds. Usage: bench_editor TABLE [REPEATS]
+#include "EditForm.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "TStringGrid.h"
@@ -75,12 +76,15 @@ int main(int argc, char* argv[])
 
     MainFormHarness harness;
     TStringGrid& grid = harness.Grid();
-    const long rssBefore = ResidentKiB();
-    const double open = MedianSeconds(repeats, [&] {
+    const auto openTable = [&] {
         harness.Open(table);
         grid.viewport()->repaint();
-    });
+    };
+    // Memory is read around the first open, before later opens fragment the heap.
+    const long rssBefore = ResidentKiB();
+    openTable();
     const long rssAfter = ResidentKiB();
+    const double open = MedianSeconds(repeats, openTable);
     if (!harness.Form().State().DatabaseLoaded) {
         std::fprintf(stderr, "could not open %s\n", argv[1]);
         return 1;
@@ -121,6 +125,18 @@ int main(int argc, char* argv[])
                       }) /
         Pages;
 
+    int edits = 0;
+    const double edit = MedianSeconds(repeats, [&] {
+        harness.Dialogs.AnswerModal([&edits](QDialog& dialog) {
+            auto& form = static_cast<TFormEdit&>(dialog);
+            form.SetValue(QStringLiteral("edited %1").arg(++edits));
+            form.OkButtonClick();
+            return form.result();
+        });
+        harness.Action("EditCellMenuItem").trigger();
+        grid.viewport()->repaint();
+    });
+
     std::printf("table        %s (%.1f MB, %d rows x %d columns)\n", argv[1], megabytes,
                 grid.RowCount() - 1, grid.ColCount() - 1);
     std::printf("open         %.3f s  (read, split, detect, number, fit, first paint)\n", open);
@@ -130,5 +146,6 @@ int main(int argc, char* argv[])
     std::printf("save         %.3f s  (saved file sha256 %s)\n", save, savedDigest.constData());
     std::printf("mouse move   %.3f ms (cross lines on)\n", move * 1e3);
     std::printf("page scroll  %.3f ms\n", page * 1e3);
+    std::printf("edit cell    %.3f ms (edit, command state, repaint)\n", edit * 1e3);
     return 0;
 }

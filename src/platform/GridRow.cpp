@@ -4,10 +4,20 @@
 #include <cstring>
 #include <vector>
 
+std::uint32_t GridRow::Header() const
+{
+    if (!m_buffer)
+        return 0;
+    std::uint32_t header;
+    std::memcpy(&header, m_buffer.get(), sizeof header);
+    return header;
+}
+
 std::uint32_t GridRow::End(int col) const
 {
-    const char* at = m_buffer.get() + EndSize() * static_cast<std::size_t>(col);
-    if (m_wideEnds) {
+    const char* at =
+        m_buffer.get() + sizeof(std::uint32_t) + EndSize() * static_cast<std::size_t>(col);
+    if (WideEnds()) {
         std::uint32_t end;
         std::memcpy(&end, at, sizeof end);
         return end;
@@ -19,7 +29,7 @@ std::uint32_t GridRow::End(int col) const
 
 std::string_view GridRow::Cell(int col) const
 {
-    if (col < 0 || col >= m_cellCount)
+    if (col < 0 || col >= CellCount())
         return {};
     const std::uint32_t begin = col == 0 ? 0 : End(col - 1);
     return {Bytes() + begin, End(col) - begin};
@@ -39,8 +49,10 @@ void GridRow::Assign(std::span<const std::string_view> cells)
     }
     const bool wide = bytes > UINT16_MAX;
     const std::size_t endSize = wide ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
-    const std::size_t header = endSize * count;
+    const std::size_t header = sizeof(std::uint32_t) + endSize * count;
     auto buffer = std::make_unique_for_overwrite<char[]>(header + bytes);
+    const auto countAndWidth = static_cast<std::uint32_t>(count << 1 | (wide ? 1 : 0));
+    std::memcpy(buffer.get(), &countAndWidth, sizeof countAndWidth);
     char* out = buffer.get() + header;
     std::uint32_t end = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -48,7 +60,7 @@ void GridRow::Assign(std::span<const std::string_view> cells)
             std::memcpy(out, cells[i].data(), cells[i].size());
         out += cells[i].size();
         end += static_cast<std::uint32_t>(cells[i].size());
-        char* endAt = buffer.get() + endSize * i;
+        char* endAt = buffer.get() + sizeof(std::uint32_t) + endSize * i;
         if (wide) {
             std::memcpy(endAt, &end, sizeof end);
         }
@@ -58,8 +70,6 @@ void GridRow::Assign(std::span<const std::string_view> cells)
         }
     }
     m_buffer = std::move(buffer);
-    m_cellCount = static_cast<int>(count);
-    m_wideEnds = wide;
 }
 
 void GridRow::SetCell(int col, std::string_view text)
@@ -71,17 +81,18 @@ void GridRow::SetCell(int col, std::string_view text)
 void GridRow::SetCells(std::span<const CellText> cells)
 {
     const auto emptyBeyondEnd = [this](const CellText& cell) {
-        return cell.Col >= m_cellCount && cell.Text.empty();
+        return cell.Col >= CellCount() && cell.Text.empty();
     };
     if (std::ranges::all_of(cells, emptyBeyondEnd))
         return; // every cell is already empty
-    int count = m_cellCount;
+    const int oldCount = CellCount();
+    int count = oldCount;
     for (const CellText& cell : cells) {
         if (!cell.Text.empty())
             count = std::max(count, cell.Col + 1);
     }
     std::vector<std::string_view> views(static_cast<std::size_t>(count));
-    for (int i = 0; i < m_cellCount; ++i)
+    for (int i = 0; i < oldCount; ++i)
         views[static_cast<std::size_t>(i)] = Cell(i);
     for (const CellText& cell : cells) {
         if (cell.Col < count)
@@ -96,7 +107,7 @@ void GridRow::SetCells(std::span<const CellText> cells)
 
 void GridRow::Truncate(int count)
 {
-    if (count >= m_cellCount)
+    if (count >= CellCount())
         return;
     std::vector<std::string_view> cells;
     for (int i = 0; i < count; ++i)

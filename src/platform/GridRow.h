@@ -13,12 +13,12 @@ struct CellText {
 
 // One grid row: every cell's bytes in a single buffer after their end
 // offsets, so a row costs one allocation however many cells it has. Rows of
-// up to 64 KiB of text keep 16-bit offsets, which keeps a table of short
-// cells close to the size of its file.
+// up to 64 KiB of text keep 16-bit offsets, and the cell count lives in the
+// buffer too, which keeps a table of short cells close to its file's size.
 class GridRow {
 public:
     // Number of stored cells; cells at or beyond it are empty.
-    int CellCount() const { return m_cellCount; }
+    int CellCount() const { return static_cast<int>(Header() >> 1); }
     std::string_view Cell(int col) const;
 
     // Replaces all cells: cells[i] becomes column i.
@@ -31,17 +31,20 @@ public:
     void Truncate(int count);
 
 private:
+    // The buffer starts with the cell count shifted left by one, its lowest
+    // bit telling 32-bit offsets from 16-bit ones.
+    std::uint32_t Header() const;
+    bool WideEnds() const { return (Header() & 1) != 0; }
     std::size_t EndSize() const
     {
-        return m_wideEnds ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
+        return WideEnds() ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
     }
     std::uint32_t End(int col) const;
     const char* Bytes() const
     {
-        return m_buffer.get() + EndSize() * static_cast<std::size_t>(m_cellCount);
+        return m_buffer.get() + sizeof(std::uint32_t) +
+               EndSize() * static_cast<std::size_t>(CellCount());
     }
 
     std::unique_ptr<char[]> m_buffer;
-    int m_cellCount = 0;
-    bool m_wideEnds = false;
 };

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release), makes the S, M and L tables, and runs the
+# baseline (read + split + write back) next to the editor on each, in one run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=build-bench BUILD_TYPE=Release bash scripts/build.sh >/dev/null
+data=${BENCH_DATA:-build-bench/tables}
+mkdir -p "$data"
+[ -f "$data/L.tsv" ] || python3 bench/gen_tsv.py --presets "$data" >/dev/null
+export QT_QPA_PLATFORM=offscreen
+
+seconds() { # median wall time of 3 runs of a command
+    for _ in 1 2 3; do
+        /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -1
+    done | sort -n | sed -n 2p
+}
+
+for preset in S M L; do
+    table="$data/$preset.tsv"
+    echo "== $preset"
+    echo "baseline     $(seconds build-bench/bench/tsvparse "$table" "$data/out.tsv") s  (tsvparse: read, split, write)"
+    build-bench/bench/bench_editor "$table" 3 2>/dev/null
+done
+echo "== Modify"
+build-bench/bench/bench_modify 2>/dev/null
+echo "== Cross lines"
+build-bench/bench/bench_crosslines 2>/dev/null
