@@ -6,7 +6,6 @@
 #include "TableFileWriter.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QIODevice>
 #include <QStringList>
 #include <cstdio>

@@ -28,7 +28,9 @@ long double Apply(ModifyOperationType operation, long double cellNumber, long do
 // nullopt when the rounded number does not fit a signed 64-bit integer.
 std::optional<std::string> IntegerText(long double number)
 {
-    const long double rounded = std::nearbyint(number);
+    // Inside the extended scope rint rounds to nearest, ties to even, like
+    // nearbyint, without nearbyint's costly save and restore of the status flags.
+    const long double rounded = std::rint(number);
     if (rounded < -Int64Bound || rounded >= Int64Bound)
         return std::nullopt;
     return std::to_string(static_cast<long long>(rounded));

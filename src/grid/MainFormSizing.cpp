@@ -2,6 +2,8 @@
 #include "TStringGrid.h"
 #include "TextMeasure.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int CellPadding = 5;
@@ -13,12 +15,18 @@ void TFormMain::AutoSizeGrid(TStringGrid& grid)
     const bool wasVisible = !grid.isHidden();
     grid.setVisible(false);
     m_fitMeasure = std::make_unique<TextMeasure>(grid.Canvas().Font.Font);
+    // Every row and column holds cells, and any cell, an empty one too, needs
+    // the font's height and 5 pixels of width: starting from those sizes
+    // instead of 1 gives the same fit while only stored cells need fitting,
+    // not the empty ones to the right of a row's last field.
+    const int rowHeight = m_fitMeasure->Height() + CellPadding;
     for (int row = 0; row < grid.RowCount(); ++row)
-        grid.SetRowHeights(row, 1);
+        grid.SetRowHeights(row, rowHeight);
     for (int col = 0; col < grid.ColCount(); ++col)
-        grid.SetColWidths(col, 1);
+        grid.SetColWidths(col, CellPadding);
     for (int row = 0; row < grid.RowCount(); ++row) {
-        for (int col = 0; col < grid.ColCount(); ++col)
+        const int storedCells = std::min(grid.Data().Row(row).CellCount(), grid.ColCount());
+        for (int col = 0; col < storedCells; ++col)
             FitCell(grid, col, row);
     }
     m_fitMeasure.reset();

@@ -25,15 +25,22 @@ void WriteX87Control(unsigned short control)
 
 } // namespace
 
+// Scopes are entered for every cell of a Modify run: writing the control
+// registers is far dearer than reading them, so only what differs is written.
 ExtendedArithmeticScope::ExtendedArithmeticScope()
     : savedRounding(std::fegetround()), savedX87Control(ReadX87Control())
 {
-    std::fesetround(FE_TONEAREST);
-    WriteX87Control(ReadX87Control() | X87FullPrecision);
+    if (savedRounding != FE_TONEAREST)
+        std::fesetround(FE_TONEAREST);
+    // Read again: setting the rounding mode has changed the control word.
+    if ((savedX87Control & X87FullPrecision) != X87FullPrecision)
+        WriteX87Control(ReadX87Control() | X87FullPrecision);
 }
 
 ExtendedArithmeticScope::~ExtendedArithmeticScope()
 {
-    std::fesetround(savedRounding);
-    WriteX87Control(savedX87Control);
+    if (savedRounding != FE_TONEAREST)
+        std::fesetround(savedRounding);
+    if ((savedX87Control & X87FullPrecision) != X87FullPrecision)
+        WriteX87Control(savedX87Control);
 }

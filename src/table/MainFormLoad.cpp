@@ -80,7 +80,9 @@ void TFormMain::DetectHeader()
     const GridData& data = DBStringGrid->Data();
     for (int col = 1; col < data.ColCount(); ++col) {
         for (int row = 1; row < data.RowCount(); ++row) {
-            if (NumericText::IsNumber(data.Cell(col, row))) {
+            // Most cells of a sparse table are empty, and empty text is no number.
+            const std::string_view text = data.Cell(col, row);
+            if (!text.empty() && NumericText::IsNumber(text)) {
                 DBStringGrid->SetFixedCols(col);
                 DBStringGrid->SetFixedRows(row);
                 return;
@@ -94,9 +96,18 @@ void TFormMain::NumberRowsAndCols()
     const int fixedRows = DBStringGrid->FixedRows();
     for (int row = fixedRows; row < DBStringGrid->RowCount(); ++row)
         DBStringGrid->SetCells(0, row, std::to_string(row - fixedRows + 1));
+    // Row 0 is filled in one rebuild: setting its cells one by one would copy
+    // the whole row for every column of a very wide table.
     const int fixedCols = DBStringGrid->FixedCols();
+    std::vector<std::string> numbers;
+    numbers.reserve(static_cast<std::size_t>(DBStringGrid->ColCount() - fixedCols));
     for (int col = fixedCols; col < DBStringGrid->ColCount(); ++col)
-        DBStringGrid->SetCells(col, 0, std::to_string(col - fixedCols + 1));
+        numbers.push_back(std::to_string(col - fixedCols + 1));
+    std::vector<CellText> cells;
+    cells.reserve(numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        cells.push_back({fixedCols + static_cast<int>(i), numbers[i]});
+    DBStringGrid->SetRowCells(0, cells);
 }
 
 void TFormMain::CloseDatabase()
