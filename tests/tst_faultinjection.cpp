@@ -31,17 +31,6 @@ QByteArrayList GridContent(const TStringGrid& grid)
     return cells;
 }
 
-// Replaces the text of the current cell through Edit Cell, as a user would.
-void EditCurrentCell(MainFormHarness& harness, const QString& text)
-{
-    harness.Dialogs.AnswerModal([text](QDialog& form) {
-        form.findChild<QLineEdit*>(QStringLiteral("ValueEdit"))->setText(text);
-        form.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
-        return form.result();
-    });
-    harness.Action("EditCellMenuItem").trigger();
-}
-
 QStringList FolderEntries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -80,7 +69,7 @@ private slots:
                                          WeaponsTable)
                 : harness.Game.WriteTable(QStringLiteral("weapons.txt"), WeaponsTable);
         harness.Open(original);
-        EditCurrentCell(harness, QStringLiteral("99"));
+        harness.EditCurrentCell(QStringLiteral("99"));
         const QByteArrayList contentBefore = GridContent(harness.Grid());
         const QString target = removedFolder + QStringLiteral("weapons.txt");
         QDir(removedFolder).mkpath(QStringLiteral("."));
@@ -143,7 +132,7 @@ private slots:
 
         MainFormHarness harness;
         harness.Open(path);
-        EditCurrentCell(harness, QStringLiteral("99"));
+        harness.EditCurrentCell(QStringLiteral("99"));
         harness.Action("SaveMenuItem").trigger();
 
         QVERIFY(harness.Dialogs.Messages().isEmpty());

@@ -49,16 +49,6 @@ QByteArray LoadedAndSaved(const QByteArray& file)
     return saved;
 }
 
-void EditCurrentCell(MainFormHarness& harness, const QString& text)
-{
-    harness.Dialogs.AnswerModal([text](QDialog& form) {
-        form.findChild<QLineEdit*>(QStringLiteral("ValueEdit"))->setText(text);
-        form.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
-        return form.result();
-    });
-    harness.Action("EditCellMenuItem").trigger();
-}
-
 void PressKey(TStringGrid& grid, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(&grid, key, modifiers);
@@ -209,7 +199,7 @@ private slots:
         QVERIFY2(harness.PanelText(1).endsWith(name), qPrintable(harness.PanelText(1)));
         const QStringList entriesBefore = QDir(harness.Game.DatabaseDir()).entryList(QDir::Files);
 
-        EditCurrentCell(harness, QStringLiteral("25"));
+        harness.EditCurrentCell(QStringLiteral("25"));
         harness.Action("SaveMenuItem").trigger();
 
         QVERIFY(harness.Dialogs.Messages().isEmpty());

@@ -37,17 +37,6 @@ const QByteArray WeaponsTable = "Weapons\r\n"
                                 "Sword\t12\t1.5\t1\tsharp\r\n"
                                 "Bow\t8\t2\t30\t\r\n";
 
-// Replaces the text of the current cell through Edit Cell, as a user would.
-void EditCurrentCell(MainFormHarness& harness, const QString& text)
-{
-    harness.Dialogs.AnswerModal([text](QDialog& form) {
-        form.findChild<QLineEdit*>(QStringLiteral("ValueEdit"))->setText(text);
-        form.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
-        return form.result();
-    });
-    harness.Action("EditCellMenuItem").trigger();
-}
-
 bool IsCharacterDevice(const QString& path)
 {
     struct stat status;
@@ -193,7 +182,7 @@ private slots:
         harness.Action("SaveMenuItem").trigger();
         QCOMPARE(GameDirectory::ReadFile(path), lfTable);
 
-        EditCurrentCell(harness, QStringLiteral("13"));
+        harness.EditCurrentCell(QStringLiteral("13"));
         QVERIFY(harness.Action("SaveMenuItem").isEnabled());
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
         harness.Action("SaveMenuItem").trigger();
@@ -226,7 +215,7 @@ private slots:
         QFETCH(bool, saved);
         MainFormHarness harness;
         const QString path = harness.OpenTable(WeaponsTable);
-        EditCurrentCell(harness, QStringLiteral("99"));
+        harness.EditCurrentCell(QStringLiteral("99"));
         harness.Dialogs.Asked.clear();
 
         harness.Dialogs.AnswerMessage(answer);
@@ -271,7 +260,7 @@ private slots:
         QFETCH(bool, closes);
         MainFormHarness harness;
         const QString path = harness.OpenTable(WeaponsTable);
-        EditCurrentCell(harness, QStringLiteral("99"));
+        harness.EditCurrentCell(QStringLiteral("99"));
         const QString readOnly = harness.Game.WriteTable(QStringLiteral("locked.txt"), "old");
         MakeReadOnly(readOnly);
         const QStringList filesBefore = QDir(harness.Game.DatabaseDir()).entryList(QDir::Files);
@@ -321,7 +310,7 @@ private slots:
         QFETCH(bool, missingFolder);
         MainFormHarness harness;
         const QString original = harness.OpenTable(WeaponsTable);
-        EditCurrentCell(harness, QStringLiteral("99"));
+        harness.EditCurrentCell(QStringLiteral("99"));
         const QString target = missingFolder
                                    ? harness.Game.DatabaseDir() + QStringLiteral("new/target.txt")
                                    : harness.Game.WriteTable(QStringLiteral("target.txt"), "old");
@@ -360,7 +349,7 @@ private slots:
         QFETCH(qint64, bytesBeforeFailure);
         MainFormHarness harness;
         const QString path = harness.OpenTable(WeaponsTable);
-        EditCurrentCell(harness, QStringLiteral("99"));
+        harness.EditCurrentCell(QStringLiteral("99"));
         const QStringList filesBefore = QDir(harness.Game.DatabaseDir()).entryList(QDir::Files);
         harness.Form().SetTableWriter(std::make_unique<FailingTableWriter>(bytesBeforeFailure));
 
@@ -380,7 +369,7 @@ private slots:
     {
         MainFormHarness harness;
         const QString path = harness.OpenTable(WeaponsTable);
-        EditCurrentCell(harness, QStringLiteral("99"));
+        harness.EditCurrentCell(QStringLiteral("99"));
         MakeReadOnly(path);
 
         harness.Dialogs.AnswerMessage(mrOk);

@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "DesignFont.h"
 #include "EditForm.h"
 #include "ModifyForm.h"
 #include "PathShortening.h"
@@ -23,13 +24,6 @@ const QString TableFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (
 constexpr int StatusBarHeight = 19;
 constexpr int ModifiedPanel = 0;
 constexpr int FileNamePanel = 1;
-
-QFont DesignFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    return font;
-}
 
 bool FileExists(const QString& path)
 {

@@ -1,5 +1,6 @@
 #include "EditForm.h"
 
+#include "DesignFont.h"
 #include "DialogService.h"
 #include "EncodeCellText.h"
 #include "SystemColors.h"
@@ -12,13 +13,6 @@
 namespace {
 
 constexpr char EscapeKey = '\x1b';
-
-QFont DesignFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    return font;
-}
 
 // The character a key press types, as the dialog's key handler sees it; 0
 // for keys that type none (arrows, function keys) or none in 7-bit ASCII.

@@ -1,5 +1,6 @@
 #include "ModifyForm.h"
 
+#include "DesignFont.h"
 #include "DialogService.h"
 #include "NumericText.h"
 #include "SelectionModification.h"
@@ -19,13 +20,6 @@ namespace {
 constexpr char EnterKey = '\r';
 constexpr char EscapeKey = '\x1b';
 constexpr int LabelSpacing = 8;
-
-QFont DesignFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    return font;
-}
 
 // The character a key press types, as the dialog's key handler sees it; 0
 // for keys that type none (arrows, function keys) or none in 7-bit ASCII.

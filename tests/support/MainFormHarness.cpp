@@ -5,6 +5,9 @@
 #include "TStringGrid.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 MainFormHarness::MainFormHarness(GameDirectory::Content content)
@@ -40,6 +43,16 @@ void MainFormHarness::Open(const QString& path)
 {
     Dialogs.AnswerOpen(path);
     Action("OpenMenuItem").trigger();
+}
+
+void MainFormHarness::EditCurrentCell(const QString& text)
+{
+    Dialogs.AnswerModal([text](QDialog& form) {
+        form.findChild<QLineEdit*>(QStringLiteral("ValueEdit"))->setText(text);
+        form.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+        return form.result();
+    });
+    Action("EditCellMenuItem").trigger();
 }
 
 QString MainFormHarness::OpenTable(const QByteArray& bytes, const QString& name)

@@ -25,6 +25,8 @@ public:
 
     // Opens the file through File, Open with a scripted open dialog.
     void Open(const QString& path);
+    // Replaces the text of the current cell through Edit Cell, as a user would.
+    void EditCurrentCell(const QString& text);
     // Writes bytes as a table in the game directory and opens it.
     QString OpenTable(const QByteArray& bytes, const QString& name = QStringLiteral("table.txt"));
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QFont>
+
+// The font the windows are designed in: "MS Sans Serif" at 11 pixels
+// (8 points at 96 pixels per inch); the system substitutes a similar face
+// where it is not installed.
+inline QFont DesignFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
+}
