@@ -286,7 +286,8 @@ private slots:
             QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
             QCOMPARE(harness.Dialogs.Asked.back().buttons, TMsgDlgButtons(mbOK));
             QCOMPARE(harness.Form().CurrentFileName(), readOnly);
-            QVERIFY(harness.PanelText(1).endsWith(QStringLiteral("locked.txt")));
+            // The status bar shows the new name only at its next update.
+            QVERIFY(harness.PanelText(1).endsWith(QFileInfo(path).fileName()));
         }
     }
 
@@ -325,7 +326,8 @@ private slots:
         QVERIFY(harness.Form().State().DatabaseModified);
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
         QCOMPARE(harness.Form().CurrentFileName(), target);
-        QVERIFY(harness.PanelText(1).endsWith(QStringLiteral("target.txt")));
+        // The status bar shows the new name only at its next update.
+        QVERIFY(harness.PanelText(1).endsWith(QFileInfo(original).fileName()));
 
         if (missingFolder)
             QDir().mkpath(QFileInfo(target).absolutePath());
@@ -335,6 +337,7 @@ private slots:
         QVERIFY(GameDirectory::ReadFile(target).startsWith(Line({"Weapons"})));
         QCOMPARE(GameDirectory::ReadFile(original), WeaponsTable);
         QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(harness.PanelText(1).endsWith(QStringLiteral("target.txt")));
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 

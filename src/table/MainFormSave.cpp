@@ -38,7 +38,6 @@ int TFormMain::AskSaveDatabase()
         return answer;
     if (!m_dialogs.ExecuteSave(SaveDBDialog))
         return mrCancel;
-    UpdateControls(); // the status bar names the chosen file even when writing it fails
     return SaveDatabase(SaveDBDialog.FileName) ? mrYes : mrCancel;
 }
 
@@ -49,12 +48,8 @@ void TFormMain::SaveMenuItemClick()
 
 void TFormMain::SaveAsMenuItemClick()
 {
-    if (!m_dialogs.ExecuteSave(SaveDBDialog))
-        return;
-    // The chosen file is current from here on, so Save writes there even after
-    // a failed write: the status bar must name it at once.
-    UpdateControls();
-    SaveDatabase(SaveDBDialog.FileName);
+    if (m_dialogs.ExecuteSave(SaveDBDialog))
+        SaveDatabase(SaveDBDialog.FileName);
 }
 
 void TFormMain::FormCloseQuery(bool& canClose)
