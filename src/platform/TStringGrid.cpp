@@ -25,7 +25,6 @@ TStringGrid::TStringGrid(QWidget* parent)
       m_canvas(&m_image)
 {
     Color = palette().color(QPalette::Base);
-    FixedColor = palette().color(QPalette::Button);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

@@ -88,7 +88,6 @@ public:
     const QImage& Image() const { return m_image; }
 
     QColor Color;      // beyond the last cell
-    QColor FixedColor; // grid lines between fixed cells are drawn in clBlack regardless
     QMenu* PopupMenu = nullptr;
 
     std::function<void(TStringGrid& sender, int col, int row, const TRect& rect,
