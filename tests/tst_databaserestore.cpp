@@ -1,4 +1,5 @@
 #include "DatabaseRestore.h"
+#include "FileContents.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,24 +12,6 @@ namespace {
 
 const QByteArray SourceContent("stored database\0\x01\xff", 18);
 const QByteArray OldTargetContent = "game database in use";
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteContents(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QFileDevice::Permissions ModeBits(const QString& path)
-{
-    return QFile::permissions(path) &
-           ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
-}
 
 constexpr QFileDevice::Permissions ReadOnlyForAll =
     QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;

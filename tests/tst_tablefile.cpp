@@ -1,5 +1,6 @@
 #include "CutField.h"
 #include "FieldSeparator.h"
+#include "FileContents.h"
 #include "LineReader.h"
 #include "TableFileReader.h"
 #include "TableFileWriter.h"
@@ -51,24 +52,6 @@ WriteStatus Save(const TableFileWriter& writer, const LoadedTable& table, const 
                                     line += fields[column];
                             }
                         });
-}
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteContents(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QFileDevice::Permissions ModeBits(const QString& path)
-{
-    return QFile::permissions(path) &
-           ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 }
 
 bool IsCharacterDevice(const QString& path)
