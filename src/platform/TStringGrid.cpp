@@ -550,24 +550,20 @@ void TStringGrid::showEvent(QShowEvent* event)
     Invalidate();
 }
 
-void TStringGrid::SelectCellAt(const QPoint& pos, bool extend)
+bool TStringGrid::SelectCellAt(const QPoint& pos, bool extend)
 {
     const TGridCoord cell = MouseCoord(pos.x(), pos.y());
     if (cell.X < FixedCols() || cell.Y < FixedRows())
-        return;
+        return false;
     MoveCurrent(cell.X, cell.Y, extend);
+    return true;
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    if (event->button() == Qt::LeftButton) {
-        const TGridCoord cell = MouseCoord(pos.x(), pos.y());
-        if (cell.X >= FixedCols() && cell.Y >= FixedRows()) {
-            SelectCellAt(pos, event->modifiers().testFlag(Qt::ShiftModifier));
-            m_selecting = true;
-        }
-    }
+    if (event->button() == Qt::LeftButton)
+        m_selecting = SelectCellAt(pos, event->modifiers().testFlag(Qt::ShiftModifier));
     if (OnMouseDown)
         OnMouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
 }

@@ -87,7 +87,7 @@ public:
     TCanvas& Canvas();
     const QImage& Image() const { return m_image; }
 
-    QColor Color;      // beyond the last cell
+    QColor Color; // beyond the last cell
     QMenu* PopupMenu = nullptr;
 
     std::function<void(TStringGrid& sender, int col, int row, const TRect& rect,
@@ -156,7 +156,8 @@ private:
     void InvalidateSelectionChange(const TGridRect& oldSelection, TGridCoord oldCurrent);
     void ClampCurrentToBounds();
     void ScrollIntoView(int col, int row);
-    void SelectCellAt(const QPoint& pos, bool extend);
+    // Makes the non-fixed cell at pos current; false when there is none.
+    bool SelectCellAt(const QPoint& pos, bool extend);
     void LayoutChanged();
     void UpdateScrollBars();
     void EnsureImageSize();
