@@ -1,5 +1,5 @@
 #include "CutField.h"
-#include "FieldSeparator.h"
+#include "FileFormat.h"
 #include "FuzzCheck.h"
 #include "LineReader.h"
 
@@ -51,7 +51,7 @@ std::vector<std::string> SplitFields(std::string_view line)
     std::vector<std::string> fields;
     while (!line.empty()) {
         const std::size_t lengthBefore = line.size();
-        fields.emplace_back(CutField(line, FieldSeparator));
+        fields.emplace_back(CutField(line, FileFormat::FieldSeparator));
         FUZZ_CHECK(line.size() < lengthBefore);
     }
     return fields;
@@ -64,25 +64,25 @@ std::string RejoinFields(const std::vector<std::string>& fields, bool endsWithSe
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
-            line.push_back(FieldSeparator);
+            line.push_back(FileFormat::FieldSeparator);
         line += fields[i];
     }
     if (endsWithSeparator)
-        line.push_back(FieldSeparator);
+        line.push_back(FileFormat::FieldSeparator);
     return line;
 }
 
 void CheckFields(std::string_view line)
 {
     const std::vector<std::string> fields = SplitFields(line);
-    const bool endsWithSeparator = !line.empty() && line.back() == FieldSeparator;
+    const bool endsWithSeparator = !line.empty() && line.back() == FileFormat::FieldSeparator;
     const auto separators =
-        static_cast<std::size_t>(std::count(line.begin(), line.end(), FieldSeparator));
+        static_cast<std::size_t>(std::count(line.begin(), line.end(), FileFormat::FieldSeparator));
     const std::size_t expectedFields =
         line.empty() ? 0 : separators + 1 - (endsWithSeparator ? 1 : 0);
     FUZZ_CHECK(fields.size() == expectedFields);
     for (const std::string& field : fields)
-        FUZZ_CHECK(field.find(FieldSeparator) == std::string::npos);
+        FUZZ_CHECK(field.find(FileFormat::FieldSeparator) == std::string::npos);
     FUZZ_CHECK(RejoinFields(fields, endsWithSeparator) == line);
 }
 

@@ -1,16 +1,14 @@
-#include "CutField.h"
-#include "FieldSeparator.h"
 #include "FileContents.h"
-#include "LineReader.h"
+#include "MemoryGrid.h"
 #include "TableFileReader.h"
 #include "TableFileWriter.h"
+#include "TableRules.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -19,39 +17,22 @@
 
 namespace {
 
-// A table as the editor holds it after a load: the fields of each line, in a
-// grid as wide as its widest line and at least minimumWidth fields.
-struct LoadedTable {
-    std::vector<std::vector<std::string>> rows;
-    qsizetype width = 0;
-};
-
-LoadedTable Load(const QByteArray& bytes, qsizetype minimumWidth)
+// Loads bytes as the editor does into a grid of at least `dataColumns`
+// data columns.
+MemoryGrid Load(const QByteArray& bytes, int dataColumns)
 {
-    LoadedTable table;
-    table.width = minimumWidth;
-    LineReader reader(std::string_view(bytes.constData(), bytes.size()));
-    while (std::optional<std::string_view> line = reader.NextLine()) {
-        std::vector<std::string>& fields = table.rows.emplace_back();
-        while (!line->empty())
-            fields.emplace_back(CutField(*line, FieldSeparator));
-        table.width = std::max(table.width, static_cast<qsizetype>(fields.size()));
-    }
-    return table;
+    MemoryGrid grid(dataColumns + 1, 20, 1, 1);
+    TableRules::ReadRows(grid, std::string_view(bytes.constData(), bytes.size()));
+    return grid;
 }
 
-WriteStatus Save(const TableFileWriter& writer, const LoadedTable& table, const QString& path)
+// Saves as the editor does: every row from 1 on.
+WriteStatus Save(const TableFileWriter& writer, const MemoryGrid& grid, const QString& path)
 {
-    return writer.Write(path, static_cast<qsizetype>(table.rows.size()),
-                        [&table](qsizetype row, std::string& line) {
-                            const std::vector<std::string>& fields = table.rows[row];
-                            for (qsizetype column = 0; column < table.width; ++column) {
-                                if (column > 0)
-                                    line += FieldSeparator;
-                                if (column < static_cast<qsizetype>(fields.size()))
-                                    line += fields[column];
-                            }
-                        });
+    const GridData& data = grid.Data();
+    return writer.Write(path, data.RowCount() - 1, [&data](qsizetype index, std::string& line) {
+        TableRules::AppendSavedRow(data, static_cast<int>(index) + 1, line);
+    });
 }
 
 bool IsCharacterDevice(const QString& path)

@@ -1,5 +1,5 @@
 #include "CutField.h"
-#include "FieldSeparator.h"
+#include "FileFormat.h"
 #include "LineReader.h"
 
 #include <QTest>
@@ -25,7 +25,7 @@ Strings SplitFields(std::string_view line)
 {
     Strings fields;
     while (!line.empty())
-        fields.emplace_back(CutField(line, FieldSeparator));
+        fields.emplace_back(CutField(line, FileFormat::FieldSeparator));
     return fields;
 }
 
@@ -131,9 +131,9 @@ private slots:
     void cutFieldShortensTheLine()
     {
         std::string_view line = "name\t12\t";
-        QCOMPARE(CutField(line, FieldSeparator), std::string_view("name"));
+        QCOMPARE(CutField(line, FileFormat::FieldSeparator), std::string_view("name"));
         QCOMPARE(line, std::string_view("12\t"));
-        QCOMPARE(CutField(line, FieldSeparator), std::string_view("12"));
+        QCOMPARE(CutField(line, FileFormat::FieldSeparator), std::string_view("12"));
         QVERIFY(line.empty());
     }
 };

@@ -1,4 +1,5 @@
 #include "MainForm.h"
+#include "ProgramInfo.h"
 #include "QtDialogService.h"
 
 #include <QApplication>
@@ -6,7 +7,8 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Skarrow Dravel Editor"));
+    QApplication::setApplicationName(QString::fromUtf16(ProgramTitle));
+    QApplication::setApplicationVersion(QString::fromUtf16(ProgramVersion));
     QtDialogService dialogs;
     TFormMain formMain(QApplication::applicationDirPath(), dialogs);
     dialogs.SetParent(&formMain);

@@ -1,10 +1,14 @@
 #include "LineReader.h"
 
+#include "FileFormat.h"
+
 #include <cstring>
 
 namespace {
 
-constexpr char EndOfText = 26;
+using FileFormat::CarriageReturn;
+using FileFormat::EndOfText;
+using FileFormat::LineFeed;
 
 const char* Find(const char* begin, const char* end, char byte)
 {
@@ -25,23 +29,23 @@ std::optional<std::string_view> LineReader::NextLine()
 
     const char* const textEnd = m_text.data() + m_text.size();
     const char* const lineBegin = m_text.data() + m_position;
-    const char* const lineFeed = Find(lineBegin, textEnd, '\n');
+    const char* const lineFeed = Find(lineBegin, textEnd, LineFeed);
     const char* lineEnd = lineFeed ? lineFeed : textEnd;
     m_position = static_cast<std::size_t>(lineEnd - m_text.data()) + (lineFeed ? 1 : 0);
 
     if (const char* endOfText = Find(lineBegin, lineEnd, EndOfText))
         lineEnd = endOfText;
-    else if (lineEnd != lineBegin && lineEnd[-1] == '\r')
+    else if (lineEnd != lineBegin && lineEnd[-1] == CarriageReturn)
         --lineEnd; // the CR of a CR LF, or a lone CR ending the text: dropped either way
 
-    const char* carriageReturn = Find(lineBegin, lineEnd, '\r');
+    const char* carriageReturn = Find(lineBegin, lineEnd, CarriageReturn);
     if (!carriageReturn)
         return std::string_view(lineBegin, static_cast<std::size_t>(lineEnd - lineBegin));
 
     // Only lines holding a lone CR are copied, without their CRs.
     m_cleanedLine.assign(lineBegin, carriageReturn);
     for (const char* byte = carriageReturn + 1; byte != lineEnd; ++byte) {
-        if (*byte != '\r')
+        if (*byte != CarriageReturn)
             m_cleanedLine.push_back(*byte);
     }
     return std::string_view(m_cleanedLine);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "KeyPreviewDialog.h"
+
+class DialogService;
+class QLineEdit;
+class QPushButton;
+
+// The Edit Cell dialog: one edit box holding the text of a cell and an Ok
+// button. It lives hidden for the program's life and stores nothing about the
+// cell; the caller fills the box, shows the dialog modally and reads the box
+// back. Its result is mrOk (the Ok button or Enter) or mrCancel (Escape or the
+// close box).
+class TFormEdit : public KeyPreviewDialog {
+    Q_OBJECT
+
+public:
+    // Asks its error message through dialogs.
+    explicit TFormEdit(DialogService& dialogs, QWidget* parent = nullptr);
+
+    QString Value() const;
+    void SetValue(const QString& text);
+
+    // Closes the dialog with mrOk when the text can be stored in a cell;
+    // otherwise shows an error box and stays open with the text unchanged.
+    void OkButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void FormKeyPress(char& key) override;
+
+private:
+    void CreateControls();
+    void FormShow();
+
+    DialogService& m_dialogs;
+
+    QLineEdit* ValueEdit = nullptr;
+    QPushButton* OkButton = nullptr;
+};

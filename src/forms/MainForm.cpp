@@ -1,0 +1,290 @@
+#include "MainForm.h"
+
+#include "DesignFont.h"
+#include "EditForm.h"
+#include "GameFiles.h"
+#include "ModifyForm.h"
+#include "PathShortening.h"
+#include "ProgramInfo.h"
+#include "TStatusBar.h"
+#include "TStringGrid.h"
+#include "TableFileWriter.h"
+#include "TextMeasure.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString TableFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+constexpr int StatusBarHeight = 19;
+constexpr int ModifiedPanel = 0;
+constexpr int FileNamePanel = 1;
+
+bool FileExists(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+} // namespace
+
+TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_tableWriter(std::make_unique<TableFileWriter>())
+{
+    m_state.ExeDir = QDir(exeDir).absolutePath() + QLatin1Char('/');
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QString::fromUtf16(ProgramTitle));
+    setFont(DesignFont());
+    move(188, 129);
+    resize(698, 507);
+    setMinimumSize(250, 150);
+    CreateComponents();
+    CreateMenus();
+    FormCreate();
+    FormModify = new TFormModify(
+        *DBStringGrid, m_dialogs, [this] { MarkModified(); }, this);
+    FormEdit = new TFormEdit(m_dialogs, this);
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::SetTableWriter(std::unique_ptr<TableFileWriter> writer)
+{
+    m_tableWriter = std::move(writer);
+}
+
+void TFormMain::CreateComponents()
+{
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    DBStringGrid = new TStringGrid(client);
+    DBStringGrid->setObjectName(QStringLiteral("DBStringGrid"));
+    DBStringGrid->setCursor(Qt::ArrowCursor);
+    QSizePolicy gridPolicy = DBStringGrid->sizePolicy();
+    gridPolicy.setRetainSizeWhenHidden(true);
+    DBStringGrid->setSizePolicy(gridPolicy);
+    DBStringGrid->SetColCount(20);
+    DBStringGrid->SetRowCount(20);
+    DBStringGrid->SetFixedCols(2);
+    DBStringGrid->SetFixedRows(3);
+    DBStringGrid->Canvas().Font =
+        TFont{DBStringGrid->font(), palette().color(QPalette::WindowText)};
+    DBStringGrid->setVisible(false);
+    DBStringGrid->OnDrawCell = [this](TStringGrid& sender, int col, int row, const TRect& rect,
+                                      TGridDrawState state) {
+        DBStringGridDrawCell(sender, col, row, rect, state);
+    };
+    DBStringGrid->OnMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                                       int y) { DBStringGridMouseDown(button, shift, x, y); };
+    DBStringGrid->OnMouseUp = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                                     int y) { DBStringGridMouseUp(button, shift, x, y); };
+    DBStringGrid->OnMouseMove = [this](Qt::KeyboardModifiers shift, int x, int y) {
+        DBStringGridMouseMove(shift, x, y);
+    };
+    DBStringGrid->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
+        DBStringGridKeyDown(key, shift);
+    };
+    DBStringGrid->OnKeyUp = [this](int& key, Qt::KeyboardModifiers shift) {
+        DBStringGridKeyUp(key, shift);
+    };
+    DBStringGrid->OnKeyPress = [this](char& key) { DBStringGridKeyPress(key); };
+    DBStringGrid->OnDblClick = [this] { DBStringGridDblClick(); };
+    layout->addWidget(DBStringGrid, 1);
+
+    StatusBar = new TStatusBar(client);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setFixedHeight(StatusBarHeight);
+    StatusBar->Panels() = {{QStringLiteral("MOD"), 30, Qt::AlignHCenter},
+                           {QString(), 550, Qt::AlignLeft},
+                           {QStringLiteral("Dravel Editor ") + QString::fromUtf16(ProgramVersion),
+                            110, Qt::AlignRight},
+                           {QString(), 1, Qt::AlignLeft}};
+    layout->addWidget(StatusBar);
+    setCentralWidget(client);
+
+    OpenDBDialog.Filter = TableFilter;
+    OpenDBDialog.Options = ofHideReadOnly | ofFileMustExist | ofEnableSizing;
+    SaveDBDialog.Filter = TableFilter;
+    SaveDBDialog.DefaultExt = QStringLiteral("txt");
+    SaveDBDialog.Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist | ofEnableSizing;
+    DBFontDialog.Font = TFont{DesignFont(), palette().color(QPalette::WindowText)};
+    DBFontDialog.OnApply = [this] { DBFontDialogApply(); };
+}
+
+void TFormMain::AddCommands(QMenu* menu, std::initializer_list<MenuCommand> commands)
+{
+    for (const MenuCommand& command : commands) {
+        if (command.action == nullptr) {
+            menu->addSeparator()->setObjectName(QString::fromLatin1(command.name));
+            continue;
+        }
+        auto* action = new QAction(command.caption, this);
+        action->setObjectName(QString::fromLatin1(command.name));
+        action->setShortcut(command.shortcut);
+        connect(action, &QAction::triggered, this, command.handler);
+        menu->addAction(action);
+        *command.action = action;
+    }
+}
+
+QMenu* TFormMain::AddMenu(const char* name, const QString& caption)
+{
+    QMenu* menu = menuBar()->addMenu(caption);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+void TFormMain::CreateMenus()
+{
+    using Key = QKeySequence;
+    AddCommands(
+        AddMenu("FileMenuItem", QStringLiteral("&File")),
+        {{"OpenMenuItem", QStringLiteral("&Open..."), Key(Qt::CTRL | Qt::Key_O), &OpenMenuItem,
+          &TFormMain::OpenMenuItemClick},
+         {"SaveMenuItem", QStringLiteral("&Save"), Key(Qt::CTRL | Qt::Key_S), &SaveMenuItem,
+          &TFormMain::SaveMenuItemClick},
+         {"SaveAsMenuItem", QStringLiteral("Save &As..."), Key(Qt::CTRL | Qt::ALT | Qt::Key_S),
+          &SaveAsMenuItem, &TFormMain::SaveAsMenuItemClick},
+         {"N3"},
+         {"ExitMenuItem", QStringLiteral("E&xit"), Key(), &ExitMenuItem,
+          &TFormMain::ExitMenuItemClick}});
+    AddCommands(AddMenu("EditMenuItem", QStringLiteral("&Edit")),
+                {{"EditCellMenuItem", QStringLiteral("&Edit Cell..."), Key(Qt::CTRL | Qt::Key_E),
+                  &EditCellMenuItem, &TFormMain::EditCellMenuItemClick},
+                 {"ModifyMenuItem", QStringLiteral("&Modify..."), Key(Qt::CTRL | Qt::Key_M),
+                  &ModifyMenuItem, &TFormMain::ModifyMenuItemClick}});
+    AddCommands(AddMenu("ViewMenuItem", QStringLiteral("&View")),
+                {{"FontMenuItem", QStringLiteral("&Font"), Key(Qt::CTRL | Qt::Key_F), &FontMenuItem,
+                  &TFormMain::FontMenuItemClick},
+                 {"CrossLinesMenuItem", QStringLiteral("C&ross Lines"), Key(Qt::CTRL | Qt::Key_R),
+                  &CrossLinesMenuItem, &TFormMain::CrossLinesMenuItemClick}});
+    CrossLinesMenuItem->setCheckable(true);
+    CrossLinesMenuItem->setChecked(true);
+    AddCommands(AddMenu("DravelMenuItem", QStringLiteral("&Database")),
+                {{"CompileMenuItem", QStringLiteral("&Compile"), Key(Qt::CTRL | Qt::Key_F9),
+                  &CompileMenuItem, &TFormMain::CompileMenuItemClick},
+                 {"TestMenuItem", QStringLiteral("&Test"), Key(Qt::Key_F9), &TestMenuItem,
+                  &TFormMain::TestMenuItemClick},
+                 {"N4"},
+                 {"RestoreOriginalDBMenuItem", QStringLiteral("Restore &Original DB"),
+                  Key(Qt::CTRL | Qt::ALT | Qt::Key_O), &RestoreOriginalDBMenuItem,
+                  &TFormMain::RestoreOriginalDBMenuItemClick},
+                 {"RestoreModDBMenuItem", QStringLiteral("Restore &ZE-Der DB"),
+                  Key(Qt::CTRL | Qt::ALT | Qt::Key_E), &RestoreModDBMenuItem,
+                  &TFormMain::RestoreModDBMenuItemClick}});
+
+    DBStringGridPopupMenu = new QMenu(this);
+    DBStringGridPopupMenu->setObjectName(QStringLiteral("DBStringGridPopupMenu"));
+    AddCommands(DBStringGridPopupMenu,
+                {{"EditCellPopupMenuItem", QStringLiteral("&Edit Cell..."), Key(),
+                  &EditCellPopupMenuItem, &TFormMain::EditCellPopupMenuItemClick},
+                 {"ModifyPopupMenuItem", QStringLiteral("&Modify..."), Key(), &ModifyPopupMenuItem,
+                  &TFormMain::ModifyPopupMenuItemClick}});
+    DBStringGrid->PopupMenu = DBStringGridPopupMenu;
+}
+
+void TFormMain::FormCreate()
+{
+    m_state.ResDir = m_state.ExeDir + QString::fromUtf16(GameFiles::ResFolder);
+    m_state.DatabaseDir = m_state.ResDir + QString::fromUtf16(GameFiles::DatabaseFolder);
+    OpenDBDialog.InitialDir = m_state.DatabaseDir.chopped(1);
+    m_state.CrossLinesOn = CrossLinesMenuItem->isChecked();
+    UpdateControls();
+}
+
+void TFormMain::UpdateControls()
+{
+    SaveMenuItem->setEnabled(m_state.DatabaseLoaded && m_state.DatabaseModified);
+    SaveAsMenuItem->setEnabled(m_state.DatabaseLoaded);
+    FontMenuItem->setEnabled(m_state.DatabaseLoaded);
+    UpdateEditCommands();
+    CompileMenuItem->setEnabled(
+        FileExists(m_state.DatabaseDir + QString::fromUtf16(GameFiles::CompilerScript)));
+    TestMenuItem->setEnabled(
+        FileExists(m_state.DatabaseDir + QString::fromUtf16(GameFiles::TestScript)) &&
+        FileExists(m_state.ExeDir + QString::fromUtf16(GameFiles::GameExecutable)));
+    RestoreOriginalDBMenuItem->setEnabled(
+        FileExists(m_state.DatabaseDir + QString::fromUtf16(GameFiles::OriginalDBName)));
+    RestoreModDBMenuItem->setEnabled(
+        FileExists(m_state.DatabaseDir + QString::fromUtf16(GameFiles::ModDBName)));
+    StatusBar->SetPanelText(ModifiedPanel, m_state.DatabaseLoaded && m_state.DatabaseModified
+                                               ? QStringLiteral("MOD")
+                                               : QString());
+    // The status bar spans the window; during a resize its own width is not yet updated.
+    int width = this->width();
+    const auto& panels = StatusBar->Panels();
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        if (i != FileNamePanel)
+            width -= panels[i].Width;
+    }
+    StatusBar->SetPanelWidth(FileNamePanel, width);
+    QString fileText;
+    if (m_state.DatabaseLoaded) {
+        const QFontMetrics metrics(font());
+        fileText = MinimizeName(
+            QDir::toNativeSeparators(SaveDBDialog.FileName), width,
+            [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
+            QDir::separator());
+    }
+    StatusBar->SetPanelText(FileNamePanel, fileText);
+}
+
+void TFormMain::MarkModified()
+{
+    m_state.DatabaseModified = true;
+    UpdateControls();
+}
+
+void TFormMain::UpdateEditCommands()
+{
+    const bool editable =
+        m_state.DatabaseLoaded && DBStringGrid->Col() >= 0 && DBStringGrid->Row() >= 0;
+    ModifyMenuItem->setEnabled(editable);
+    ModifyPopupMenuItem->setEnabled(editable);
+    const TGridRect selection = DBStringGrid->Selection();
+    const bool singleCell =
+        editable && selection.Left == selection.Right && selection.Top == selection.Bottom;
+    EditCellMenuItem->setEnabled(singleCell);
+    EditCellPopupMenuItem->setEnabled(singleCell);
+}
+
+void TFormMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    UpdateControls();
+}
+
+void TFormMain::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    event->setAccepted(canClose);
+}
+
+void TFormMain::ExitMenuItemClick()
+{
+    close();
+}
+
+void TFormMain::DBStringGridMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    UpdateEditCommands();
+}
+
+void TFormMain::DBStringGridKeyDown(int&, Qt::KeyboardModifiers)
+{
+    UpdateEditCommands();
+}
+
+void TFormMain::DBStringGridKeyUp(int&, Qt::KeyboardModifiers)
+{
+    UpdateEditCommands();
+}

@@ -1,0 +1,57 @@
+#include "EditForm.h"
+#include "EncodeCellText.h"
+#include "MainForm.h"
+#include "TStringGrid.h"
+#include "Win1252.h"
+
+#include <QAction>
+#include <QCursor>
+
+namespace {
+
+constexpr char EnterKey = '\r';
+
+} // namespace
+
+void TFormMain::EditCell(int col, int row)
+{
+    FormEdit->SetValue(DecodeWin1252(DBStringGrid->Cells(col, row)));
+    if (m_dialogs.ShowModal(*FormEdit) != mrOk)
+        return;
+    const std::optional<std::string> text = EncodeCellText(FormEdit->Value());
+    if (!text || *text == DBStringGrid->Cells(col, row))
+        return;
+    DBStringGrid->SetCells(col, row, *text);
+    MarkModified();
+}
+
+void TFormMain::EditCellMenuItemClick()
+{
+    EditCell(DBStringGrid->Col(), DBStringGrid->Row());
+}
+
+void TFormMain::EditCellPopupMenuItemClick()
+{
+    EditCellMenuItemClick();
+}
+
+void TFormMain::DBStringGridKeyPress(char& key)
+{
+    if (key != EnterKey || !EditCellMenuItem->isEnabled())
+        return;
+    key = 0;
+    EditCell(DBStringGrid->Col(), DBStringGrid->Row());
+}
+
+void TFormMain::DBStringGridDblClick()
+{
+    if (!EditCellMenuItem->isEnabled())
+        return;
+    // Where the cursor is now, not where the click was: the cell the first
+    // click made current is opened only while the cursor is still inside it.
+    const QPoint cursor = DBStringGrid->viewport()->mapFromGlobal(QCursor::pos());
+    const int col = DBStringGrid->Col();
+    const int row = DBStringGrid->Row();
+    if (DBStringGrid->CellRect(col, row).Contains(cursor.x(), cursor.y()))
+        EditCell(col, row);
+}

@@ -1,0 +1,74 @@
+#include "MainForm.h"
+#include "TStringGrid.h"
+#include "TableFileReader.h"
+#include "TableRules.h"
+
+void TFormMain::OpenMenuItemClick()
+{
+    if (m_state.DatabaseLoaded && m_state.DatabaseModified && AskSaveDatabase() == mrCancel)
+        return;
+    if (!m_dialogs.ExecuteOpen(OpenDBDialog))
+        return;
+    LoadDatabase();
+}
+
+bool TFormMain::LoadDatabase()
+{
+    CloseDatabase();
+    const TableFileContents contents = ReadTableFile(OpenDBDialog.FileName);
+    if (contents.status == ReadStatus::OpenFailed) {
+        m_dialogs.MessageDlg(QStringLiteral("Error opening file!"), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    if (contents.status == ReadStatus::ReadFailed) {
+        m_dialogs.MessageDlg(QStringLiteral("Error reading from file!"), TMsgDlgType::mtError,
+                             mbOK);
+        return false;
+    }
+
+    ReadRows(std::string_view(contents.bytes.constData(),
+                              static_cast<std::size_t>(contents.bytes.size())));
+    SaveDBDialog.FileName = OpenDBDialog.FileName;
+    DetectHeader();
+    NumberRowsAndCols();
+    AutoSizeGrid(*DBStringGrid);
+    DBStringGrid->setVisible(true);
+    m_state.DatabaseLoaded = true;
+    m_state.DatabaseModified = false;
+    m_state.MarkedRow = -1;
+    UpdateControls();
+    return true;
+}
+
+void TFormMain::ReadRows(std::string_view text)
+{
+    TableRules::ReadRows(*DBStringGrid, text);
+}
+
+void TFormMain::DetectHeader()
+{
+    TableRules::DetectHeader(*DBStringGrid);
+}
+
+void TFormMain::NumberRowsAndCols()
+{
+    TableRules::NumberRowsAndCols(*DBStringGrid);
+}
+
+void TFormMain::CloseDatabase()
+{
+    ClearGrid(*DBStringGrid);
+    m_state.DatabaseLoaded = false;
+    m_state.DatabaseModified = false;
+    UpdateControls();
+}
+
+void TFormMain::ClearGrid(TStringGrid& grid)
+{
+    grid.setVisible(false);
+    grid.ClearCells();
+    for (int col = 0; col < grid.ColCount(); ++col)
+        grid.SetColWidths(col, 5);
+    for (int row = 0; row < grid.RowCount(); ++row)
+        grid.SetRowHeights(row, 5);
+}

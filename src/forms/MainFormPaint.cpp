@@ -1,0 +1,129 @@
+#include "MainForm.h"
+#include "SystemColors.h"
+#include "TStringGrid.h"
+#include "Win1252.h"
+
+#include <algorithm>
+
+using namespace SystemColors;
+
+namespace {
+
+// The columns or the rows on screen: the fixed ones and the scrolled ones
+// from the top-left cell on, with the partly visible one after the last
+// full one.
+struct ShownLines {
+    int fixedCount;
+    int first;
+    int last;
+
+    static ShownLines Cols(const TStringGrid& grid)
+    {
+        const int first = grid.TopLeft().X;
+        return {grid.FixedCols(), first,
+                std::min(first + grid.VisibleColCount(), grid.ColCount() - 1)};
+    }
+    static ShownLines Rows(const TStringGrid& grid)
+    {
+        const int first = grid.TopLeft().Y;
+        return {grid.FixedRows(), first,
+                std::min(first + grid.VisibleRowCount(), grid.RowCount() - 1)};
+    }
+
+    bool Contains(int index) const
+    {
+        return (index >= 0 && index < fixedCount) || (index >= first && index <= last);
+    }
+    // Scrolled ones first, each part from its far end back.
+    template <typename Visit> void ForEach(Visit visit) const
+    {
+        for (int index = last; index >= first; --index)
+            visit(index);
+        for (int index = fixedCount - 1; index >= 0; --index)
+            visit(index);
+    }
+};
+
+} // namespace
+
+void TFormMain::DBStringGridDrawCell(TStringGrid& sender, int col, int row, const TRect& rect,
+                                     TGridDrawState state)
+{
+    TCanvas& canvas = sender.Canvas();
+    QColor background = clWindow();
+    if (state.gdFixed)
+        background = clBtnFace();
+    if (row == m_state.MarkedRow)
+        background = clMoneyGreen();
+    if (state.gdSelected)
+        background = clInactiveCaption();
+    canvas.Brush.Color = background;
+    canvas.FillRect(rect);
+    canvas.TextOut(rect.Left + 2, rect.Top + 2, DecodeWin1252(sender.Cells(col, row)));
+    if (state.gdFocused)
+        canvas.DrawFocusRect(rect);
+
+    const TRect ring{rect.Left - 1, rect.Top - 1, rect.Right + 1, rect.Bottom + 1};
+    if (state.gdFixed) {
+        canvas.Brush.Color = clBlack();
+        canvas.FrameRect(ring);
+        return;
+    }
+    canvas.Pen.Mode = TPenMode::pmCopy;
+    canvas.Pen.Style = TPenStyle::psSolid;
+    canvas.Pen.Color = clActiveBorder();
+    canvas.MoveTo(ring.Left, rect.Bottom);
+    canvas.LineTo(rect.Right, rect.Bottom);
+    canvas.LineTo(rect.Right, ring.Top);
+    canvas.Pen.Color =
+        row == sender.FixedRows() && sender.FixedRows() > 0 ? clBlack() : clActiveBorder();
+    canvas.LineTo(ring.Left, ring.Top);
+    canvas.Pen.Color =
+        col == sender.TopLeft().X && sender.FixedCols() > 0 ? clBlack() : clActiveBorder();
+    canvas.LineTo(ring.Left, rect.Bottom);
+}
+
+void TFormMain::DBStringGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
+{
+    const TGridCoord cell = DBStringGrid->MouseCoord(x, y);
+    if (button == Qt::LeftButton) {
+        const int fixedCols = DBStringGrid->FixedCols();
+        const int fixedRows = DBStringGrid->FixedRows();
+        if (cell.Y < fixedRows && cell.X >= fixedCols)
+            DBStringGrid->SetSelection({cell.X, fixedRows, cell.X, DBStringGrid->RowCount() - 1});
+        if (cell.X < fixedCols && cell.Y >= fixedRows) {
+            const int oldMarkedRow = m_state.MarkedRow;
+            m_state.MarkedRow = cell.Y;
+            RedrawRow(DBStringGrid, oldMarkedRow);
+            RedrawRow(DBStringGrid, cell.Y);
+        }
+    }
+    UpdateEditCommands();
+}
+
+void TFormMain::RedrawCell(TStringGrid* grid, int col, int row)
+{
+    if (grid == nullptr || !grid->OnDrawCell)
+        return;
+    const TRect rect = grid->CellRect(col, row);
+    if (rect.IsEmpty())
+        return;
+    // Unlike the grid's own paint, the focus mark does not ask for the input focus.
+    TGridDrawState state;
+    state.gdFocused = col == grid->Col() && row == grid->Row();
+    state.gdFixed = col < grid->FixedCols() || row < grid->FixedRows();
+    state.gdSelected = grid->Selection().Contains(col, row);
+    grid->OnDrawCell(*grid, col, row, rect, state);
+}
+
+void TFormMain::RedrawRow(TStringGrid* grid, int row)
+{
+    if (grid != nullptr && ShownLines::Rows(*grid).Contains(row))
+        ShownLines::Cols(*grid).ForEach([&](int col) { RedrawCell(grid, col, row); });
+}
+
+void TFormMain::RedrawCol(TStringGrid* grid, int col)
+{
+    if (grid != nullptr && ShownLines::Cols(*grid).Contains(col))
+        ShownLines::Rows(*grid).ForEach([&](int row) { RedrawCell(grid, col, row); });
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// State shared by the main window's handlers for the whole run.
+struct MainFormState {
+    bool DatabaseLoaded = false;
+    bool DatabaseModified = false;
+    int MarkedRow = -1; // row marked by a click in a fixed column
+    int CrossCol = -1;  // cell where the cross lines were last drawn
+    int CrossRow = -1;
+    bool CrossLinesOn = true;
+    QString ExeDir;      // the executable's directory, ending in '/'
+    QString ResDir;      // ExeDir + "Res/"
+    QString DatabaseDir; // ResDir + "Database/"
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "KeyPreviewDialog.h"
+
+#include <functional>
+
+class DialogService;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TStringGrid;
+
+// The Modify dialog: multiplies, divides or sets every numeric cell of the
+// grid's selection in one step. It lives hidden for the program's life and
+// keeps its operation and value text from one use to the next. Its result is
+// mrOk after a completed operation and mrCancel on Escape or the close box.
+class TFormModify : public KeyPreviewDialog {
+    Q_OBJECT
+
+public:
+    // Works on the grid's selection and cells; asks every message through
+    // dialogs; calls onCellsModified after an operation that wrote a cell.
+    TFormModify(TStringGrid& grid, DialogService& dialogs, std::function<void()> onCellsModified,
+                QWidget* parent = nullptr);
+
+    // The operation over the grid's selection. Refuses a wrong value and a
+    // result out of range with an error box, changing nothing and staying
+    // open; otherwise writes every numeric cell, reports skipped cells, and
+    // closes with mrOk.
+    void OkButtonClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void FormKeyPress(char& key) override;
+
+private:
+    void CreateControls();
+    void RefuseValue(const QString& message);
+
+    TStringGrid& m_grid;
+    DialogService& m_dialogs;
+    std::function<void()> m_onCellsModified;
+
+    QComboBox* OperationTypeComboBox = nullptr;
+    QLineEdit* ValueLabeledEdit = nullptr;
+    QPushButton* OkButton = nullptr;
+};

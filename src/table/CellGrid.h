@@ -1,0 +1,27 @@
+#pragma once
+
+#include "GridData.h"
+
+#include <span>
+#include <string_view>
+
+// A grid's cells and counts as the table rules change them. The string
+// grid implements it so that what changes is repainted; MemoryGrid keeps
+// the plain data for work without a window.
+class CellGrid {
+public:
+    virtual ~CellGrid() = default;
+
+    virtual const GridData& Data() const = 0;
+    // The rules of GridData apply: fixed counts stay below the counts, and
+    // a fixed count not below its count is refused.
+    virtual void SetColCount(int count) = 0;
+    virtual void SetRowCount(int count) = 0;
+    virtual void SetFixedCols(int count) = 0;
+    virtual void SetFixedRows(int count) = 0;
+    virtual void SetCells(int col, int row, std::string_view text) = 0;
+    // Several cells of one row (distinct columns) in one rebuild of the row.
+    virtual void SetRowCells(int row, std::span<const CellText> cells) = 0;
+    // Replaces a whole row: cells[i] becomes column i.
+    virtual void AssignRow(int row, std::span<const std::string_view> cells) = 0;
+};

@@ -1,0 +1,64 @@
+#include "SelectionModification.h"
+
+#include "CellGrid.h"
+#include "GridData.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// The cells of the selection that hold any text: an upper bound of its
+// numeric cells, found with one look per row, so that the list of new texts
+// is allocated once instead of being copied as it grows.
+std::size_t StoredCellCount(const GridData& cells, const TGridRect& selection)
+{
+    std::size_t count = 0;
+    const int bottom = std::min(selection.Bottom, cells.RowCount() - 1);
+    for (int row = std::max(selection.Top, 0); row <= bottom; ++row) {
+        const int lastStored = std::min(selection.Right, cells.Row(row).CellCount() - 1);
+        count += static_cast<std::size_t>(std::max(lastStored - selection.Left + 1, 0));
+    }
+    return count;
+}
+
+} // namespace
+
+std::optional<SelectionModification> SelectionModification::Compute(const GridData& cells,
+                                                                    const TGridRect& selection,
+                                                                    ModifyOperationType operation,
+                                                                    long double value)
+{
+    // Row by row, because each row's cells share one buffer and are written
+    // together.
+    SelectionModification modification;
+    modification.m_newTexts.reserve(StoredCellCount(cells, selection));
+    for (int row = selection.Top; row <= selection.Bottom; ++row) {
+        for (int col = selection.Left; col <= selection.Right; ++col) {
+            const CellModification cell = ModifyCellText(cells.Cell(col, row), operation, value);
+            if (cell.kind == CellModification::Kind::OutOfRange)
+                return std::nullopt;
+            if (cell.kind == CellModification::Kind::Changed) {
+                modification.m_newTexts.push_back(
+                    {col, row, static_cast<std::uint32_t>(modification.m_texts.size()),
+                     static_cast<std::uint32_t>(cell.newText.size())});
+                modification.m_texts += cell.newText;
+            }
+            ++modification.m_visitedCount;
+        }
+    }
+    return modification;
+}
+
+void SelectionModification::WriteTo(CellGrid& grid) const
+{
+    const std::string_view texts = m_texts;
+    std::vector<CellText> rowCells;
+    for (auto newText = m_newTexts.begin(); newText != m_newTexts.end();) {
+        const int row = newText->row;
+        rowCells.clear();
+        for (; newText != m_newTexts.end() && newText->row == row; ++newText)
+            rowCells.push_back({newText->col, texts.substr(newText->offset, newText->length)});
+        grid.SetRowCells(row, rowCells);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "GridTypes.h"
+#include "ModifyArithmetic.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CellGrid;
+class GridData;
+
+// The new texts the Modify operation gives the numeric cells of a selection.
+// Every new text is computed before any cell is written, so a result out of
+// range leaves the whole table as it was, and the order in which the cells
+// are visited cannot show.
+class SelectionModification {
+public:
+    // Applies the operation with the value to every cell of the selection
+    // (bounds inclusive). nullopt as soon as one cell's result is out of range.
+    static std::optional<SelectionModification> Compute(const GridData& cells,
+                                                        const TGridRect& selection,
+                                                        ModifyOperationType operation,
+                                                        long double value);
+
+    // Cells of the selection, numeric or not.
+    long long VisitedCount() const { return m_visitedCount; }
+    // Numeric cells, each of which gets a new text (perhaps its old one).
+    long long ModifiedCount() const { return static_cast<long long>(m_newTexts.size()); }
+
+    // Writes every new text into its cell of the grid, a row at a time.
+    void WriteTo(CellGrid& grid) const;
+
+private:
+    struct NewText {
+        int col;
+        int row;
+        std::uint32_t offset; // into m_texts
+        std::uint32_t length;
+    };
+
+    long long m_visitedCount = 0;
+    // Row by row, left to right within a row.
+    std::vector<NewText> m_newTexts;
+    // All new texts one after another: one growing buffer, not a string per cell.
+    std::string m_texts;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "GridTypes.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CellGrid;
+class GridData;
+
+// How a table file's text becomes grid cells and back. Line n and field m
+// of the file are row n and column m; row 0 and column 0 hold the numbers.
+namespace TableRules {
+
+// Puts every line of text into the rows from 1 on and grows the column
+// count to the widest line + 1; the row count becomes the line count + 1
+// (left as it was for a text without lines).
+void ReadRows(CellGrid& grid, std::string_view text);
+
+// The first cell, column by column from column 1 and row by row from row 1,
+// that holds a number; nullopt when none does.
+std::optional<TGridCoord> FirstNumericCell(const GridData& data);
+
+// Freezes the rows and columns before the first numeric cell; a table
+// without one keeps its fixed counts.
+void DetectHeader(CellGrid& grid);
+
+// Numbers the non-fixed rows in column 0 and the non-fixed columns in
+// row 0, each from 1.
+void NumberRowsAndCols(CellGrid& grid);
+
+// Appends the line a save writes for row `row`: the cells of columns 1 to
+// the column count - 1, separated by tabs, without a line end.
+void AppendSavedRow(const GridData& data, int row, std::string& line);
+
+} // namespace TableRules

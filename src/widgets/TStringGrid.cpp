@@ -1,0 +1,679 @@
+#include "TStringGrid.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+
+constexpr int InitialCount = 5;
+const QColor FixedLineColor = Qt::black;
+const QColor LineColor(192, 192, 192);
+
+} // namespace
+
+TStringGrid::TStringGrid(QWidget* parent)
+    : QAbstractScrollArea(parent), m_data(InitialCount, InitialCount, 1, 1),
+      m_colWidths(InitialCount, DefaultColWidth),
+      m_rowHeights(InitialCount, DefaultRowHeight), m_topLeft{1, 1}, m_current{1, 1}, m_anchor{1,
+                                                                                               1},
+      m_canvas(&m_image)
+{
+    Color = palette().color(QPalette::Base);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    horizontalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setSingleStep(1);
+    m_canvas.OnChange = [this] {
+        if (!m_paintingCells)
+            viewport()->update();
+    };
+}
+
+TStringGrid::~TStringGrid()
+{
+    m_canvas.Flush();
+}
+
+void TStringGrid::SetColCount(int count)
+{
+    const int oldFixed = FixedCols();
+    m_data.SetColCount(count);
+    m_colWidths.resize(static_cast<std::size_t>(ColCount()), DefaultColWidth);
+    if (FixedCols() != oldFixed)
+        SetFixedCols(FixedCols());
+    ClampCurrentToBounds();
+    LayoutChanged();
+}
+
+void TStringGrid::SetRowCount(int count)
+{
+    const int oldFixed = FixedRows();
+    m_data.SetRowCount(count);
+    m_rowHeights.resize(static_cast<std::size_t>(RowCount()), DefaultRowHeight);
+    if (FixedRows() != oldFixed)
+        SetFixedRows(FixedRows());
+    ClampCurrentToBounds();
+    LayoutChanged();
+}
+
+void TStringGrid::SetFixedCols(int count)
+{
+    if (m_data.SetFixedCols(count))
+        FixedCountChanged();
+}
+
+void TStringGrid::SetFixedRows(int count)
+{
+    if (m_data.SetFixedRows(count))
+        FixedCountChanged();
+}
+
+void TStringGrid::FixedCountChanged()
+{
+    m_current = m_anchor = {FixedCols(), FixedRows()};
+    m_topLeft = m_current;
+    LayoutChanged();
+}
+
+void TStringGrid::SetCells(int col, int row, std::string_view text)
+{
+    m_data.SetCell(col, row, text);
+    if (isHidden())
+        return; // shown again with a full repaint
+    const TRect rect = CellRect(col, row);
+    if (!rect.IsEmpty())
+        InvalidateRowFrom(rect.Left, rect.Top, rect.Bottom);
+}
+
+void TStringGrid::SetRowCells(int row, std::span<const CellText> cells)
+{
+    m_data.SetRowCells(row, cells);
+    if (isHidden())
+        return; // shown again with a full repaint
+    const int width = viewport()->width();
+    const auto [top, bottom] =
+        ExtentOnScreen(m_rowHeights, FixedRows(), m_topLeft.Y, row, viewport()->height());
+    if (bottom <= top)
+        return;
+    int left = width;
+    for (const CellText& cell : cells) {
+        const auto [cellLeft, cellRight] =
+            ExtentOnScreen(m_colWidths, FixedCols(), m_topLeft.X, cell.Col, width);
+        if (cellRight > cellLeft)
+            left = std::min(left, cellLeft);
+    }
+    if (left < width)
+        InvalidateRowFrom(left, top, bottom);
+}
+
+void TStringGrid::InvalidateRowFrom(int left, int top, int bottom)
+{
+    const QRect area(left, top, viewport()->width() - left, bottom - top);
+    m_pendingCells += area;
+    viewport()->update(area);
+}
+
+void TStringGrid::AssignRow(int row, std::span<const std::string_view> cells)
+{
+    m_data.AssignRow(row, cells);
+    if (!isHidden())
+        Invalidate();
+}
+
+void TStringGrid::ClearCells()
+{
+    m_data.ClearCells();
+    Invalidate();
+}
+
+void TStringGrid::SetColWidths(int col, int width)
+{
+    if (col < 0 || col >= ColCount())
+        return;
+    m_colWidths[static_cast<std::size_t>(col)] = std::max(width, 0);
+    LayoutChanged();
+}
+
+void TStringGrid::SetRowHeights(int row, int height)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    m_rowHeights[static_cast<std::size_t>(row)] = std::max(height, 0);
+    LayoutChanged();
+}
+
+void TStringGrid::SetTopLeft(TGridCoord topLeft)
+{
+    const TGridCoord clamped{
+        std::clamp(topLeft.X, FixedCols(), std::max(FixedCols(), MaxTopLeftCol())),
+        std::clamp(topLeft.Y, FixedRows(), std::max(FixedRows(), MaxTopLeftRow()))};
+    if (clamped == m_topLeft)
+        return;
+    m_topLeft = clamped;
+    LayoutChanged();
+}
+
+int TStringGrid::FixedExtent(const std::vector<int>& sizes, int fixedCount)
+{
+    int extent = 0;
+    for (int i = 0; i < fixedCount; ++i)
+        extent += sizes[static_cast<std::size_t>(i)] + GridLineWidth;
+    return extent;
+}
+
+int TStringGrid::VisibleCount(const std::vector<int>& sizes, int fixedCount, int first, int count,
+                              int clientExtent)
+{
+    int visible = 0;
+    int start = FixedExtent(sizes, fixedCount);
+    for (int i = first; i < count; ++i) {
+        const int end = start + sizes[static_cast<std::size_t>(i)];
+        if (end > clientExtent)
+            break;
+        ++visible;
+        start = end + GridLineWidth;
+    }
+    return std::max(visible, 1);
+}
+
+int TStringGrid::VisibleColCount() const
+{
+    return VisibleCount(m_colWidths, FixedCols(), m_topLeft.X, ColCount(), viewport()->width());
+}
+
+int TStringGrid::VisibleRowCount() const
+{
+    return VisibleCount(m_rowHeights, FixedRows(), m_topLeft.Y, RowCount(), viewport()->height());
+}
+
+int TStringGrid::FirstToShowUpTo(const std::vector<int>& sizes, int fixedCount, int last,
+                                 int clientExtent)
+{
+    // The smallest first index that still shows `last` in full.
+    const int room = clientExtent - FixedExtent(sizes, fixedCount);
+    int first = last;
+    int used = sizes[static_cast<std::size_t>(last)];
+    while (first > fixedCount) {
+        const int next = used + GridLineWidth + sizes[static_cast<std::size_t>(first - 1)];
+        if (next > room)
+            break;
+        used = next;
+        --first;
+    }
+    return first;
+}
+
+int TStringGrid::MaxTopLeftCol() const
+{
+    return FirstToShowUpTo(m_colWidths, FixedCols(), ColCount() - 1, viewport()->width());
+}
+
+int TStringGrid::MaxTopLeftRow() const
+{
+    return FirstToShowUpTo(m_rowHeights, FixedRows(), RowCount() - 1, viewport()->height());
+}
+
+void TStringGrid::MoveCurrent(int col, int row, bool extend)
+{
+    const TGridRect oldSelection = Selection();
+    const TGridCoord oldCurrent = m_current;
+    m_current = {std::clamp(col, FixedCols(), ColCount() - 1),
+                 std::clamp(row, FixedRows(), RowCount() - 1)};
+    if (!extend)
+        m_anchor = m_current;
+    ScrollIntoView(m_current.X, m_current.Y);
+    InvalidateSelectionChange(oldSelection, oldCurrent);
+}
+
+TGridRect TStringGrid::Selection() const
+{
+    return {std::min(m_anchor.X, m_current.X), std::min(m_anchor.Y, m_current.Y),
+            std::max(m_anchor.X, m_current.X), std::max(m_anchor.Y, m_current.Y)};
+}
+
+void TStringGrid::SetSelection(const TGridRect& selection)
+{
+    const TGridRect oldSelection = Selection();
+    const TGridCoord oldCurrent = m_current;
+    m_anchor = {selection.Left, selection.Top};
+    m_current = {selection.Right, selection.Bottom};
+    InvalidateSelectionChange(oldSelection, oldCurrent);
+}
+
+void TStringGrid::InvalidateSelectionChange(const TGridRect& oldSelection, TGridCoord oldCurrent)
+{
+    // Only these cells change their look; repainting the rest would also wipe
+    // out lines drawn on the canvas while the selection is dragged.
+    const QRegion changed = QRegion(ScreenRect(oldSelection)).xored(ScreenRect(Selection())) +
+                            ScreenRect({oldCurrent.X, oldCurrent.Y, oldCurrent.X, oldCurrent.Y}) +
+                            ScreenRect({m_current.X, m_current.Y, m_current.X, m_current.Y});
+    m_pendingCells += changed;
+    viewport()->update(changed);
+}
+
+void TStringGrid::ClampCurrentToBounds()
+{
+    const auto clampCoord = [this](TGridCoord c) {
+        return TGridCoord{std::clamp(c.X, FixedCols(), ColCount() - 1),
+                          std::clamp(c.Y, FixedRows(), RowCount() - 1)};
+    };
+    m_current = clampCoord(m_current);
+    m_anchor = clampCoord(m_anchor);
+    m_topLeft = clampCoord(m_topLeft);
+}
+
+void TStringGrid::ScrollIntoView(int col, int row)
+{
+    TGridCoord topLeft = m_topLeft;
+    if (col < topLeft.X)
+        topLeft.X = col;
+    else if (col >= topLeft.X + VisibleColCount())
+        topLeft.X = FirstToShowUpTo(m_colWidths, FixedCols(), col, viewport()->width());
+    if (row < topLeft.Y)
+        topLeft.Y = row;
+    else if (row >= topLeft.Y + VisibleRowCount())
+        topLeft.Y = FirstToShowUpTo(m_rowHeights, FixedRows(), row, viewport()->height());
+    SetTopLeft(topLeft);
+}
+
+std::vector<TStringGrid::Span> TStringGrid::SpansOnScreen(const std::vector<int>& sizes,
+                                                          int fixedCount, int first, int count,
+                                                          int clientExtent) const
+{
+    std::vector<Span> spans;
+    int start = 0;
+    const auto add = [&](int index) {
+        if (start >= clientExtent)
+            return false;
+        const int end = start + sizes[static_cast<std::size_t>(index)];
+        spans.push_back({index, start, std::min(end, clientExtent)});
+        start = end + GridLineWidth;
+        return true;
+    };
+    for (int i = 0; i < fixedCount && add(i); ++i) {
+    }
+    for (int i = first; i < count && add(i); ++i) {
+    }
+    return spans;
+}
+
+std::pair<int, int> TStringGrid::ExtentOnScreen(const std::vector<int>& sizes, int fixedCount,
+                                                int first, int index, int clientExtent)
+{
+    if (index < 0 || index >= static_cast<int>(sizes.size()) ||
+        (index >= fixedCount && index < first))
+        return {0, 0};
+    int start = 0;
+    if (index < fixedCount) {
+        for (int i = 0; i < index; ++i)
+            start += sizes[static_cast<std::size_t>(i)] + GridLineWidth;
+    }
+    else {
+        start = FixedExtent(sizes, fixedCount);
+        for (int i = first; i < index && start < clientExtent; ++i)
+            start += sizes[static_cast<std::size_t>(i)] + GridLineWidth;
+    }
+    if (start >= clientExtent)
+        return {0, 0};
+    return {start, std::min(start + sizes[static_cast<std::size_t>(index)], clientExtent)};
+}
+
+QRect TStringGrid::ScreenRect(const TGridRect& cells) const
+{
+    // Spans on screen are in index order, so the block is one rectangle.
+    const auto extent = [](const std::vector<Span>& spans, int first, int last) {
+        std::pair<int, int> startAndEnd{0, 0};
+        bool found = false;
+        for (const Span& span : spans) {
+            if (span.index < first || span.index > last)
+                continue;
+            if (!found)
+                startAndEnd.first = span.start;
+            startAndEnd.second = span.end;
+            found = true;
+        }
+        return startAndEnd;
+    };
+    const auto [left, right] = extent(
+        SpansOnScreen(m_colWidths, FixedCols(), m_topLeft.X, ColCount(), viewport()->width()),
+        cells.Left, cells.Right);
+    const auto [top, bottom] = extent(
+        SpansOnScreen(m_rowHeights, FixedRows(), m_topLeft.Y, RowCount(), viewport()->height()),
+        cells.Top, cells.Bottom);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+TRect TStringGrid::CellRect(int col, int row) const
+{
+    const auto [left, right] =
+        ExtentOnScreen(m_colWidths, FixedCols(), m_topLeft.X, col, viewport()->width());
+    const auto [top, bottom] =
+        ExtentOnScreen(m_rowHeights, FixedRows(), m_topLeft.Y, row, viewport()->height());
+    if (right <= left || bottom <= top)
+        return {};
+    return {left, top, right, bottom};
+}
+
+int TStringGrid::CellAt(const std::vector<int>& sizes, int fixedCount, int first, int count,
+                        int coordinate)
+{
+    const int fixedEnd = FixedExtent(sizes, fixedCount);
+    int start = coordinate < fixedEnd ? 0 : fixedEnd;
+    int i = coordinate < fixedEnd ? 0 : first;
+    const int end = coordinate < fixedEnd ? fixedCount : count;
+    for (; i < end; ++i) {
+        // A point on the line after a cell belongs to that cell.
+        start += sizes[static_cast<std::size_t>(i)] + GridLineWidth;
+        if (start > coordinate)
+            return i;
+    }
+    return -1;
+}
+
+TGridCoord TStringGrid::MouseCoord(int x, int y) const
+{
+    const int col = CellAt(m_colWidths, FixedCols(), m_topLeft.X, ColCount(), x);
+    const int row = CellAt(m_rowHeights, FixedRows(), m_topLeft.Y, RowCount(), y);
+    if (col < 0 || row < 0)
+        return {-1, -1};
+    return {col, row};
+}
+
+bool TStringGrid::IsActiveControl() const
+{
+    return window()->focusWidget() == this;
+}
+
+TCanvas& TStringGrid::Canvas()
+{
+    EnsureImageSize();
+    return m_canvas;
+}
+
+void TStringGrid::Invalidate()
+{
+    m_pendingCells = QRegion(viewport()->rect());
+    viewport()->update();
+}
+
+void TStringGrid::Repaint()
+{
+    Invalidate();
+    viewport()->repaint();
+}
+
+void TStringGrid::LayoutChanged()
+{
+    if (isHidden())
+        return; // shown again with fresh scroll bars and a full repaint
+    Invalidate();
+    // Loading and fitting change sizes many thousands of times on a hidden
+    // grid: recompute the scroll bars once, when the event loop next runs.
+    if (!m_scrollBarsPending) {
+        m_scrollBarsPending = true;
+        QMetaObject::invokeMethod(this, &TStringGrid::UpdateScrollBars, Qt::QueuedConnection);
+    }
+}
+
+void TStringGrid::UpdateScrollBars()
+{
+    m_scrollBarsPending = false;
+    m_syncingScrollBars = true;
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(FixedCols(), std::max(FixedCols(), MaxTopLeftCol()));
+    horizontal->setPageStep(VisibleColCount());
+    horizontal->setValue(m_topLeft.X);
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(FixedRows(), std::max(FixedRows(), MaxTopLeftRow()));
+    vertical->setPageStep(VisibleRowCount());
+    vertical->setValue(m_topLeft.Y);
+    m_syncingScrollBars = false;
+}
+
+void TStringGrid::scrollContentsBy(int, int)
+{
+    if (m_syncingScrollBars)
+        return;
+    SetTopLeft({horizontalScrollBar()->value(), verticalScrollBar()->value()});
+}
+
+void TStringGrid::EnsureImageSize()
+{
+    const QSize size = viewport()->size();
+    if (m_image.size() == size)
+        return;
+    m_canvas.Flush();
+    m_image = QImage(size, QImage::Format_RGB32);
+    m_image.fill(Color);
+    m_pendingCells = QRegion(viewport()->rect());
+}
+
+void TStringGrid::paintEvent(QPaintEvent* event)
+{
+    EnsureImageSize();
+    if (!m_pendingCells.isEmpty()) {
+        const QRegion region = m_pendingCells;
+        m_pendingCells = QRegion();
+        PaintCells(region);
+    }
+    m_canvas.Flush();
+    QPainter painter(viewport());
+    painter.drawImage(event->rect(), m_image, event->rect());
+}
+
+void TStringGrid::DrawGridLines(const std::vector<Span>& cols, const std::vector<Span>& rows)
+{
+    if (cols.empty() || rows.empty())
+        return;
+    const int right = cols.back().end + GridLineWidth;
+    const int bottom = rows.back().end + GridLineWidth;
+    m_canvas.Pen = TPen{};
+    for (const Span& col : cols) {
+        m_canvas.Pen.Color = col.index < FixedCols() ? FixedLineColor : LineColor;
+        m_canvas.MoveTo(col.end, 0);
+        m_canvas.LineTo(col.end, bottom);
+    }
+    for (const Span& row : rows) {
+        m_canvas.Pen.Color = row.index < FixedRows() ? FixedLineColor : LineColor;
+        m_canvas.MoveTo(0, row.end);
+        m_canvas.LineTo(right, row.end);
+    }
+}
+
+void TStringGrid::PaintCells(const QRegion& region)
+{
+    m_paintingCells = true;
+    m_canvas.SetClip(region);
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    const std::vector<Span> cols =
+        SpansOnScreen(m_colWidths, FixedCols(), m_topLeft.X, ColCount(), width);
+    const std::vector<Span> rows =
+        SpansOnScreen(m_rowHeights, FixedRows(), m_topLeft.Y, RowCount(), height);
+    DrawGridLines(cols, rows);
+
+    const auto isFixedCol = [this](const Span& s) { return s.index < FixedCols(); };
+    const auto isFixedRow = [this](const Span& s) { return s.index < FixedRows(); };
+    const TGridRect selection = Selection();
+    const bool focused = IsActiveControl();
+    const auto paintArea = [&](bool fixedRowsArea, bool fixedColsArea) {
+        for (const Span& row : rows) {
+            if (isFixedRow(row) != fixedRowsArea)
+                continue;
+            for (const Span& col : cols) {
+                if (isFixedCol(col) != fixedColsArea)
+                    continue;
+                const TRect rect{col.start, row.start, col.end, row.end};
+                if (!region.intersects(
+                        QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top)))
+                    continue;
+                TGridDrawState state;
+                state.gdFixed = fixedRowsArea || fixedColsArea;
+                state.gdSelected = selection.Contains(col.index, row.index);
+                state.gdFocused = focused && col.index == m_current.X && row.index == m_current.Y;
+                if (OnDrawCell)
+                    OnDrawCell(*this, col.index, row.index, rect, state);
+            }
+        }
+    };
+    paintArea(true, true);
+    paintArea(true, false);
+    paintArea(false, true);
+    paintArea(false, false);
+
+    m_canvas.Brush.Color = Color;
+    const int gridRight = cols.empty() ? 0 : cols.back().end + GridLineWidth;
+    const int gridBottom = rows.empty() ? 0 : rows.back().end + GridLineWidth;
+    m_canvas.FillRect({gridRight, 0, width, height});
+    m_canvas.FillRect({0, gridBottom, gridRight, height});
+    m_canvas.ClearClip();
+    m_paintingCells = false;
+}
+
+void TStringGrid::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    SetTopLeft(m_topLeft);
+    LayoutChanged();
+}
+
+void TStringGrid::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    UpdateScrollBars();
+    Invalidate();
+}
+
+bool TStringGrid::SelectCellAt(const QPoint& pos, bool extend)
+{
+    const TGridCoord cell = MouseCoord(pos.x(), pos.y());
+    if (cell.X < FixedCols() || cell.Y < FixedRows())
+        return false;
+    MoveCurrent(cell.X, cell.Y, extend);
+    return true;
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        m_selecting = SelectCellAt(pos, event->modifiers().testFlag(Qt::ShiftModifier));
+    if (OnMouseDown)
+        OnMouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_selecting) {
+        const TGridCoord cell = MouseCoord(pos.x(), pos.y());
+        if (cell.X >= 0 && (cell.X != m_current.X || cell.Y != m_current.Y))
+            SelectCellAt(pos, true);
+    }
+    if (OnMouseMove)
+        OnMouseMove(event->modifiers(), pos.x(), pos.y());
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_selecting && event->button() == Qt::LeftButton) {
+        m_selecting = false;
+        if (OnMouseMove)
+            OnMouseMove(event->modifiers(), pos.x(), pos.y());
+    }
+    if (OnMouseUp)
+        OnMouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        SelectCellAt(pos, event->modifiers().testFlag(Qt::ShiftModifier));
+    if (event->button() == Qt::LeftButton && OnDblClick)
+        OnDblClick();
+    if (OnMouseDown)
+        OnMouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+void TStringGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (PopupMenu)
+        PopupMenu->exec(event->globalPos());
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    if (OnKeyDown)
+        OnKeyDown(key, event->modifiers());
+    const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
+    const int page = VisibleRowCount();
+    bool handled = true;
+    switch (key) {
+    case Qt::Key_Left:
+        MoveCurrent(m_current.X - 1, m_current.Y, extend);
+        break;
+    case Qt::Key_Right:
+        MoveCurrent(m_current.X + 1, m_current.Y, extend);
+        break;
+    case Qt::Key_Up:
+        MoveCurrent(m_current.X, m_current.Y - 1, extend);
+        break;
+    case Qt::Key_Down:
+        MoveCurrent(m_current.X, m_current.Y + 1, extend);
+        break;
+    case Qt::Key_PageUp:
+        SetTopLeft({m_topLeft.X, m_topLeft.Y - page});
+        MoveCurrent(m_current.X, m_current.Y - page, extend);
+        break;
+    case Qt::Key_PageDown:
+        SetTopLeft({m_topLeft.X, m_topLeft.Y + page});
+        MoveCurrent(m_current.X, m_current.Y + page, extend);
+        break;
+    case Qt::Key_Home:
+        MoveCurrent(FixedCols(), control ? FixedRows() : m_current.Y, extend);
+        break;
+    case Qt::Key_End:
+        MoveCurrent(ColCount() - 1, control ? RowCount() - 1 : m_current.Y, extend);
+        break;
+    default:
+        handled = false;
+    }
+    const QString text = event->text();
+    if (!handled && OnKeyPress && text.size() == 1 && text.at(0).unicode() < 0x80) {
+        char ch = static_cast<char>(text.at(0).unicode());
+        OnKeyPress(ch);
+        handled = ch == 0;
+    }
+    event->setAccepted(handled);
+}
+
+void TStringGrid::keyReleaseEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    if (OnKeyUp)
+        OnKeyUp(key, event->modifiers());
+    event->ignore();
+}
+
+void TStringGrid::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    Invalidate();
+}
+
+void TStringGrid::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    Invalidate();
+}

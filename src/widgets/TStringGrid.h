@@ -1,0 +1,182 @@
+#pragma once
+
+#include "CellGrid.h"
+#include "GridData.h"
+#include "GridTypes.h"
+#include "TCanvas.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QRegion>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class QMenu;
+
+// A grid of byte-string cells with fixed leading rows and columns, scrolled
+// by whole cells, with anchor + current-cell range selection. It draws no
+// cell itself: every cell it paints is handed to OnDrawCell, which draws on
+// Canvas(), a backing image that plays the role of the screen. Drawing on
+// the canvas outside the paint cycle shows at once without repainting cells.
+class TStringGrid : public QAbstractScrollArea, public CellGrid {
+    Q_OBJECT
+
+public:
+    static constexpr int DefaultColWidth = 64;
+    static constexpr int DefaultRowHeight = 24;
+    static constexpr int GridLineWidth = 1;
+
+    explicit TStringGrid(QWidget* parent = nullptr);
+    ~TStringGrid() override;
+
+    int ColCount() const { return m_data.ColCount(); }
+    int RowCount() const { return m_data.RowCount(); }
+    int FixedCols() const { return m_data.FixedCols(); }
+    int FixedRows() const { return m_data.FixedRows(); }
+    void SetColCount(int count) override;
+    void SetRowCount(int count) override;
+    // A new value makes the first non-fixed cell current, collapses the
+    // selection onto it and scrolls it into the top-left corner. Values not
+    // below the matching count are refused.
+    void SetFixedCols(int count) override;
+    void SetFixedRows(int count) override;
+
+    std::string_view Cells(int col, int row) const { return m_data.Cell(col, row); }
+    void SetCells(int col, int row, std::string_view text) override;
+    // Replaces several cells of one row (distinct columns) in one rebuild of
+    // its bytes and one repaint request.
+    void SetRowCells(int row, std::span<const CellText> cells) override;
+    // Fills a whole row at once (cells[i] is column i); the fast path for loading.
+    void AssignRow(int row, std::span<const std::string_view> cells) override;
+    // Empties every cell; counts and sizes stay.
+    void ClearCells();
+    const GridData& Data() const override { return m_data; }
+
+    int ColWidths(int col) const { return m_colWidths[static_cast<std::size_t>(col)]; }
+    int RowHeights(int row) const { return m_rowHeights[static_cast<std::size_t>(row)]; }
+    void SetColWidths(int col, int width);
+    void SetRowHeights(int row, int height);
+
+    TGridCoord TopLeft() const { return m_topLeft; }
+    // Clamped to the scrollable range.
+    void SetTopLeft(TGridCoord topLeft);
+    int VisibleColCount() const;
+    int VisibleRowCount() const;
+
+    int Col() const { return m_current.X; }
+    int Row() const { return m_current.Y; }
+    // Moves the current cell (clamped to the non-fixed cells) and scrolls it
+    // into view; without extend the anchor follows.
+    void MoveCurrent(int col, int row, bool extend = false);
+    TGridRect Selection() const;
+    // The top-left corner becomes the anchor, the bottom-right one the
+    // current cell; the view does not scroll.
+    void SetSelection(const TGridRect& selection);
+
+    // The cell's rectangle in client coordinates, cut at the client edges;
+    // empty for a cell not on screen.
+    TRect CellRect(int col, int row) const;
+    // The cell under a client point; (-1, -1) beyond the last column or row.
+    TGridCoord MouseCoord(int x, int y) const;
+    // The grid is the focused control of its window (it paints the focus mark).
+    bool IsActiveControl() const;
+
+    // Draws on an image as large as the viewport, so that cells can be drawn
+    // at once even before the grid's first paint.
+    TCanvas& Canvas();
+    const QImage& Image() const { return m_image; }
+
+    QColor Color; // beyond the last cell
+    QMenu* PopupMenu = nullptr;
+
+    std::function<void(TStringGrid& sender, int col, int row, const TRect& rect,
+                       TGridDrawState state)>
+        OnDrawCell;
+    // Mouse down is reported after the grid acted on the press; key down
+    // before it acts on the key; key up and mouse up after.
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseDown;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseUp;
+    std::function<void(Qt::KeyboardModifiers, int x, int y)> OnMouseMove;
+    std::function<void(int& key, Qt::KeyboardModifiers)> OnKeyDown;
+    std::function<void(int& key, Qt::KeyboardModifiers)> OnKeyUp;
+    std::function<void(char& key)> OnKeyPress;
+    std::function<void()> OnDblClick;
+
+    // Marks the whole grid for repainting at the next paint.
+    void Invalidate();
+    // Repaints the whole grid before returning.
+    void Repaint();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // Asks for the row between top and bottom to be repainted from left on:
+    // a changed text may run on into the cells to its right.
+    void InvalidateRowFrom(int left, int top, int bottom);
+    // One column or row on screen: its index and its extent [start, end).
+    struct Span {
+        int index;
+        int start;
+        int end;
+    };
+
+    std::vector<Span> SpansOnScreen(const std::vector<int>& sizes, int fixedCount, int first,
+                                    int count, int clientExtent) const;
+    static int FixedExtent(const std::vector<int>& sizes, int fixedCount);
+    static int FirstToShowUpTo(const std::vector<int>& sizes, int fixedCount, int last,
+                               int clientExtent);
+    static std::pair<int, int> ExtentOnScreen(const std::vector<int>& sizes, int fixedCount,
+                                              int first, int index, int clientExtent);
+    static int CellAt(const std::vector<int>& sizes, int fixedCount, int first, int count,
+                      int coordinate);
+    static int VisibleCount(const std::vector<int>& sizes, int fixedCount, int first, int count,
+                            int clientExtent);
+    int MaxTopLeftCol() const;
+    int MaxTopLeftRow() const;
+
+    void PaintCells(const QRegion& region);
+    void DrawGridLines(const std::vector<Span>& cols, const std::vector<Span>& rows);
+    // The on-screen area of a block of cells; empty when none of it is on screen.
+    QRect ScreenRect(const TGridRect& cells) const;
+    // Schedules the repaint of the cells whose selection or focus mark changed.
+    void InvalidateSelectionChange(const TGridRect& oldSelection, TGridCoord oldCurrent);
+    // Collapses the selection onto the first non-fixed cell, scrolled into
+    // the top-left corner.
+    void FixedCountChanged();
+    void ClampCurrentToBounds();
+    void ScrollIntoView(int col, int row);
+    // Makes the non-fixed cell at pos current; false when there is none.
+    bool SelectCellAt(const QPoint& pos, bool extend);
+    void LayoutChanged();
+    void UpdateScrollBars();
+    void EnsureImageSize();
+
+    GridData m_data;
+    std::vector<int> m_colWidths;
+    std::vector<int> m_rowHeights;
+    TGridCoord m_topLeft;
+    TGridCoord m_current;
+    TGridCoord m_anchor;
+    QImage m_image;
+    TCanvas m_canvas;
+    QRegion m_pendingCells;
+    bool m_selecting = false;
+    bool m_paintingCells = false;
+    bool m_scrollBarsPending = false;
+    bool m_syncingScrollBars = false;
+};
