@@ -31,17 +31,6 @@ QLineEdit& ValueEdit(QWidget& form)
     return *form.findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
 }
 
-QPushButton& OkButton(QWidget& form)
-{
-    return *form.findChild<QPushButton*>(QStringLiteral("OkButton"));
-}
-
-QByteArray CellBytes(const TStringGrid& grid, int col, int row)
-{
-    const std::string_view cell = grid.Cells(col, row);
-    return QByteArray(cell.data(), static_cast<qsizetype>(cell.size()));
-}
-
 // Sees the key presses that reach the watched widget.
 class KeyRecorder : public QObject {
 public:
@@ -162,7 +151,7 @@ private slots:
         QVERIFY(harness.Dialogs.AllAnswered());
         QCOMPARE(harness.Dialogs.Asked.back().text, QStringLiteral(" Edit Cell..."));
         QCOMPARE(textShown, shown);
-        QCOMPARE(CellBytes(grid, col, row), stored);
+        QCOMPARE(CellOf(grid, col, row), stored);
         QCOMPARE(harness.Form().State().DatabaseModified, modified);
         QCOMPARE(harness.PanelText(0), modified ? QStringLiteral("MOD") : QString());
         QCOMPARE(harness.Action("SaveMenuItem").isEnabled(), modified);
@@ -191,7 +180,7 @@ private slots:
         harness.Action("EditCellMenuItem").trigger();
 
         QVERIFY(harness.Dialogs.AllAnswered());
-        QCOMPARE(CellBytes(harness.Grid(), 3, 2), longText + '!');
+        QCOMPARE(CellOf(harness.Grid(), 3, 2), longText + '!');
     }
 
     void cancelDiscardsTheText_data()
@@ -216,7 +205,7 @@ private slots:
         harness.Action("EditCellPopupMenuItem").trigger();
 
         QVERIFY(harness.Dialogs.AllAnswered());
-        QCOMPARE(CellBytes(harness.Grid(), 2, 3), QByteArray("12"));
+        QCOMPARE(CellOf(harness.Grid(), 2, 3), QByteArray("12"));
         QVERIFY(!harness.Form().State().DatabaseModified);
         QCOMPARE(harness.PanelText(0), QString());
     }
@@ -257,7 +246,7 @@ private slots:
                      "Text contains characters that cannot be stored in the table!")});
         QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
         QCOMPARE(harness.Dialogs.Asked.back().buttons, TMsgDlgButtons(mbOK));
-        QCOMPARE(CellBytes(harness.Grid(), 2, 3), QByteArray("12"));
+        QCOMPARE(CellOf(harness.Grid(), 2, 3), QByteArray("12"));
         QVERIFY(!harness.Form().State().DatabaseModified);
     }
 
@@ -405,7 +394,7 @@ private slots:
         QCOMPARE(refusal,
                  QStringLiteral("Text contains characters that cannot be stored in the table!"));
         QVERIFY(openAfterRefusal);
-        QCOMPARE(CellBytes(grid, 2, 3), QByteArray("x y"));
+        QCOMPARE(CellOf(grid, 2, 3), QByteArray("x y"));
         QVERIFY(mainForm.State().DatabaseModified);
 
         mainForm.move(mainForm.pos() + QPoint(40, 30));
@@ -419,7 +408,7 @@ private slots:
 
         QCOMPARE(shownAs, QStringList({u"centred focused 1 selected '12' caret 2"_s,
                                        u"centred focused 1 selected 'x y' caret 3"_s}));
-        QCOMPARE(CellBytes(grid, 2, 3), QByteArray("x y"));
+        QCOMPARE(CellOf(grid, 2, 3), QByteArray("x y"));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 

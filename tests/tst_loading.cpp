@@ -3,17 +3,12 @@
 #include "TStringGrid.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <string>
 
 namespace {
-
-QByteArray CellOf(TStringGrid& grid, int col, int row)
-{
-    const std::string_view cell = grid.Cells(col, row);
-    return QByteArray(cell.data(), static_cast<qsizetype>(cell.size()));
-}
 
 // Row r of the grid, columns 1 to last, joined by '|'.
 QByteArray RowOf(TStringGrid& grid, int row, int last)
@@ -135,6 +130,8 @@ private slots:
         QVERIFY(harness.Action("ModifyMenuItem").isEnabled());
         // The open dialog starts in the game's Database folder.
         QCOMPARE(harness.Dialogs.Asked.front().kind, ScriptedDialogs::Kind::Open);
+        QCOMPARE(QDir::cleanPath(harness.Dialogs.Asked.front().folder),
+                 QDir::cleanPath(harness.Game.DatabaseDir()));
     }
 
     void columnCountNeverShrinks()

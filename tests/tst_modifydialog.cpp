@@ -33,12 +33,6 @@ QByteArray TableWith(const QByteArrayList& cells)
 
 constexpr int FirstCellRow = 3;
 
-QByteArray CellOf(const TStringGrid& grid, int col, int row)
-{
-    const std::string_view cell = grid.Cells(col, row);
-    return QByteArray(cell.data(), qsizetype(cell.size()));
-}
-
 QComboBox& OperationBox(QDialog& form)
 {
     return *form.findChild<QComboBox*>(QStringLiteral("OperationTypeComboBox"));
@@ -47,11 +41,6 @@ QComboBox& OperationBox(QDialog& form)
 QLineEdit& ValueBox(QDialog& form)
 {
     return *form.findChild<QLineEdit*>(QStringLiteral("ValueLabeledEdit"));
-}
-
-QPushButton& OkButton(QDialog& form)
-{
-    return *form.findChild<QPushButton*>(QStringLiteral("OkButton"));
 }
 
 // What the dialog showed when the user was done with it.

@@ -1,10 +1,12 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
+#include "ModifyForm.h"
 #include "TStringGrid.h"
 #include "Win1252.h"
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -111,13 +113,38 @@ private slots:
         VerifyFitted(grid, ownFont);
     }
 
-    void anEditedCellDoesNotRefitItsColumn()
+    // Only loading and the font refit: a text made wider by an edit runs on
+    // into the cells to its right.
+    void editsDoNotRefitTheColumn_data()
     {
+        QTest::addColumn<bool>("throughModify");
+        QTest::newRow("Edit Cell") << false;
+        QTest::newRow("Modify") << true;
+    }
+    void editsDoNotRefitTheColumn()
+    {
+        QFETCH(bool, throughModify);
         MainFormHarness harness;
         harness.OpenTable(Table);
         TStringGrid& grid = harness.Grid();
         const int width = grid.ColWidths(2);
-        grid.SetCells(2, 4, "a much longer text than before");
+        if (throughModify) {
+            grid.SetSelection({2, 3, 2, 4});
+            harness.Dialogs.AnswerModal([](QDialog& form) {
+                form.findChild<QLineEdit*>(QStringLiteral("ValueLabeledEdit"))
+                    ->setText(QStringLiteral("1000000000"));
+                static_cast<TFormModify&>(form).OkButtonClick();
+                return form.result();
+            });
+            harness.Action("ModifyMenuItem").trigger();
+            QCOMPARE(CellOf(grid, 2, 4), QByteArray("12345000000000"));
+        }
+        else {
+            grid.MoveCurrent(2, 3);
+            harness.EditCurrentCell(QStringLiteral("a much longer text than before"));
+            QCOMPARE(CellOf(grid, 2, 3), QByteArray("a much longer text than before"));
+        }
+        QVERIFY(harness.Form().State().DatabaseModified);
         QCOMPARE(grid.ColWidths(2), width);
     }
 };

@@ -61,3 +61,14 @@ QString MainFormHarness::OpenTable(const QByteArray& bytes, const QString& name)
     Open(path);
     return path;
 }
+
+QByteArray CellOf(const TStringGrid& grid, int col, int row)
+{
+    const std::string_view cell = grid.Cells(col, row);
+    return QByteArray(cell.data(), static_cast<qsizetype>(cell.size()));
+}
+
+QPushButton& OkButton(QWidget& form)
+{
+    return *form.findChild<QPushButton*>(QStringLiteral("OkButton"));
+}

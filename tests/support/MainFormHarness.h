@@ -3,10 +3,13 @@
 #include "GameDirectory.h"
 #include "ScriptedDialogs.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
 class QAction;
+class QPushButton;
+class QWidget;
 class TFormMain;
 class TStatusBar;
 class TStringGrid;
@@ -36,3 +39,8 @@ public:
 private:
     std::unique_ptr<TFormMain> m_form;
 };
+
+// The bytes of a grid cell.
+QByteArray CellOf(const TStringGrid& grid, int col, int row);
+// The Ok button of the Edit Cell or Modify dialog.
+QPushButton& OkButton(QWidget& form);

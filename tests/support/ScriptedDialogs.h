@@ -20,6 +20,7 @@ public:
         QString text; // message text, or the file name a file dialog proposed
         TMsgDlgType type = TMsgDlgType::mtError;
         TMsgDlgButtons buttons = 0;
+        QString folder = {}; // the folder an open dialog starts in
     };
 
     void AnswerMessage(int result);
