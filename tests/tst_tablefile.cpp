@@ -149,17 +149,77 @@ private slots:
 
     // Tests run as root, who may open any file whatever its mode bits, so a
     // missing file and a folder stand for the files that cannot be opened.
+    // Only regular files are read: a pipe would wait for a writer, a device
+    // may never end.
     void failsToOpen_data()
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("missing file") << QStringLiteral("missing.txt");
         QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("endless device") << QStringLiteral("/dev/zero");
+        QTest::newRow("random device") << QStringLiteral("/dev/urandom");
+        QTest::newRow("named pipe without a writer") << QStringLiteral("pipe");
+        QTest::newRow("link to an endless device") << QStringLiteral("zero-link");
     }
     void failsToOpen()
     {
         QFETCH(QString, name);
         QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("folder")));
-        QCOMPARE(ReadTableFile(m_folder->filePath(name)).status, ReadStatus::OpenFailed);
+        QCOMPARE(::mkfifo(QFile::encodeName(m_folder->filePath(QStringLiteral("pipe"))), 0644), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"),
+                            m_folder->filePath(QStringLiteral("zero-link"))));
+        if (QDir::isAbsolutePath(name) && !IsCharacterDevice(name))
+            QSKIP("no such device here");
+        QCOMPARE(ReadTableFile(PathOf(name)).status, ReadStatus::OpenFailed);
+    }
+
+    // A file that cannot be held in memory is not read, whatever its size
+    // claims: a file of size 0 (as /proc gives them) is read on only up to the
+    // limit.
+    void failsToReadBeyondTheSizeLimit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<quint64>("sizeLimit");
+        QTest::addColumn<ReadStatus>("status");
+        const QString hundredBytes = QStringLiteral("hundred.txt");
+        const QString sizeUnknown = QStringLiteral("/proc/self/status");
+        QTest::newRow("100 bytes, limit 99")
+            << hundredBytes << quint64{99} << ReadStatus::ReadFailed;
+        QTest::newRow("100 bytes, limit 100") << hundredBytes << quint64{100} << ReadStatus::Ok;
+        QTest::newRow("size unknown, limit 100")
+            << sizeUnknown << quint64{100} << ReadStatus::ReadFailed;
+        QTest::newRow("size unknown, limit 1 MB")
+            << sizeUnknown << quint64{1 << 20} << ReadStatus::Ok;
+    }
+    void failsToReadBeyondTheSizeLimit()
+    {
+        QFETCH(QString, name);
+        QFETCH(quint64, sizeLimit);
+        QFETCH(ReadStatus, status);
+        const QString path = PathOf(name);
+        if (!QDir::isAbsolutePath(name))
+            QVERIFY(WriteContents(path, QByteArray(100, 'h')));
+        else if (!QFileInfo::exists(path))
+            QSKIP("no such file here");
+
+        const TableFileContents contents = ReadTableFile(path, sizeLimit);
+        QCOMPARE(contents.status, status);
+        QCOMPARE(contents.bytes.isEmpty(), status != ReadStatus::Ok);
+    }
+
+    // A sparse file costs no disk space, so its size can be any.
+    void failsToReadAFileLargerThanMemory()
+    {
+        constexpr qint64 OneTiB = qint64{1} << 40;
+        if (TableSizeLimit() >= quint64{OneTiB})
+            QSKIP("this machine may hold a terabyte");
+        const QString path = m_folder->filePath(QStringLiteral("huge.txt"));
+        QFile huge(path);
+        if (!huge.open(QIODevice::WriteOnly) || !huge.resize(OneTiB))
+            QSKIP("no sparse terabyte file here");
+        huge.close();
+
+        QCOMPARE(ReadTableFile(path).status, ReadStatus::ReadFailed);
     }
 
     void reportsAFailingRead()
@@ -326,6 +386,12 @@ private slots:
     }
 
 private:
+    // A name in the test's folder, or an absolute path as it is.
+    QString PathOf(const QString& name) const
+    {
+        return QDir::isAbsolutePath(name) ? name : m_folder->filePath(name);
+    }
+
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 

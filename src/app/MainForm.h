@@ -56,6 +56,7 @@ private:
     void OpenMenuItemClick();
     bool LoadDatabase();
     void ReadRows(std::string_view text);
+    bool ReadRowsInMemory(std::string_view text);
     void CloseDatabase();
     void ClearGrid(TStringGrid& grid);
     void DetectHeader();

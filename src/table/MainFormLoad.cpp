@@ -7,6 +7,7 @@
 #include "TableFileReader.h"
 
 #include <climits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,14 @@ bool TFormMain::LoadDatabase()
         m_dialogs.MessageDlg(QStringLiteral("Error opening file!"), TMsgDlgType::mtError, mbOK);
         return false;
     }
-    if (contents.status == ReadStatus::ReadFailed) {
+    if (contents.status == ReadStatus::ReadFailed ||
+        !ReadRowsInMemory(std::string_view(contents.bytes.constData(),
+                                           static_cast<std::size_t>(contents.bytes.size())))) {
         m_dialogs.MessageDlg(QStringLiteral("Error reading from file!"), TMsgDlgType::mtError,
                              mbOK);
         return false;
     }
 
-    ReadRows(std::string_view(contents.bytes.constData(),
-                              static_cast<std::size_t>(contents.bytes.size())));
     SaveDBDialog.FileName = OpenDBDialog.FileName;
     DetectHeader();
     NumberRowsAndCols();
@@ -73,6 +74,20 @@ void TFormMain::ReadRows(std::string_view text)
     }
     if (row > 0)
         DBStringGrid->SetRowCount(row + 1);
+}
+
+bool TFormMain::ReadRowsInMemory(std::string_view text)
+{
+    // Rows that do not fit in memory fail the load as a failed read does,
+    // instead of ending the program.
+    try {
+        ReadRows(text);
+        return true;
+    }
+    catch (const std::bad_alloc&) {
+        ClearGrid(*DBStringGrid);
+        return false;
+    }
 }
 
 void TFormMain::DetectHeader()
