@@ -1,6 +1,7 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "QtDialogService.h"
+#include "SystemCalls.h"
 #include "TStringGrid.h"
 #include "TableFileWriter.h"
 #include "WhenModal.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -400,6 +402,56 @@ private slots:
         QVERIFY(IsCharacterDevice(device));
         QCOMPARE(harness.Form().CurrentFileName(), device);
         QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    void saveOntoAPipeWithoutReaderFailsAtOnce()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(WeaponsTable);
+        harness.EditCurrentCell(QStringLiteral("99"));
+        const QString pipe = harness.Game.DatabaseDir() + QStringLiteral("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+
+        harness.Dialogs.AnswerSave(pipe);
+        harness.Dialogs.AnswerMessage(mrOk);
+        harness.Action("SaveAsMenuItem").trigger();
+
+        QCOMPARE(harness.Dialogs.Messages(),
+                 QStringList{QStringLiteral("Error creating new file!")});
+        QVERIFY(harness.Form().State().DatabaseModified);
+        QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
+        QCOMPARE(StatusOf(pipe)->Type, FileStatus::Kind::Other);
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    // A table with a second name, another owner and the set-group-ID bit
+    // stays that same file when saved.
+    void saveKeepsTheTableTheSameFile()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to give files away");
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(WeaponsTable);
+        const QString otherName = harness.Game.DatabaseDir() + QStringLiteral("other.txt");
+        QCOMPARE(
+            ::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()),
+            0);
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 02664), 0);
+        const FileStatus before = *StatusOf(path);
+        harness.EditCurrentCell(QStringLiteral("99"));
+
+        harness.Action("SaveMenuItem").trigger();
+
+        QVERIFY(harness.Dialogs.Messages().isEmpty());
+        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(GameDirectory::ReadFile(path).contains("\t99\t"));
+        QCOMPARE(GameDirectory::ReadFile(otherName), GameDirectory::ReadFile(path));
+        const std::optional<FileStatus> after = StatusOf(path);
+        QVERIFY(after && after->IsSameFile(before));
+        QCOMPARE(after->Owner, 65534U);
+        QCOMPARE(after->Group, 65534U);
+        QCOMPARE(after->Mode, 02664U);
     }
 
     // The save prompt as the real message box shows it.

@@ -2,6 +2,8 @@
 #include "FieldSeparator.h"
 #include "FileContents.h"
 #include "LineReader.h"
+#include "RunAsNobody.h"
+#include "SystemCalls.h"
 #include "TableFileReader.h"
 #include "TableFileWriter.h"
 
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -108,6 +111,23 @@ private:
 };
 
 const QByteArray OldContent = "old\tcontent\r\n";
+const QByteArray NewContent = "new\r\nnew\r\n";
+
+WriteStatus WriteNew(const QString& path)
+{
+    return TableFileWriter().Write(path, 2, [](qsizetype, std::string& line) { line += "new"; });
+}
+
+bool MakeLink(const QString& target, const QString& link)
+{
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) ==
+           0;
+}
+
+bool SetMode(const QString& path, uint mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
 
 // Rows enough for several blocks of writing.
 constexpr qint64 FailingRowCount = 100000;
@@ -358,6 +378,166 @@ private slots:
             TableFileWriter().Write(node, 3, [](qsizetype, std::string& line) { line += "a\tb"; }),
             status);
         QVERIFY(IsCharacterDevice(node));
+    }
+
+    // Saving keeps the file the same file: its other names show the new
+    // content, and its owner, group and special mode bits stay.
+    void savingKeepsTheSameFile_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("mode");
+        QTest::newRow("a second hard link") << true << 0U << 0644U;
+        QTest::newRow("another owner and group, set-group-ID") << false << NobodyId << 02664U;
+        QTest::newRow("set-user-ID, executable") << false << 0U << 04755U;
+    }
+    void savingKeepsTheSameFile()
+    {
+        QFETCH(bool, hardLink);
+        QFETCH(uint, owner);
+        QFETCH(uint, mode);
+        if (::geteuid() != 0)
+            QSKIP("needs root to give files away");
+        const QString path = m_folder->filePath(QStringLiteral("table.txt"));
+        const QString otherName = m_folder->filePath(QStringLiteral("other.txt"));
+        QVERIFY(WriteContents(path, OldContent));
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
+        QVERIFY(SetMode(path, mode));
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(path).constData(),
+                            QFile::encodeName(otherName).constData()),
+                     0);
+        const FileStatus before = *StatusOf(path);
+
+        QCOMPARE(WriteNew(path), WriteStatus::Ok);
+        QCOMPARE(Contents(path), NewContent);
+        const std::optional<FileStatus> after = StatusOf(path);
+        QVERIFY(after);
+        QCOMPARE(after->Owner, owner);
+        QCOMPARE(after->Group, owner);
+        QCOMPARE(after->Mode, mode);
+        if (hardLink) {
+            QCOMPARE(Contents(otherName), NewContent);
+            QVERIFY(after->IsSameFile(before));
+            QCOMPARE(after->Links, quint64{2});
+        }
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(),
+                 hardLink ? 2 : 1);
+    }
+
+    // A link is saved through to the file it leads to and stays a link; a
+    // link that leads to no file is not replaced by one.
+    void savesThroughSymbolicLinks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<WriteStatus>("status");
+        QTest::newRow("link to the table") << QStringLiteral("link") << WriteStatus::Ok;
+        QTest::newRow("link to that link") << QStringLiteral("link-link") << WriteStatus::Ok;
+        QTest::newRow("link loop") << QStringLiteral("loop") << WriteStatus::CreateFailed;
+        QTest::newRow("link to nothing") << QStringLiteral("dangling") << WriteStatus::CreateFailed;
+    }
+    void savesThroughSymbolicLinks()
+    {
+        QFETCH(QString, name);
+        QFETCH(WriteStatus, status);
+        const QString table = m_folder->filePath(QStringLiteral("table.txt"));
+        QVERIFY(WriteContents(table, OldContent));
+        const QStringList links{QStringLiteral("link"), QStringLiteral("link-link"),
+                                QStringLiteral("loop"), QStringLiteral("loop-back"),
+                                QStringLiteral("dangling")};
+        const QStringList targets{QStringLiteral("table.txt"), QStringLiteral("link"),
+                                  QStringLiteral("loop-back"), QStringLiteral("loop"),
+                                  QStringLiteral("missing.txt")};
+        for (qsizetype i = 0; i < links.size(); ++i)
+            QVERIFY(MakeLink(targets.at(i), m_folder->filePath(links.at(i))));
+        const QStringList entriesBefore =
+            QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+
+        QCOMPARE(WriteNew(m_folder->filePath(name)), status);
+        QCOMPARE(Contents(table), status == WriteStatus::Ok ? NewContent : OldContent);
+        for (const QString& link : links)
+            QVERIFY2(QFileInfo(m_folder->filePath(link)).isSymLink(), qPrintable(link));
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden),
+                 entriesBefore);
+    }
+
+    // A pipe is opened without waiting for a reader: with none, the save
+    // fails at once.
+    void writesPipesWithoutWaiting_data()
+    {
+        QTest::addColumn<bool>("withReader");
+        QTest::addColumn<WriteStatus>("status");
+        QTest::newRow("no reader") << false << WriteStatus::CreateFailed;
+        QTest::newRow("a reader") << true << WriteStatus::Ok;
+    }
+    void writesPipesWithoutWaiting()
+    {
+        QFETCH(bool, withReader);
+        QFETCH(WriteStatus, status);
+        const QString pipe = m_folder->filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        QFile reader;
+        if (withReader)
+            QVERIFY(OpenWithoutWaiting(reader, pipe, QIODevice::ReadOnly));
+
+        QCOMPARE(WriteNew(pipe), status);
+        if (withReader)
+            QCOMPARE(reader.readAll(), NewContent);
+        QCOMPARE(StatusOf(pipe)->Type, FileStatus::Kind::Other);
+    }
+
+    // Another user may write the table but not replace it: the folder is not
+    // theirs to write, or it is a sticky folder and the table not theirs. The
+    // table is then written in place and stays its owner's.
+    void anotherUserSavesATableTheyMayOnlyWrite_data()
+    {
+        QTest::addColumn<uint>("folderMode");
+        QTest::newRow("a folder they cannot write") << 0755U;
+        QTest::newRow("a sticky folder everyone may write") << 01777U;
+    }
+    void anotherUserSavesATableTheyMayOnlyWrite()
+    {
+        QFETCH(uint, folderMode);
+        if (!CanRunAsNobody())
+            QSKIP("needs root and setpriv to run as another user");
+        const QString folder = m_folder->filePath(QStringLiteral("shared"));
+        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("shared")));
+        QVERIFY(SetMode(m_folder->path(), 0755));
+        QVERIFY(SetMode(folder, folderMode));
+        const QString path = folder + QStringLiteral("/table.txt");
+        QVERIFY(WriteContents(path, OldContent));
+        QVERIFY(SetMode(path, 0666));
+        const FileStatus before = *StatusOf(path);
+
+        QCOMPARE(RunAsNobody(QStringLiteral(FILE_CHILD_PATH), {QStringLiteral("save"), path}), 0);
+        QCOMPARE(Contents(path), QByteArray("saved\t0\r\nsaved\t1\r\n"));
+        const std::optional<FileStatus> after = StatusOf(path);
+        QVERIFY(after && after->IsSameFile(before));
+        QCOMPARE(after->Owner, before.Owner);
+        QCOMPARE(after->Mode, 0666U);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("table.txt")});
+    }
+
+    // A file written in place cannot keep its old content when writing
+    // fails, but the failure is reported.
+    void aFailedWriteInPlaceIsReported()
+    {
+        const QString path = m_folder->filePath(QStringLiteral("table.txt"));
+        const QString otherName = m_folder->filePath(QStringLiteral("other.txt"));
+        QVERIFY(WriteContents(path, OldContent));
+        QCOMPARE(
+            ::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()),
+            0);
+
+        const WriterFailingAfter writer(1000);
+        const WriteStatus status =
+            writer.Write(path, FailingRowCount,
+                         [](qsizetype, std::string& line) { line.append(FailingRowLength, 'x'); });
+        QCOMPARE(status, WriteStatus::WriteFailed);
+        QCOMPARE(Contents(path).size(), 1000);
+        QCOMPARE(Contents(otherName), Contents(path));
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     void failedWriteKeepsTheOldFile_data()

@@ -77,6 +77,17 @@ bool OpenWithoutWaiting(QFile& file, const QString& path, QIODevice::OpenMode mo
     return false;
 }
 
+bool LetWait(const QFileDevice& file)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(file);
+    return true;
+#else
+    const int flags = ::fcntl(file.handle(), F_GETFL);
+    return flags >= 0 && ::fcntl(file.handle(), F_SETFL, flags & ~O_NONBLOCK) == 0;
+#endif
+}
+
 std::optional<FileStatus> StatusOf(const QString& path)
 {
     StatBuffer buffer;
@@ -101,6 +112,32 @@ std::optional<FileStatus> StatusOf(const QFileDevice& file)
     if (result != 0)
         return std::nullopt;
     return ToFileStatus(buffer);
+}
+
+bool TakeOwnerAndMode(const QFileDevice& file, const FileStatus& status)
+{
+#ifdef Q_OS_WIN
+    // Files have no owner or mode bits to copy there.
+    Q_UNUSED(file);
+    Q_UNUSED(status);
+    return true;
+#else
+    const int handle = file.handle();
+    const std::optional<FileStatus> before = StatusOf(file);
+    if (!before)
+        return false;
+    if ((before->Owner != status.Owner || before->Group != status.Group) &&
+        ::fchown(handle, status.Owner, status.Group) != 0)
+        return false;
+    // After fchown, which clears the set-user-ID and set-group-ID bits. A user
+    // outside the group has set-group-ID cleared without an error, so the
+    // result is checked, not the call.
+    if (::fchmod(handle, status.Mode) != 0)
+        return false;
+    const std::optional<FileStatus> after = StatusOf(file);
+    return after && after->Owner == status.Owner && after->Group == status.Group &&
+           after->Mode == status.Mode;
+#endif
 }
 
 std::uint64_t PhysicalMemory()

@@ -1,5 +1,6 @@
 #include "TableFileReader.h"
 
+#include "OpenRegularFile.h"
 #include "SystemCalls.h"
 
 #include <QFile>
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr qint64 ChunkSize = qint64{1} << 16;
-
-bool IsRegularFile(const std::optional<FileStatus>& status)
-{
-    return status && status->Type == FileStatus::Kind::Regular;
-}
 
 // Reads the file from its start to its end into bytes. Files whose size is not
 // known beforehand (or that grew meanwhile) are read on to their end, as long
@@ -47,15 +43,9 @@ std::uint64_t TableSizeLimit()
 
 TableFileContents ReadTableFile(const QString& path, std::uint64_t sizeLimit)
 {
-    // What is not a regular file is not even opened: opening a pipe waits for
-    // its writer, and a device such as /dev/zero never ends.
-    if (!IsRegularFile(StatusOf(path)))
-        return {ReadStatus::OpenFailed, {}};
     QFile file;
-    if (!OpenWithoutWaiting(file, path, QIODevice::ReadOnly))
-        return {ReadStatus::OpenFailed, {}};
-    const std::optional<FileStatus> status = StatusOf(file);
-    if (!IsRegularFile(status)) // replaced since it was looked at
+    const std::optional<FileStatus> status = OpenRegularFile(file, path);
+    if (!status)
         return {ReadStatus::OpenFailed, {}};
 
     const qint64 limit = static_cast<qint64>(
