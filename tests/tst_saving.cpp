@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "QtDialogService.h"
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +72,46 @@ private:
 
 enum class CloseBy { CloseBox, ExitCommand };
 
+const QString ChangedQuestion =
+    QStringLiteral("The file has been changed by another program. Overwrite it?");
+
+enum class Change { None, Grown, Touched, Replaced, Deleted };
+
+// Changes the file at path as another program would.
+bool ChangeFile(const QString& path, Change change)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (change) {
+    case Change::None:
+        return true;
+    case Change::Grown:
+        return WriteContents(path, WeaponsTable + "Shield\t0\t0\t0\t\r\n");
+    case Change::Touched: {
+        struct stat status;
+        if (::stat(name.constData(), &status) != 0)
+            return false;
+        const timespec times[2] = {status.st_atim, {status.st_mtim.tv_sec + 10, 0}};
+        return ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0;
+    }
+    case Change::Replaced: {
+        // A new file of the same size and time takes its place.
+        struct stat status;
+        if (::stat(name.constData(), &status) != 0)
+            return false;
+        const QByteArray newName = name + ".new";
+        QByteArray other = WeaponsTable;
+        other.replace("Sword", "Spear");
+        const timespec times[2] = {status.st_atim, status.st_mtim};
+        return WriteContents(path + QStringLiteral(".new"), other) &&
+               ::utimensat(AT_FDCWD, newName.constData(), times, 0) == 0 &&
+               ::rename(newName.constData(), name.constData()) == 0;
+    }
+    case Change::Deleted:
+        return QFile::remove(path);
+    }
+    return false;
+}
+
 void Close(MainFormHarness& harness, CloseBy closeBy)
 {
     if (closeBy == CloseBy::CloseBox)
@@ -81,6 +123,7 @@ void Close(MainFormHarness& harness, CloseBy closeBy)
 } // namespace
 
 Q_DECLARE_METATYPE(CloseBy)
+Q_DECLARE_METATYPE(Change)
 
 // Save, Save As and the save prompt that guards unsaved changes.
 class TestSaving : public QObject {
@@ -452,6 +495,121 @@ private slots:
         QCOMPARE(after->Owner, 65534U);
         QCOMPARE(after->Group, 65534U);
         QCOMPARE(after->Mode, 02664U);
+    }
+
+    // Another program changes the table after it was loaded: Save asks before
+    // it writes over that change, No by default.
+    void saveAsksBeforeOverwritingAnotherProgramsChange_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("unchanged") << Change::None << false << int(mrNone);
+        QTest::newRow("grown, No") << Change::Grown << true << int(mrNo);
+        QTest::newRow("grown, Yes") << Change::Grown << true << int(mrYes);
+        QTest::newRow("touched, No") << Change::Touched << true << int(mrNo);
+        QTest::newRow("replaced by one of the same size and time, No")
+            << Change::Replaced << true << int(mrNo);
+        QTest::newRow("deleted: nothing to lose") << Change::Deleted << false << int(mrNone);
+    }
+    void saveAsksBeforeOverwritingAnotherProgramsChange()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, asks);
+        QFETCH(int, answer);
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(WeaponsTable);
+        harness.EditCurrentCell(QStringLiteral("99"));
+        QVERIFY(ChangeFile(path, change));
+        const QByteArray changed = GameDirectory::ReadFile(path);
+        harness.Dialogs.Asked.clear();
+
+        if (asks)
+            harness.Dialogs.AnswerMessage(answer);
+        harness.Action("SaveMenuItem").trigger();
+
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QCOMPARE(harness.Dialogs.Messages(), asks ? QStringList{ChangedQuestion} : QStringList{});
+        if (asks) {
+            const ScriptedDialogs::Question& question = harness.Dialogs.Asked.front();
+            QCOMPARE(question.type, TMsgDlgType::mtWarning);
+            QCOMPARE(question.buttons, TMsgDlgButtons(mbYes | mbNo));
+            QCOMPARE(question.defaultButton, mbNo);
+        }
+        const bool saved = !asks || answer == mrYes;
+        QCOMPARE(GameDirectory::ReadFile(path).contains("\t99\t"), saved);
+        if (!saved)
+            QCOMPARE(GameDirectory::ReadFile(path), changed);
+        QCOMPARE(harness.Form().State().DatabaseModified, !saved);
+        QCOMPARE(harness.Action("SaveMenuItem").isEnabled(), !saved);
+
+        // Once saved, the file is known as the editor wrote it.
+        harness.EditCurrentCell(QStringLiteral("98"));
+        harness.Dialogs.Asked.clear();
+        if (!saved)
+            harness.Dialogs.AnswerMessage(mrYes);
+        harness.Action("SaveMenuItem").trigger();
+        QCOMPARE(harness.Dialogs.Messages().size(), saved ? 0 : 1);
+        QVERIFY(GameDirectory::ReadFile(path).contains("\t98\t"));
+        QVERIFY(harness.Dialogs.AllAnswered());
+    }
+
+    // Only a save over the file the table was loaded from asks; Save As and
+    // the save prompt to another name do not.
+    void onlyASaveOverTheLoadedFileAsks_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<bool>("sameName");
+        QTest::newRow("Save As, the loaded file") << true << true;
+        QTest::newRow("Save As, another name") << true << false;
+        QTest::newRow("save prompt, the loaded file") << false << true;
+        QTest::newRow("save prompt, another name") << false << false;
+    }
+    void onlyASaveOverTheLoadedFileAsks()
+    {
+        QFETCH(bool, saveAs);
+        QFETCH(bool, sameName);
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(WeaponsTable);
+        harness.EditCurrentCell(QStringLiteral("99"));
+        QVERIFY(ChangeFile(path, Change::Grown));
+        const QString target =
+            sameName ? path : harness.Game.DatabaseDir() + QStringLiteral("copy.txt");
+        harness.Dialogs.Asked.clear();
+
+        if (!saveAs)
+            harness.Dialogs.AnswerMessage(mrYes);
+        harness.Dialogs.AnswerSave(target);
+        if (sameName)
+            harness.Dialogs.AnswerMessage(mrNo);
+        if (saveAs)
+            harness.Action("SaveAsMenuItem").trigger();
+        else
+            harness.Form().close();
+
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QCOMPARE(harness.Dialogs.Messages().contains(ChangedQuestion), sameName);
+        QCOMPARE(GameDirectory::ReadFile(target).contains("\t99\t"), !sameName);
+        QCOMPARE(harness.Form().State().DatabaseModified, sameName);
+        QCOMPARE(harness.Form().isVisible(), saveAs || sameName);
+    }
+
+    // The real message box for a question whose default answer is No.
+    void realQuestionWithNoAsDefault()
+    {
+        QtDialogService dialogs;
+        QWidget context;
+        QString defaultButton;
+        WhenModal<QMessageBox>(context, [&defaultButton](QMessageBox& box) {
+            defaultButton = box.defaultButton() ? box.defaultButton()->text() : QString();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        const int answer =
+            dialogs.MessageDlg(ChangedQuestion, TMsgDlgType::mtWarning, mbYes | mbNo, mbNo);
+        QCOMPARE(defaultButton, QStringLiteral("&No"));
+        QCOMPARE(answer, int(mrNo));
     }
 
     // The save prompt as the real message box shows it.

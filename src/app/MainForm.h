@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "GridTypes.h"
+#include "KnownFileVersion.h"
 #include "MainFormState.h"
 
 #include <QMainWindow>
@@ -64,6 +65,7 @@ private:
 
     // Saving and the save prompt (table/MainFormSave.cpp)
     bool SaveDatabase(const QString& fileName);
+    bool MayOverwrite(const QString& fileName);
     int AskSaveDatabase();
     void SaveMenuItemClick();
     void SaveAsMenuItemClick();
@@ -107,6 +109,7 @@ private:
     MainFormState m_state;
     std::unique_ptr<TextMeasure> m_fitMeasure; // while AutoSizeGrid runs
     std::unique_ptr<TableFileWriter> m_tableWriter;
+    KnownFileVersion m_tableFileVersion; // of the file last loaded or saved
 
     TStringGrid* DBStringGrid = nullptr;
     TStatusBar* StatusBar = nullptr;

@@ -73,7 +73,8 @@ void Configure(QFileDialog& fileDialog, const TFileDialog& dialog)
 
 } // namespace
 
-int QtDialogService::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+int QtDialogService::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                                TMsgDlgBtn defaultButton)
 {
     QMessageBox box(IconFor(type), TitleFor(type), text, QMessageBox::NoButton, m_parent);
     QPushButton* yes = nullptr;
@@ -88,7 +89,20 @@ int QtDialogService::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgBu
         ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     if (buttons & mbCancel)
         cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(ok ? ok : yes);
+    switch (defaultButton) {
+    case mbYes:
+        box.setDefaultButton(yes);
+        break;
+    case mbNo:
+        box.setDefaultButton(no);
+        break;
+    case mbOK:
+        box.setDefaultButton(ok);
+        break;
+    case mbCancel:
+        box.setDefaultButton(cancel);
+        break;
+    }
     box.setEscapeButton(cancel ? cancel : (no ? no : ok));
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();

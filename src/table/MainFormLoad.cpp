@@ -37,6 +37,7 @@ bool TFormMain::LoadDatabase()
     }
 
     SaveDBDialog.FileName = OpenDBDialog.FileName;
+    m_tableFileVersion.Remember(OpenDBDialog.FileName, contents.file);
     DetectHeader();
     NumberRowsAndCols();
     AutoSizeGrid(*DBStringGrid);

@@ -5,6 +5,8 @@
 
 bool TFormMain::SaveDatabase(const QString& fileName)
 {
+    if (!MayOverwrite(fileName))
+        return false;
     const GridData& data = DBStringGrid->Data();
     const int colCount = data.ColCount();
     const WriteStatus status = m_tableWriter->Write(
@@ -25,9 +27,18 @@ bool TFormMain::SaveDatabase(const QString& fileName)
         m_dialogs.MessageDlg(QStringLiteral("Error writing to file!"), TMsgDlgType::mtError, mbOK);
         return false;
     }
+    m_tableFileVersion.Remember(fileName);
     m_state.DatabaseModified = false;
     UpdateControls();
     return true;
+}
+
+bool TFormMain::MayOverwrite(const QString& fileName)
+{
+    return !m_tableFileVersion.ChangedSince(fileName) ||
+           m_dialogs.MessageDlg(
+               QStringLiteral("The file has been changed by another program. Overwrite it?"),
+               TMsgDlgType::mtWarning, mbYes | mbNo, mbNo) == mrYes;
 }
 
 int TFormMain::AskSaveDatabase()

@@ -13,6 +13,11 @@ namespace {
 
 constexpr qint64 ChunkSize = qint64{1} << 16;
 
+TableFileContents Failed(ReadStatus status)
+{
+    return {status, {}, {}};
+}
+
 // Reads the file from its start to its end into bytes. Files whose size is not
 // known beforehand (or that grew meanwhile) are read on to their end, as long
 // as they stay within the limit.
@@ -46,20 +51,20 @@ TableFileContents ReadTableFile(const QString& path, std::uint64_t sizeLimit)
     QFile file;
     const std::optional<FileStatus> status = OpenRegularFile(file, path);
     if (!status)
-        return {ReadStatus::OpenFailed, {}};
+        return Failed(ReadStatus::OpenFailed);
 
     const qint64 limit = static_cast<qint64>(
         std::min<std::uint64_t>(sizeLimit, std::numeric_limits<qsizetype>::max()));
     if (status->Size > static_cast<std::uint64_t>(limit))
-        return {ReadStatus::ReadFailed, {}};
+        return Failed(ReadStatus::ReadFailed);
     QByteArray bytes;
     try {
         const ReadStatus result = ReadAll(file, static_cast<qint64>(status->Size), limit, bytes);
         if (result != ReadStatus::Ok)
-            return {result, {}};
+            return Failed(result);
     }
     catch (const std::bad_alloc&) {
-        return {ReadStatus::ReadFailed, {}};
+        return Failed(ReadStatus::ReadFailed);
     }
-    return {ReadStatus::Ok, std::move(bytes)};
+    return {ReadStatus::Ok, std::move(bytes), *status};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileStatus.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -9,6 +11,7 @@ enum class ReadStatus { Ok, OpenFailed, ReadFailed };
 struct TableFileContents {
     ReadStatus status = ReadStatus::Ok;
     QByteArray bytes; // the whole file when status is Ok
+    FileStatus file;  // the file as it was when reading began, when status is Ok
 };
 
 // The largest table file a load takes on: it holds the file's bytes and the

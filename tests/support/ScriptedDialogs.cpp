@@ -64,9 +64,10 @@ std::optional<ScriptedDialogs::Answer> ScriptedDialogs::Next(Kind kind)
     return answer;
 }
 
-int ScriptedDialogs::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+int ScriptedDialogs::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                                TMsgDlgBtn defaultButton)
 {
-    Asked.push_back({Kind::Message, text, type, buttons});
+    Asked.push_back({Kind::Message, text, type, buttons, defaultButton});
     const std::optional<Answer> answer = Next(Kind::Message);
     return answer ? answer->result : mrCancel;
 }
