@@ -8,6 +8,7 @@
 #include "WhenModal.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -683,6 +684,75 @@ private slots:
         QCOMPARE(form.isVisible(), !closes);
         QVERIFY(form.State().DatabaseModified);
         QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // The real save dialog refuses a name in a folder that does not exist and
+    // stays open; cancelled then, it leaves the current file as it was.
+    void realSaveDialogRefusesAMissingFolder_data()
+    {
+        QTest::addColumn<bool>("fromPrompt");
+        QTest::newRow("Save As") << false;
+        QTest::newRow("save prompt on close") << true;
+    }
+    void realSaveDialogRefusesAMissingFolder()
+    {
+        QFETCH(bool, fromPrompt);
+        GameDirectory game;
+        const QString path = game.WriteTable(QStringLiteral("weapons.txt"), WeaponsTable);
+        const QString missing = game.DatabaseDir() + QStringLiteral("missing/weapons.txt");
+        QtDialogService dialogs;
+        TFormMain form(game.ExeDir(), dialogs);
+        dialogs.SetParent(&form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        WhenModal<QFileDialog>(form, [&path](QFileDialog& dialog) {
+            dialog.selectFile(path);
+            static_cast<QDialog&>(dialog).accept();
+        });
+        form.findChild<QAction*>(QStringLiteral("OpenMenuItem"))->trigger();
+        WhenModal<QDialog>(form, [](QDialog& editForm) {
+            editForm.findChild<QLineEdit*>(QStringLiteral("ValueEdit"))->setText(u"99"_s);
+            editForm.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+        });
+        form.findChild<QAction*>(QStringLiteral("EditCellMenuItem"))->trigger();
+        QVERIFY(form.State().DatabaseModified);
+
+        QStringList messages;
+        bool openAfterRefusal = false;
+        const auto answerSaveDialog = [&](QFileDialog& dialog) {
+            WhenModal<QMessageBox>(form, [&messages](QMessageBox& box) {
+                messages << box.text();
+                box.accept();
+            });
+            dialog.selectFile(missing);
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+            openAfterRefusal = dialog.isVisible();
+            dialog.reject();
+        };
+        if (fromPrompt) {
+            WhenModal<QMessageBox>(form, [&](QMessageBox& box) {
+                messages << box.text();
+                WhenModal<QFileDialog>(form, answerSaveDialog);
+                for (QAbstractButton* choice : box.buttons()) {
+                    if (choice->text() == QStringLiteral("&Yes"))
+                        choice->click();
+                }
+            });
+            form.close();
+        }
+        else {
+            WhenModal<QFileDialog>(form, answerSaveDialog);
+            form.findChild<QAction*>(QStringLiteral("SaveAsMenuItem"))->trigger();
+        }
+
+        QVERIFY(openAfterRefusal);
+        QCOMPARE(messages.size(), fromPrompt ? 2 : 1);
+        QVERIFY2(messages.back().contains(QStringLiteral("The folder does not exist.")),
+                 qPrintable(messages.back()));
+        QCOMPARE(form.CurrentFileName(), path);
+        QVERIFY(form.State().DatabaseModified);
+        QVERIFY(form.isVisible());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 };
