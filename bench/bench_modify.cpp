@@ -22,7 +22,7 @@ constexpr int DataCols = 20;
 // Counts the message boxes the operation asks for; shows none.
 class CountingDialogs : public DialogService {
 public:
-    int MessageDlg(const QString& text, TMsgDlgType, TMsgDlgButtons) override
+    int MessageDlg(const QString& text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
     {
         std::printf("message: %s\n", qPrintable(text));
         ++Messages;

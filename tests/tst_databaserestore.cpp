@@ -1,5 +1,7 @@
 #include "DatabaseRestore.h"
 #include "FileContents.h"
+#include "RunAsNobody.h"
+#include "SystemCalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +19,17 @@ const QByteArray OldTargetContent = "game database in use";
 
 constexpr QFileDevice::Permissions ReadOnlyForAll =
     QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+bool MakeLink(const QString& target, const QString& link)
+{
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) ==
+           0;
+}
+
+bool SetMode(const QString& path, uint mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
 
 } // namespace
 
@@ -30,6 +45,12 @@ private slots:
         QVERIFY(WriteContents(Path("readonly"), OldTargetContent));
         QVERIFY(QFile::setPermissions(Path("readonly"), ReadOnlyForAll));
         QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("folder")));
+        QCOMPARE(::mkfifo(QFile::encodeName(Path("pipe")).constData(), 0644), 0);
+        QVERIFY(MakeLink(QStringLiteral("/dev/zero"), Path("zero")));
+        QVERIFY(MakeLink(QStringLiteral("loop-back"), Path("loop")));
+        QVERIFY(MakeLink(QStringLiteral("loop"), Path("loop-back")));
+        QVERIFY(MakeLink(QStringLiteral("missing"), Path("dangling")));
+        QVERIFY(MakeLink(QStringLiteral("target"), Path("link")));
     }
 
     void tellsReadOnlyFiles_data()
@@ -117,6 +138,11 @@ private slots:
         QTest::newRow("read-only target") << source << QStringLiteral("readonly");
         QTest::newRow("target is a folder") << source << QStringLiteral("folder");
         QTest::newRow("target's folder missing") << source << QStringLiteral("missing/target");
+        QTest::newRow("source is a pipe") << QStringLiteral("pipe") << target;
+        QTest::newRow("source is an endless device") << QStringLiteral("zero") << target;
+        QTest::newRow("target is a pipe") << source << QStringLiteral("pipe");
+        QTest::newRow("target is a link loop") << source << QStringLiteral("loop");
+        QTest::newRow("target is a link to nothing") << source << QStringLiteral("dangling");
     }
     void failedCopyChangesNothing()
     {
@@ -128,7 +154,80 @@ private slots:
         QCOMPARE(Contents(Path("target")), OldTargetContent);
         QCOMPARE(Contents(Path("readonly")), OldTargetContent);
         QVERIFY(QFileInfo(Path("folder")).isDir());
+        QCOMPARE(StatusOf(Path("pipe"))->Type, FileStatus::Kind::Other);
+        for (const char* link : {"zero", "loop", "loop-back", "dangling", "link"})
+            QVERIFY2(QFileInfo(Path(link)).isSymLink(), link);
         QCOMPARE(Entries(), entriesBefore);
+    }
+
+    void restoresThroughALink()
+    {
+        QVERIFY(CopyReplacing(Path("source"), Path("link")));
+        QVERIFY(QFileInfo(Path("link")).isSymLink());
+        QCOMPARE(Contents(Path("target")), SourceContent);
+    }
+
+    // The database stays the same file: its other names show the restored
+    // content, and its owner, group and special mode bits stay.
+    void restoreKeepsTheSameFile_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("mode");
+        QTest::newRow("a second hard link") << true << 0U << 0644U;
+        QTest::newRow("another owner and group, set-group-ID") << false << NobodyId << 02664U;
+    }
+    void restoreKeepsTheSameFile()
+    {
+        QFETCH(bool, hardLink);
+        QFETCH(uint, owner);
+        QFETCH(uint, mode);
+        if (::geteuid() != 0)
+            QSKIP("needs root to give files away");
+        QCOMPARE(::chown(QFile::encodeName(Path("target")).constData(), owner, owner), 0);
+        QVERIFY(SetMode(Path("target"), mode));
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(Path("target")).constData(),
+                            QFile::encodeName(Path("other")).constData()),
+                     0);
+        const FileStatus before = *StatusOf(Path("target"));
+
+        QVERIFY(CopyReplacing(Path("source"), Path("target")));
+        QCOMPARE(Contents(Path("target")), SourceContent);
+        const std::optional<FileStatus> after = StatusOf(Path("target"));
+        QVERIFY(after);
+        QCOMPARE(after->Owner, owner);
+        QCOMPARE(after->Group, owner);
+        QCOMPARE(after->Mode, mode);
+        if (hardLink) {
+            QCOMPARE(Contents(Path("other")), SourceContent);
+            QVERIFY(after->IsSameFile(before));
+        }
+    }
+
+    // A user who may write the database but not its folder restores it in place.
+    void anotherUserRestoresADatabaseInAFolderTheyCannotWrite()
+    {
+        if (!CanRunAsNobody())
+            QSKIP("needs root and setpriv to run as another user");
+        QVERIFY(SetMode(m_folder->path(), 0755));
+        QVERIFY(SetMode(Path("source"), 0644));
+        QVERIFY(SetMode(Path("target"), 0666));
+        const QStringList entriesBefore = Entries();
+
+        QCOMPARE(RunAsNobody(QStringLiteral(FILE_CHILD_PATH),
+                             {QStringLiteral("restore"), Path("source"), Path("target")}),
+                 0);
+        QCOMPARE(Contents(Path("target")), SourceContent);
+        QCOMPARE(StatusOf(Path("target"))->Owner, 0U);
+        QCOMPARE(Entries(), entriesBefore);
+    }
+
+    void makeOwnerWritableKeepsTheSpecialModeBits()
+    {
+        QVERIFY(SetMode(Path("target"), 06444));
+        MakeOwnerWritable(Path("target"));
+        QCOMPARE(StatusOf(Path("target"))->Mode, 06644U);
     }
 
     void readFailureMidwayKeepsTheOldTarget()

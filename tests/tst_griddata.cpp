@@ -1,8 +1,11 @@
 #include "GridData.h"
 
 #include <QTest>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+Q_DECLARE_METATYPE(GridRow::EndWidth)
 
 // The counts and cells of the grid without a window.
 class TestGridData : public QObject {
@@ -69,6 +72,60 @@ private slots:
         data.SetCell(2, 1, "small again");
         QVERIFY(data.Cell(2, 1) == "small again");
         QVERIFY(data.Cell(3, 1) == "c");
+    }
+
+    // A row takes offsets wide enough for all of its text: a cell after one of
+    // 4 GiB + 16 bytes must not wrap around to offset 16.
+    void rowOffsetsHoldTheWholeText_data()
+    {
+        QTest::addColumn<quint64>("bytes");
+        QTest::addColumn<GridRow::EndWidth>("width");
+        constexpr quint64 FourGiB = quint64{1} << 32;
+        QTest::newRow("empty") << quint64{0} << GridRow::EndWidth::Bits16;
+        QTest::newRow("64 KiB - 1") << quint64{UINT16_MAX} << GridRow::EndWidth::Bits16;
+        QTest::newRow("64 KiB") << quint64{UINT16_MAX} + 1 << GridRow::EndWidth::Bits32;
+        QTest::newRow("4 GiB - 1") << FourGiB - 1 << GridRow::EndWidth::Bits32;
+        QTest::newRow("4 GiB") << FourGiB << GridRow::EndWidth::Bits64;
+        QTest::newRow("a 4 GiB + 16 byte cell, then 3 bytes")
+            << FourGiB + 16 + 3 << GridRow::EndWidth::Bits64;
+    }
+    void rowOffsetsHoldTheWholeText()
+    {
+        QFETCH(quint64, bytes);
+        QFETCH(GridRow::EndWidth, width);
+        QCOMPARE(GridRow::EndWidthFor(bytes), width);
+    }
+
+    // Every offset width, tried on small rows by asking for at least that width.
+    void everyOffsetWidthKeepsTheCells_data()
+    {
+        QTest::addColumn<GridRow::EndWidth>("width");
+        QTest::newRow("16-bit") << GridRow::EndWidth::Bits16;
+        QTest::newRow("32-bit") << GridRow::EndWidth::Bits32;
+        QTest::newRow("64-bit") << GridRow::EndWidth::Bits64;
+    }
+    void everyOffsetWidthKeepsTheCells()
+    {
+        QFETCH(GridRow::EndWidth, width);
+        const std::string long300(300, 'l');
+        const std::vector<std::string_view> cells{"", "a",   long300, std::string_view("\0z", 2),
+                                                  "", "end", "",      ""};
+        GridRow row;
+        row.Assign(cells, width);
+        QCOMPARE(row.CellCount(), 6);
+        for (int col = 0; col < 8; ++col)
+            QVERIFY(row.Cell(col) == cells[static_cast<std::size_t>(col)]);
+        QVERIFY(row.Cell(-1).empty());
+
+        row.SetCell(2, row.Cell(5));
+        QVERIFY(row.Cell(1) == "a");
+        QVERIFY(row.Cell(2) == "end");
+        QVERIFY(row.Cell(3) == std::string_view("\0z", 2));
+        QVERIFY(row.Cell(5) == "end");
+        row.Truncate(2);
+        QCOMPARE(row.CellCount(), 2);
+        QVERIFY(row.Cell(1) == "a");
+        QVERIFY(row.Cell(2).empty());
     }
 
     void settingACellFromItsOwnRowIsSafe()

@@ -1,12 +1,16 @@
+#include "AllocationLimit.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "TStringGrid.h"
+#include "TableFileReader.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,6 +22,27 @@ QByteArray RowOf(TStringGrid& grid, int row, int last)
         joined += (col > 1 ? "|" : "") + CellOf(grid, col, row);
     return joined;
 }
+
+// After a load that failed: no table is open, the file that was open before
+// is still the current one, and the editor goes on to open another.
+void VerifyNoTableAfterFailure(MainFormHarness& harness, const QString& before,
+                               const QString& message)
+{
+    QCOMPARE(harness.Dialogs.Messages(), QStringList{message});
+    QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
+    QVERIFY(harness.Grid().isHidden());
+    QVERIFY(!harness.Form().State().DatabaseLoaded);
+    QVERIFY(!harness.Action("SaveAsMenuItem").isEnabled());
+    QCOMPARE(harness.PanelText(1), QString());
+    QCOMPARE(harness.Form().CurrentFileName(), before);
+    QVERIFY(harness.Dialogs.Errors.isEmpty());
+
+    harness.Open(before);
+    QVERIFY(harness.Form().State().DatabaseLoaded);
+    QCOMPARE(RowOf(harness.Grid(), 2, 2), QByteArray("Wolf|10"));
+}
+
+const QByteArray WolfTable = "Name\tHP\r\nWolf\t10\r\n";
 
 } // namespace
 
@@ -185,6 +210,73 @@ private slots:
         harness.Action("OpenMenuItem").trigger();
         QCOMPARE(harness.Dialogs.Messages(), QStringList{QStringLiteral("Error opening file!")});
         QVERIFY(!harness.Form().State().DatabaseLoaded);
+    }
+
+    // None of these is read: the error box comes at once, without waiting
+    // for a pipe's writer, reading an endless device or filling memory.
+    void whatCannotBeATableLeavesNoTableOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        const QString openError = QStringLiteral("Error opening file!");
+        QTest::newRow("endless device") << QStringLiteral("/dev/zero") << openError;
+        QTest::newRow("random device") << QStringLiteral("/dev/urandom") << openError;
+        QTest::newRow("named pipe") << QStringLiteral("pipe") << openError;
+        QTest::newRow("sparse file of a terabyte")
+            << QStringLiteral("huge.txt") << QStringLiteral("Error reading from file!");
+    }
+    void whatCannotBeATableLeavesNoTableOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        MainFormHarness harness;
+        const QString before = harness.OpenTable(WolfTable);
+        const QString path = QDir::isAbsolutePath(name) ? name : harness.Game.DatabaseDir() + name;
+        if (name == QStringLiteral("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        if (name == QStringLiteral("huge.txt")) {
+            constexpr qint64 OneTiB = qint64{1} << 40;
+            QFile huge(path);
+            if (TableSizeLimit() >= quint64{OneTiB} || !huge.open(QIODevice::WriteOnly) ||
+                !huge.resize(OneTiB))
+                QSKIP("needs a sparse file larger than memory");
+        }
+        if (!QFileInfo::exists(path))
+            QSKIP("no such device here");
+
+        harness.Dialogs.AnswerOpen(path);
+        harness.Dialogs.AnswerMessage(mrOk);
+        harness.Action("OpenMenuItem").trigger();
+
+        VerifyNoTableAfterFailure(harness, before, message);
+    }
+
+    // Rows are built in memory; when it runs out, the load fails as a failed
+    // read does.
+    void rowsThatDoNotFitInMemoryLeaveNoTableOpen_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("one row too large") << QByteArray(1 << 19, 'x');
+        QTest::newRow("too many rows") << QByteArray(50000, '\n');
+    }
+    void rowsThatDoNotFitInMemoryLeaveNoTableOpen()
+    {
+        QFETCH(QByteArray, file);
+        MainFormHarness harness;
+        const QString before = harness.OpenTable(WolfTable);
+        const QString path = harness.Game.WriteTable(QStringLiteral("large.txt"), file);
+
+        harness.Dialogs.AnswerOpen(path);
+        harness.Dialogs.AnswerMessage(mrOk);
+        {
+            const AllocationLimit limit(1 << 18);
+            harness.Action("OpenMenuItem").trigger();
+        }
+
+        VerifyNoTableAfterFailure(harness, before, QStringLiteral("Error reading from file!"));
+        harness.Open(path);
+        QVERIFY(harness.Form().State().DatabaseLoaded);
+        QCOMPARE(harness.Form().CurrentFileName(), path);
     }
 
     void hostileContentLoadsWithoutHarm_data()

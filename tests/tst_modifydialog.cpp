@@ -390,10 +390,11 @@ private slots:
         // Forms and message boxes are real; only the open dialog is scripted.
         class RealForms : public ScriptedDialogs {
         public:
-            int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override
+            int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                           TMsgDlgBtn defaultButton) override
             {
-                Asked.push_back({Kind::Message, text, type, buttons});
-                return m_real.MessageDlg(text, type, buttons);
+                Asked.push_back({Kind::Message, text, type, buttons, defaultButton});
+                return m_real.MessageDlg(text, type, buttons, defaultButton);
             }
             int ShowModal(QDialog& form) override { return m_real.ShowModal(form); }
 

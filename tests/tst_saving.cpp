@@ -1,11 +1,14 @@
+#include "FileContents.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "QtDialogService.h"
+#include "SystemCalls.h"
 #include "TStringGrid.h"
 #include "TableFileWriter.h"
 #include "WhenModal.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -14,7 +17,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +73,46 @@ private:
 
 enum class CloseBy { CloseBox, ExitCommand };
 
+const QString ChangedQuestion =
+    QStringLiteral("The file has been changed by another program. Overwrite it?");
+
+enum class Change { None, Grown, Touched, Replaced, Deleted };
+
+// Changes the file at path as another program would.
+bool ChangeFile(const QString& path, Change change)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (change) {
+    case Change::None:
+        return true;
+    case Change::Grown:
+        return WriteContents(path, WeaponsTable + "Shield\t0\t0\t0\t\r\n");
+    case Change::Touched: {
+        struct stat status;
+        if (::stat(name.constData(), &status) != 0)
+            return false;
+        const timespec times[2] = {status.st_atim, {status.st_mtim.tv_sec + 10, 0}};
+        return ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0;
+    }
+    case Change::Replaced: {
+        // A new file of the same size and time takes its place.
+        struct stat status;
+        if (::stat(name.constData(), &status) != 0)
+            return false;
+        const QByteArray newName = name + ".new";
+        QByteArray other = WeaponsTable;
+        other.replace("Sword", "Spear");
+        const timespec times[2] = {status.st_atim, status.st_mtim};
+        return WriteContents(path + QStringLiteral(".new"), other) &&
+               ::utimensat(AT_FDCWD, newName.constData(), times, 0) == 0 &&
+               ::rename(newName.constData(), name.constData()) == 0;
+    }
+    case Change::Deleted:
+        return QFile::remove(path);
+    }
+    return false;
+}
+
 void Close(MainFormHarness& harness, CloseBy closeBy)
 {
     if (closeBy == CloseBy::CloseBox)
@@ -79,6 +124,7 @@ void Close(MainFormHarness& harness, CloseBy closeBy)
 } // namespace
 
 Q_DECLARE_METATYPE(CloseBy)
+Q_DECLARE_METATYPE(Change)
 
 // Save, Save As and the save prompt that guards unsaved changes.
 class TestSaving : public QObject {
@@ -402,6 +448,171 @@ private slots:
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 
+    void saveOntoAPipeWithoutReaderFailsAtOnce()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(WeaponsTable);
+        harness.EditCurrentCell(QStringLiteral("99"));
+        const QString pipe = harness.Game.DatabaseDir() + QStringLiteral("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+
+        harness.Dialogs.AnswerSave(pipe);
+        harness.Dialogs.AnswerMessage(mrOk);
+        harness.Action("SaveAsMenuItem").trigger();
+
+        QCOMPARE(harness.Dialogs.Messages(),
+                 QStringList{QStringLiteral("Error creating new file!")});
+        QVERIFY(harness.Form().State().DatabaseModified);
+        QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
+        QCOMPARE(StatusOf(pipe)->Type, FileStatus::Kind::Other);
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    // A table with a second name, another owner and the set-group-ID bit
+    // stays that same file when saved.
+    void saveKeepsTheTableTheSameFile()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to give files away");
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(WeaponsTable);
+        const QString otherName = harness.Game.DatabaseDir() + QStringLiteral("other.txt");
+        QCOMPARE(
+            ::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()),
+            0);
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 02664), 0);
+        const FileStatus before = *StatusOf(path);
+        harness.EditCurrentCell(QStringLiteral("99"));
+
+        harness.Action("SaveMenuItem").trigger();
+
+        QVERIFY(harness.Dialogs.Messages().isEmpty());
+        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(GameDirectory::ReadFile(path).contains("\t99\t"));
+        QCOMPARE(GameDirectory::ReadFile(otherName), GameDirectory::ReadFile(path));
+        const std::optional<FileStatus> after = StatusOf(path);
+        QVERIFY(after && after->IsSameFile(before));
+        QCOMPARE(after->Owner, 65534U);
+        QCOMPARE(after->Group, 65534U);
+        QCOMPARE(after->Mode, 02664U);
+    }
+
+    // Another program changes the table after it was loaded: Save asks before
+    // it writes over that change, No by default.
+    void saveAsksBeforeOverwritingAnotherProgramsChange_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("unchanged") << Change::None << false << int(mrNone);
+        QTest::newRow("grown, No") << Change::Grown << true << int(mrNo);
+        QTest::newRow("grown, Yes") << Change::Grown << true << int(mrYes);
+        QTest::newRow("touched, No") << Change::Touched << true << int(mrNo);
+        QTest::newRow("replaced by one of the same size and time, No")
+            << Change::Replaced << true << int(mrNo);
+        QTest::newRow("deleted: nothing to lose") << Change::Deleted << false << int(mrNone);
+    }
+    void saveAsksBeforeOverwritingAnotherProgramsChange()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, asks);
+        QFETCH(int, answer);
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(WeaponsTable);
+        harness.EditCurrentCell(QStringLiteral("99"));
+        QVERIFY(ChangeFile(path, change));
+        const QByteArray changed = GameDirectory::ReadFile(path);
+        harness.Dialogs.Asked.clear();
+
+        if (asks)
+            harness.Dialogs.AnswerMessage(answer);
+        harness.Action("SaveMenuItem").trigger();
+
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QCOMPARE(harness.Dialogs.Messages(), asks ? QStringList{ChangedQuestion} : QStringList{});
+        if (asks) {
+            const ScriptedDialogs::Question& question = harness.Dialogs.Asked.front();
+            QCOMPARE(question.type, TMsgDlgType::mtWarning);
+            QCOMPARE(question.buttons, TMsgDlgButtons(mbYes | mbNo));
+            QCOMPARE(question.defaultButton, mbNo);
+        }
+        const bool saved = !asks || answer == mrYes;
+        QCOMPARE(GameDirectory::ReadFile(path).contains("\t99\t"), saved);
+        if (!saved)
+            QCOMPARE(GameDirectory::ReadFile(path), changed);
+        QCOMPARE(harness.Form().State().DatabaseModified, !saved);
+        QCOMPARE(harness.Action("SaveMenuItem").isEnabled(), !saved);
+
+        // Once saved, the file is known as the editor wrote it.
+        harness.EditCurrentCell(QStringLiteral("98"));
+        harness.Dialogs.Asked.clear();
+        if (!saved)
+            harness.Dialogs.AnswerMessage(mrYes);
+        harness.Action("SaveMenuItem").trigger();
+        QCOMPARE(harness.Dialogs.Messages().size(), saved ? 0 : 1);
+        QVERIFY(GameDirectory::ReadFile(path).contains("\t98\t"));
+        QVERIFY(harness.Dialogs.AllAnswered());
+    }
+
+    // Only a save over the file the table was loaded from asks; Save As and
+    // the save prompt to another name do not.
+    void onlyASaveOverTheLoadedFileAsks_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<bool>("sameName");
+        QTest::newRow("Save As, the loaded file") << true << true;
+        QTest::newRow("Save As, another name") << true << false;
+        QTest::newRow("save prompt, the loaded file") << false << true;
+        QTest::newRow("save prompt, another name") << false << false;
+    }
+    void onlyASaveOverTheLoadedFileAsks()
+    {
+        QFETCH(bool, saveAs);
+        QFETCH(bool, sameName);
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(WeaponsTable);
+        harness.EditCurrentCell(QStringLiteral("99"));
+        QVERIFY(ChangeFile(path, Change::Grown));
+        const QString target =
+            sameName ? path : harness.Game.DatabaseDir() + QStringLiteral("copy.txt");
+        harness.Dialogs.Asked.clear();
+
+        if (!saveAs)
+            harness.Dialogs.AnswerMessage(mrYes);
+        harness.Dialogs.AnswerSave(target);
+        if (sameName)
+            harness.Dialogs.AnswerMessage(mrNo);
+        if (saveAs)
+            harness.Action("SaveAsMenuItem").trigger();
+        else
+            harness.Form().close();
+
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QCOMPARE(harness.Dialogs.Messages().contains(ChangedQuestion), sameName);
+        QCOMPARE(GameDirectory::ReadFile(target).contains("\t99\t"), !sameName);
+        QCOMPARE(harness.Form().State().DatabaseModified, sameName);
+        QCOMPARE(harness.Form().isVisible(), saveAs || sameName);
+    }
+
+    // The real message box for a question whose default answer is No.
+    void realQuestionWithNoAsDefault()
+    {
+        QtDialogService dialogs;
+        QWidget context;
+        QString defaultButton;
+        WhenModal<QMessageBox>(context, [&defaultButton](QMessageBox& box) {
+            defaultButton = box.defaultButton() ? box.defaultButton()->text() : QString();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        const int answer =
+            dialogs.MessageDlg(ChangedQuestion, TMsgDlgType::mtWarning, mbYes | mbNo, mbNo);
+        QCOMPARE(defaultButton, QStringLiteral("&No"));
+        QCOMPARE(answer, int(mrNo));
+    }
+
     // The save prompt as the real message box shows it.
     void realPromptBox_data()
     {
@@ -473,6 +684,75 @@ private slots:
         QCOMPARE(form.isVisible(), !closes);
         QVERIFY(form.State().DatabaseModified);
         QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // The real save dialog refuses a name in a folder that does not exist and
+    // stays open; cancelled then, it leaves the current file as it was.
+    void realSaveDialogRefusesAMissingFolder_data()
+    {
+        QTest::addColumn<bool>("fromPrompt");
+        QTest::newRow("Save As") << false;
+        QTest::newRow("save prompt on close") << true;
+    }
+    void realSaveDialogRefusesAMissingFolder()
+    {
+        QFETCH(bool, fromPrompt);
+        GameDirectory game;
+        const QString path = game.WriteTable(QStringLiteral("weapons.txt"), WeaponsTable);
+        const QString missing = game.DatabaseDir() + QStringLiteral("missing/weapons.txt");
+        QtDialogService dialogs;
+        TFormMain form(game.ExeDir(), dialogs);
+        dialogs.SetParent(&form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        WhenModal<QFileDialog>(form, [&path](QFileDialog& dialog) {
+            dialog.selectFile(path);
+            static_cast<QDialog&>(dialog).accept();
+        });
+        form.findChild<QAction*>(QStringLiteral("OpenMenuItem"))->trigger();
+        WhenModal<QDialog>(form, [](QDialog& editForm) {
+            editForm.findChild<QLineEdit*>(QStringLiteral("ValueEdit"))->setText(u"99"_s);
+            editForm.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+        });
+        form.findChild<QAction*>(QStringLiteral("EditCellMenuItem"))->trigger();
+        QVERIFY(form.State().DatabaseModified);
+
+        QStringList messages;
+        bool openAfterRefusal = false;
+        const auto answerSaveDialog = [&](QFileDialog& dialog) {
+            WhenModal<QMessageBox>(form, [&messages](QMessageBox& box) {
+                messages << box.text();
+                box.accept();
+            });
+            dialog.selectFile(missing);
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+            openAfterRefusal = dialog.isVisible();
+            dialog.reject();
+        };
+        if (fromPrompt) {
+            WhenModal<QMessageBox>(form, [&](QMessageBox& box) {
+                messages << box.text();
+                WhenModal<QFileDialog>(form, answerSaveDialog);
+                for (QAbstractButton* choice : box.buttons()) {
+                    if (choice->text() == QStringLiteral("&Yes"))
+                        choice->click();
+                }
+            });
+            form.close();
+        }
+        else {
+            WhenModal<QFileDialog>(form, answerSaveDialog);
+            form.findChild<QAction*>(QStringLiteral("SaveAsMenuItem"))->trigger();
+        }
+
+        QVERIFY(openAfterRefusal);
+        QCOMPARE(messages.size(), fromPrompt ? 2 : 1);
+        QVERIFY2(messages.back().contains(QStringLiteral("The folder does not exist.")),
+                 qPrintable(messages.back()));
+        QCOMPARE(form.CurrentFileName(), path);
+        QVERIFY(form.State().DatabaseModified);
+        QVERIFY(form.isVisible());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 };

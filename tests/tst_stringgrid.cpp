@@ -1,7 +1,9 @@
+#include "AllocationLimit.h"
 #include "TStringGrid.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <new>
 #include <vector>
 
 // The grid's geometry, point-to-cell rule, selection and event order.
@@ -53,6 +55,36 @@ private slots:
         QFETCH(TRect, rect);
         Fixture f;
         QCOMPARE(f.grid.CellRect(col, row), rect);
+    }
+
+    // A count that memory cannot hold leaves counts and sizes that agree, so
+    // that the grid can be cleared and used on.
+    void aCountMemoryCannotHoldLeavesTheGridUsable_data()
+    {
+        QTest::addColumn<bool>("columns");
+        QTest::newRow("columns") << true;
+        QTest::newRow("rows") << false;
+    }
+    void aCountMemoryCannotHoldLeavesTheGridUsable()
+    {
+        QFETCH(bool, columns);
+        Fixture f;
+        {
+            const AllocationLimit limit(1 << 20);
+            if (columns)
+                QVERIFY_THROWS_EXCEPTION(std::bad_alloc, f.grid.SetColCount(1000000));
+            else
+                QVERIFY_THROWS_EXCEPTION(std::bad_alloc, f.grid.SetRowCount(1000000));
+        }
+        QCOMPARE(f.grid.ColCount(), 10);
+        QCOMPARE(f.grid.RowCount(), 10);
+        QCOMPARE(f.grid.ColWidths(9), 20);
+        QCOMPARE(f.grid.RowHeights(9), 10);
+        f.grid.SetColCount(12);
+        f.grid.SetRowCount(12);
+        QCOMPARE(f.grid.ColWidths(11), TStringGrid::DefaultColWidth);
+        QCOMPARE(f.grid.RowHeights(11), TStringGrid::DefaultRowHeight);
+        f.grid.Repaint();
     }
 
     void scrolledOutCellsHaveNoRectangle()

@@ -1,5 +1,7 @@
 #include "FileContents.h"
 #include "MemoryGrid.h"
+#include "RunAsNobody.h"
+#include "SystemCalls.h"
 #include "TableFileReader.h"
 #include "TableFileWriter.h"
 #include "TableRules.h"
@@ -9,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -89,6 +92,23 @@ private:
 };
 
 const QByteArray OldContent = "old\tcontent\r\n";
+const QByteArray NewContent = "new\r\nnew\r\n";
+
+WriteStatus WriteNew(const QString& path)
+{
+    return TableFileWriter().Write(path, 2, [](qsizetype, std::string& line) { line += "new"; });
+}
+
+bool MakeLink(const QString& target, const QString& link)
+{
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) ==
+           0;
+}
+
+bool SetMode(const QString& path, uint mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
 
 // Rows enough for several blocks of writing.
 constexpr qint64 FailingRowCount = 100000;
@@ -130,17 +150,77 @@ private slots:
 
     // Tests run as root, who may open any file whatever its mode bits, so a
     // missing file and a folder stand for the files that cannot be opened.
+    // Only regular files are read: a pipe would wait for a writer, a device
+    // may never end.
     void failsToOpen_data()
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("missing file") << QStringLiteral("missing.txt");
         QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("endless device") << QStringLiteral("/dev/zero");
+        QTest::newRow("random device") << QStringLiteral("/dev/urandom");
+        QTest::newRow("named pipe without a writer") << QStringLiteral("pipe");
+        QTest::newRow("link to an endless device") << QStringLiteral("zero-link");
     }
     void failsToOpen()
     {
         QFETCH(QString, name);
         QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("folder")));
-        QCOMPARE(ReadTableFile(m_folder->filePath(name)).status, ReadStatus::OpenFailed);
+        QCOMPARE(::mkfifo(QFile::encodeName(m_folder->filePath(QStringLiteral("pipe"))), 0644), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"),
+                            m_folder->filePath(QStringLiteral("zero-link"))));
+        if (QDir::isAbsolutePath(name) && !IsCharacterDevice(name))
+            QSKIP("no such device here");
+        QCOMPARE(ReadTableFile(PathOf(name)).status, ReadStatus::OpenFailed);
+    }
+
+    // A file that cannot be held in memory is not read, whatever its size
+    // claims: a file of size 0 (as /proc gives them) is read on only up to the
+    // limit.
+    void failsToReadBeyondTheSizeLimit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<quint64>("sizeLimit");
+        QTest::addColumn<ReadStatus>("status");
+        const QString hundredBytes = QStringLiteral("hundred.txt");
+        const QString sizeUnknown = QStringLiteral("/proc/self/status");
+        QTest::newRow("100 bytes, limit 99")
+            << hundredBytes << quint64{99} << ReadStatus::ReadFailed;
+        QTest::newRow("100 bytes, limit 100") << hundredBytes << quint64{100} << ReadStatus::Ok;
+        QTest::newRow("size unknown, limit 100")
+            << sizeUnknown << quint64{100} << ReadStatus::ReadFailed;
+        QTest::newRow("size unknown, limit 1 MB")
+            << sizeUnknown << quint64{1 << 20} << ReadStatus::Ok;
+    }
+    void failsToReadBeyondTheSizeLimit()
+    {
+        QFETCH(QString, name);
+        QFETCH(quint64, sizeLimit);
+        QFETCH(ReadStatus, status);
+        const QString path = PathOf(name);
+        if (!QDir::isAbsolutePath(name))
+            QVERIFY(WriteContents(path, QByteArray(100, 'h')));
+        else if (!QFileInfo::exists(path))
+            QSKIP("no such file here");
+
+        const TableFileContents contents = ReadTableFile(path, sizeLimit);
+        QCOMPARE(contents.status, status);
+        QCOMPARE(contents.bytes.isEmpty(), status != ReadStatus::Ok);
+    }
+
+    // A sparse file costs no disk space, so its size can be any.
+    void failsToReadAFileLargerThanMemory()
+    {
+        constexpr qint64 OneTiB = qint64{1} << 40;
+        if (TableSizeLimit() >= quint64{OneTiB})
+            QSKIP("this machine may hold a terabyte");
+        const QString path = m_folder->filePath(QStringLiteral("huge.txt"));
+        QFile huge(path);
+        if (!huge.open(QIODevice::WriteOnly) || !huge.resize(OneTiB))
+            QSKIP("no sparse terabyte file here");
+        huge.close();
+
+        QCOMPARE(ReadTableFile(path).status, ReadStatus::ReadFailed);
     }
 
     void reportsAFailingRead()
@@ -281,6 +361,166 @@ private slots:
         QVERIFY(IsCharacterDevice(node));
     }
 
+    // Saving keeps the file the same file: its other names show the new
+    // content, and its owner, group and special mode bits stay.
+    void savingKeepsTheSameFile_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("mode");
+        QTest::newRow("a second hard link") << true << 0U << 0644U;
+        QTest::newRow("another owner and group, set-group-ID") << false << NobodyId << 02664U;
+        QTest::newRow("set-user-ID, executable") << false << 0U << 04755U;
+    }
+    void savingKeepsTheSameFile()
+    {
+        QFETCH(bool, hardLink);
+        QFETCH(uint, owner);
+        QFETCH(uint, mode);
+        if (::geteuid() != 0)
+            QSKIP("needs root to give files away");
+        const QString path = m_folder->filePath(QStringLiteral("table.txt"));
+        const QString otherName = m_folder->filePath(QStringLiteral("other.txt"));
+        QVERIFY(WriteContents(path, OldContent));
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
+        QVERIFY(SetMode(path, mode));
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(path).constData(),
+                            QFile::encodeName(otherName).constData()),
+                     0);
+        const FileStatus before = *StatusOf(path);
+
+        QCOMPARE(WriteNew(path), WriteStatus::Ok);
+        QCOMPARE(Contents(path), NewContent);
+        const std::optional<FileStatus> after = StatusOf(path);
+        QVERIFY(after);
+        QCOMPARE(after->Owner, owner);
+        QCOMPARE(after->Group, owner);
+        QCOMPARE(after->Mode, mode);
+        if (hardLink) {
+            QCOMPARE(Contents(otherName), NewContent);
+            QVERIFY(after->IsSameFile(before));
+            QCOMPARE(after->Links, quint64{2});
+        }
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(),
+                 hardLink ? 2 : 1);
+    }
+
+    // A link is saved through to the file it leads to and stays a link; a
+    // link that leads to no file is not replaced by one.
+    void savesThroughSymbolicLinks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<WriteStatus>("status");
+        QTest::newRow("link to the table") << QStringLiteral("link") << WriteStatus::Ok;
+        QTest::newRow("link to that link") << QStringLiteral("link-link") << WriteStatus::Ok;
+        QTest::newRow("link loop") << QStringLiteral("loop") << WriteStatus::CreateFailed;
+        QTest::newRow("link to nothing") << QStringLiteral("dangling") << WriteStatus::CreateFailed;
+    }
+    void savesThroughSymbolicLinks()
+    {
+        QFETCH(QString, name);
+        QFETCH(WriteStatus, status);
+        const QString table = m_folder->filePath(QStringLiteral("table.txt"));
+        QVERIFY(WriteContents(table, OldContent));
+        const QStringList links{QStringLiteral("link"), QStringLiteral("link-link"),
+                                QStringLiteral("loop"), QStringLiteral("loop-back"),
+                                QStringLiteral("dangling")};
+        const QStringList targets{QStringLiteral("table.txt"), QStringLiteral("link"),
+                                  QStringLiteral("loop-back"), QStringLiteral("loop"),
+                                  QStringLiteral("missing.txt")};
+        for (qsizetype i = 0; i < links.size(); ++i)
+            QVERIFY(MakeLink(targets.at(i), m_folder->filePath(links.at(i))));
+        const QStringList entriesBefore =
+            QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+
+        QCOMPARE(WriteNew(m_folder->filePath(name)), status);
+        QCOMPARE(Contents(table), status == WriteStatus::Ok ? NewContent : OldContent);
+        for (const QString& link : links)
+            QVERIFY2(QFileInfo(m_folder->filePath(link)).isSymLink(), qPrintable(link));
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden),
+                 entriesBefore);
+    }
+
+    // A pipe is opened without waiting for a reader: with none, the save
+    // fails at once.
+    void writesPipesWithoutWaiting_data()
+    {
+        QTest::addColumn<bool>("withReader");
+        QTest::addColumn<WriteStatus>("status");
+        QTest::newRow("no reader") << false << WriteStatus::CreateFailed;
+        QTest::newRow("a reader") << true << WriteStatus::Ok;
+    }
+    void writesPipesWithoutWaiting()
+    {
+        QFETCH(bool, withReader);
+        QFETCH(WriteStatus, status);
+        const QString pipe = m_folder->filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        QFile reader;
+        if (withReader)
+            QVERIFY(OpenWithoutWaiting(reader, pipe, QIODevice::ReadOnly));
+
+        QCOMPARE(WriteNew(pipe), status);
+        if (withReader)
+            QCOMPARE(reader.readAll(), NewContent);
+        QCOMPARE(StatusOf(pipe)->Type, FileStatus::Kind::Other);
+    }
+
+    // Another user may write the table but not replace it: the folder is not
+    // theirs to write, or it is a sticky folder and the table not theirs. The
+    // table is then written in place and stays its owner's.
+    void anotherUserSavesATableTheyMayOnlyWrite_data()
+    {
+        QTest::addColumn<uint>("folderMode");
+        QTest::newRow("a folder they cannot write") << 0755U;
+        QTest::newRow("a sticky folder everyone may write") << 01777U;
+    }
+    void anotherUserSavesATableTheyMayOnlyWrite()
+    {
+        QFETCH(uint, folderMode);
+        if (!CanRunAsNobody())
+            QSKIP("needs root and setpriv to run as another user");
+        const QString folder = m_folder->filePath(QStringLiteral("shared"));
+        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("shared")));
+        QVERIFY(SetMode(m_folder->path(), 0755));
+        QVERIFY(SetMode(folder, folderMode));
+        const QString path = folder + QStringLiteral("/table.txt");
+        QVERIFY(WriteContents(path, OldContent));
+        QVERIFY(SetMode(path, 0666));
+        const FileStatus before = *StatusOf(path);
+
+        QCOMPARE(RunAsNobody(QStringLiteral(FILE_CHILD_PATH), {QStringLiteral("save"), path}), 0);
+        QCOMPARE(Contents(path), QByteArray("saved\t0\r\nsaved\t1\r\n"));
+        const std::optional<FileStatus> after = StatusOf(path);
+        QVERIFY(after && after->IsSameFile(before));
+        QCOMPARE(after->Owner, before.Owner);
+        QCOMPARE(after->Mode, 0666U);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("table.txt")});
+    }
+
+    // A file written in place cannot keep its old content when writing
+    // fails, but the failure is reported.
+    void aFailedWriteInPlaceIsReported()
+    {
+        const QString path = m_folder->filePath(QStringLiteral("table.txt"));
+        const QString otherName = m_folder->filePath(QStringLiteral("other.txt"));
+        QVERIFY(WriteContents(path, OldContent));
+        QCOMPARE(
+            ::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()),
+            0);
+
+        const WriterFailingAfter writer(1000);
+        const WriteStatus status =
+            writer.Write(path, FailingRowCount,
+                         [](qsizetype, std::string& line) { line.append(FailingRowLength, 'x'); });
+        QCOMPARE(status, WriteStatus::WriteFailed);
+        QCOMPARE(Contents(path).size(), 1000);
+        QCOMPARE(Contents(otherName), Contents(path));
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
     void failedWriteKeepsTheOldFile_data()
     {
         QTest::addColumn<qint64>("byteLimit");
@@ -307,6 +547,12 @@ private slots:
     }
 
 private:
+    // A name in the test's folder, or an absolute path as it is.
+    QString PathOf(const QString& name) const
+    {
+        return QDir::isAbsolutePath(name) ? name : m_folder->filePath(name);
+    }
+
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 

@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "GridTypes.h"
+#include "KnownFileVersion.h"
 #include "MainFormState.h"
 
 #include <QKeySequence>
@@ -68,6 +69,7 @@ private:
     void OpenMenuItemClick();
     bool LoadDatabase();
     void ReadRows(std::string_view text);
+    bool ReadRowsInMemory(std::string_view text);
     void CloseDatabase();
     void ClearGrid(TStringGrid& grid);
     void DetectHeader();
@@ -75,6 +77,7 @@ private:
 
     // Saving and the save prompt (MainFormSave.cpp)
     bool SaveDatabase(const QString& fileName);
+    bool MayOverwrite(const QString& fileName);
     int AskSaveDatabase();
     void SaveMenuItemClick();
     void SaveAsMenuItemClick();
@@ -117,6 +120,7 @@ private:
     DialogService& m_dialogs;
     MainFormState m_state;
     std::unique_ptr<TableFileWriter> m_tableWriter;
+    KnownFileVersion m_tableFileVersion; // of the file last loaded or saved
 
     TStringGrid* DBStringGrid = nullptr;
     TStatusBar* StatusBar = nullptr;

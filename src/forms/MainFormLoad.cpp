@@ -3,6 +3,8 @@
 #include "TableFileReader.h"
 #include "TableRules.h"
 
+#include <new>
+
 void TFormMain::OpenMenuItemClick()
 {
     if (m_state.DatabaseLoaded && m_state.DatabaseModified && AskSaveDatabase() == mrCancel)
@@ -20,15 +22,16 @@ bool TFormMain::LoadDatabase()
         m_dialogs.MessageDlg(QStringLiteral("Error opening file!"), TMsgDlgType::mtError, mbOK);
         return false;
     }
-    if (contents.status == ReadStatus::ReadFailed) {
+    if (contents.status == ReadStatus::ReadFailed ||
+        !ReadRowsInMemory(std::string_view(contents.bytes.constData(),
+                                           static_cast<std::size_t>(contents.bytes.size())))) {
         m_dialogs.MessageDlg(QStringLiteral("Error reading from file!"), TMsgDlgType::mtError,
                              mbOK);
         return false;
     }
 
-    ReadRows(std::string_view(contents.bytes.constData(),
-                              static_cast<std::size_t>(contents.bytes.size())));
     SaveDBDialog.FileName = OpenDBDialog.FileName;
+    m_tableFileVersion.Remember(OpenDBDialog.FileName, contents.file);
     DetectHeader();
     NumberRowsAndCols();
     AutoSizeGrid(*DBStringGrid);
@@ -43,6 +46,20 @@ bool TFormMain::LoadDatabase()
 void TFormMain::ReadRows(std::string_view text)
 {
     TableRules::ReadRows(*DBStringGrid, text);
+}
+
+bool TFormMain::ReadRowsInMemory(std::string_view text)
+{
+    // Rows that do not fit in memory fail the load as a failed read does,
+    // instead of ending the program.
+    try {
+        ReadRows(text);
+        return true;
+    }
+    catch (const std::bad_alloc&) {
+        ClearGrid(*DBStringGrid);
+        return false;
+    }
 }
 
 void TFormMain::DetectHeader()

@@ -5,6 +5,8 @@
 
 bool TFormMain::SaveDatabase(const QString& fileName)
 {
+    if (!MayOverwrite(fileName))
+        return false;
     const GridData& data = DBStringGrid->Data();
     const WriteStatus status = m_tableWriter->Write(
         fileName, data.RowCount() - 1, [&data](qsizetype index, std::string& line) {
@@ -19,9 +21,18 @@ bool TFormMain::SaveDatabase(const QString& fileName)
         m_dialogs.MessageDlg(QStringLiteral("Error writing to file!"), TMsgDlgType::mtError, mbOK);
         return false;
     }
+    m_tableFileVersion.Remember(fileName);
     m_state.DatabaseModified = false;
     UpdateControls();
     return true;
+}
+
+bool TFormMain::MayOverwrite(const QString& fileName)
+{
+    return !m_tableFileVersion.ChangedSince(fileName) ||
+           m_dialogs.MessageDlg(
+               QStringLiteral("The file has been changed by another program. Overwrite it?"),
+               TMsgDlgType::mtWarning, mbYes | mbNo, mbNo) == mrYes;
 }
 
 int TFormMain::AskSaveDatabase()

@@ -1,14 +1,22 @@
 #include "DatabaseRestore.h"
 
+#include "FileReplacer.h"
+#include "OpenRegularFile.h"
+#include "SystemCalls.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <sys/stat.h>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#endif
 
 namespace {
 
 constexpr qint64 ChunkSize = qint64{1} << 20;
 
-bool CopyContents(QFile& source, QSaveFile& target)
+bool CopyContents(QIODevice& source, QIODevice& target)
 {
     QByteArray chunk(ChunkSize, Qt::Uninitialized);
     for (;;) {
@@ -32,26 +40,22 @@ bool IsReadOnlyFile(const QString& path)
 
 void MakeOwnerWritable(const QString& path)
 {
-    // The "User" flags describe what the running user may do, not mode bits;
-    // handing them back would set bits the file did not have.
-    constexpr QFileDevice::Permissions CurrentUserFlags =
-        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
-    const QFileDevice::Permissions modeBits = QFile::permissions(path) & ~CurrentUserFlags;
-    QFile::setPermissions(path, modeBits | QFileDevice::WriteOwner);
+#ifdef Q_OS_WIN
+    _wchmod(reinterpret_cast<const wchar_t*>(path.utf16()), _S_IREAD | _S_IWRITE);
+#else
+    // chmod, as Qt's permissions know nothing of the set-user-ID,
+    // set-group-ID and sticky bits, which must stay.
+    if (const std::optional<FileStatus> status = StatusOf(path))
+        ::chmod(QFile::encodeName(path).constData(), status->Mode | S_IWUSR);
+#endif
 }
 
 bool CopyReplacing(const QString& source, const QString& target)
 {
-    const QFileInfo targetInfo(target);
-    if (targetInfo.exists() && (!targetInfo.isFile() || IsReadOnlyFile(target)))
+    QFile input;
+    if (!OpenRegularFile(input, source))
         return false;
-
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    // An uncommitted save file removes its temporary file when it goes.
-    return CopyContents(input, output) && output.commit();
+    FileReplacer output(target);
+    return output.Open(FileReplacer::Targets::RegularFiles) &&
+           CopyContents(input, output.Device()) && output.Commit();
 }

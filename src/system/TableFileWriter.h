@@ -20,17 +20,15 @@ public:
 
     virtual ~TableFileWriter() = default;
 
-    // Writes rows 0 to rowCount - 1 to the file at path.
-    // A regular file (or a new one) is replaced only once every byte has been
-    // written: until then the bytes go to a temporary file in the same folder,
-    // so after any failure the old file is whole and no temporary file is
-    // left. The replacement keeps the old file's permissions.
-    // A target that exists but is not a regular file (a device, a pipe) is
-    // written in place, never replaced.
-    // CreateFailed: the folder is missing, the file cannot be created, or it
-    // is read-only (a regular file whose owner-write permission bit is off,
-    // whoever runs the program). WriteFailed: any write failed, or the new
-    // file could not be put in place.
+    // Writes rows 0 to rowCount - 1 over the file at path, which stays the
+    // same file (FileReplacer): a new file, or a regular file that can be
+    // replaced, is replaced only once every byte has been written, so after
+    // any failure the old file is whole and no temporary file is left; any
+    // other file, a device or a pipe among them, is written in place.
+    // CreateFailed: the file cannot be opened for writing (see
+    // FileReplacer::Open: a missing folder, a read-only file, a link loop, a
+    // pipe without a reader). WriteFailed: any write failed, or the new file
+    // could not be put in place.
     WriteStatus Write(const QString& path, qsizetype rowCount, const RowAppender& appendRow) const;
 
 protected:
@@ -39,9 +37,5 @@ protected:
     virtual bool WriteBlock(QIODevice& file, std::string_view block) const;
 
 private:
-    WriteStatus WriteReplacing(const QString& path, qsizetype rowCount,
-                               const RowAppender& appendRow) const;
-    WriteStatus WriteInPlace(const QString& path, qsizetype rowCount,
-                             const RowAppender& appendRow) const;
     bool WriteRows(QIODevice& file, qsizetype rowCount, const RowAppender& appendRow) const;
 };

@@ -4,69 +4,130 @@
 #include <cstring>
 #include <vector>
 
-std::uint32_t GridRow::Header() const
+namespace {
+
+// The buffer starts with a 32-bit header: the cell count shifted left by one,
+// its lowest bit telling 32-bit offsets from 16-bit ones. Rows with 64-bit
+// offsets have the header "no cells, wide", which no stored row has
+// otherwise, followed by their cell count.
+constexpr std::uint32_t Bits64Header = 1;
+
+template <typename T> T Load(const char* at)
 {
-    if (!m_buffer)
-        return 0;
-    std::uint32_t header;
-    std::memcpy(&header, m_buffer.get(), sizeof header);
-    return header;
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
 }
 
-std::uint32_t GridRow::End(int col) const
+template <typename T> void Store(char* at, T value)
 {
-    const char* at =
-        m_buffer.get() + sizeof(std::uint32_t) + EndSize() * static_cast<std::size_t>(col);
-    if (WideEnds()) {
-        std::uint32_t end;
-        std::memcpy(&end, at, sizeof end);
-        return end;
+    std::memcpy(at, &value, sizeof value);
+}
+
+std::size_t EndSize(GridRow::EndWidth width)
+{
+    switch (width) {
+    case GridRow::EndWidth::Bits16:
+        return sizeof(std::uint16_t);
+    case GridRow::EndWidth::Bits32:
+        return sizeof(std::uint32_t);
+    case GridRow::EndWidth::Bits64:
+        break;
     }
-    std::uint16_t end;
-    std::memcpy(&end, at, sizeof end);
-    return end;
+    return sizeof(std::uint64_t);
+}
+
+} // namespace
+
+GridRow::EndWidth GridRow::EndWidthFor(std::uint64_t bytes)
+{
+    if (bytes <= UINT16_MAX)
+        return EndWidth::Bits16;
+    if (bytes <= UINT32_MAX)
+        return EndWidth::Bits32;
+    return EndWidth::Bits64;
+}
+
+GridRow::Layout GridRow::ReadLayout() const
+{
+    if (!m_buffer)
+        return {};
+    const auto header = Load<std::uint32_t>(m_buffer.get());
+    if (header == Bits64Header)
+        return {Load<std::uint32_t>(m_buffer.get() + sizeof header), EndWidth::Bits64,
+                2 * sizeof header};
+    return {header >> 1, (header & 1) != 0 ? EndWidth::Bits32 : EndWidth::Bits16, sizeof header};
+}
+
+std::uint64_t GridRow::End(const Layout& layout, std::size_t col) const
+{
+    const char* at = m_buffer.get() + layout.HeaderSize + EndSize(layout.Width) * col;
+    switch (layout.Width) {
+    case EndWidth::Bits16:
+        return Load<std::uint16_t>(at);
+    case EndWidth::Bits32:
+        return Load<std::uint32_t>(at);
+    case EndWidth::Bits64:
+        break;
+    }
+    return Load<std::uint64_t>(at);
 }
 
 std::string_view GridRow::Cell(int col) const
 {
-    if (col < 0 || col >= CellCount())
+    const Layout layout = ReadLayout();
+    if (col < 0 || static_cast<std::size_t>(col) >= layout.Count)
         return {};
-    const std::uint32_t begin = col == 0 ? 0 : End(col - 1);
-    return {Bytes() + begin, End(col) - begin};
+    const auto index = static_cast<std::size_t>(col);
+    const std::uint64_t begin = index == 0 ? 0 : End(layout, index - 1);
+    const char* bytes = m_buffer.get() + layout.HeaderSize + EndSize(layout.Width) * layout.Count;
+    return {bytes + begin, static_cast<std::size_t>(End(layout, index) - begin)};
 }
 
-void GridRow::Assign(std::span<const std::string_view> cells)
+void GridRow::Assign(std::span<const std::string_view> cells, EndWidth minimumWidth)
 {
     std::size_t count = cells.size();
     while (count > 0 && cells[count - 1].empty())
         --count;
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        bytes += cells[i].size();
     if (count == 0) {
         *this = GridRow();
         return;
     }
-    const bool wide = bytes > UINT16_MAX;
-    const std::size_t endSize = wide ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
-    const std::size_t header = sizeof(std::uint32_t) + endSize * count;
-    auto buffer = std::make_unique_for_overwrite<char[]>(header + bytes);
-    const auto countAndWidth = static_cast<std::uint32_t>(count << 1 | (wide ? 1 : 0));
-    std::memcpy(buffer.get(), &countAndWidth, sizeof countAndWidth);
-    char* out = buffer.get() + header;
-    std::uint32_t end = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    std::uint64_t bytes = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        bytes += cells[i].size();
+    const EndWidth width = std::max(minimumWidth, EndWidthFor(bytes));
+    const std::size_t endSize = EndSize(width);
+    const std::size_t headerSize =
+        width == EndWidth::Bits64 ? 2 * sizeof(std::uint32_t) : sizeof(std::uint32_t);
+    auto buffer = std::make_unique_for_overwrite<char[]>(headerSize + endSize * count +
+                                                         static_cast<std::size_t>(bytes));
+    const auto count32 = static_cast<std::uint32_t>(count);
+    if (width == EndWidth::Bits64) {
+        Store(buffer.get(), Bits64Header);
+        Store(buffer.get() + sizeof(std::uint32_t), count32);
+    }
+    else {
+        Store(buffer.get(), count32 << 1 | (width == EndWidth::Bits32 ? 1U : 0U));
+    }
+    char* endAt = buffer.get() + headerSize;
+    char* out = endAt + endSize * count;
+    std::uint64_t end = 0;
+    for (std::size_t i = 0; i < count; ++i, endAt += endSize) {
         if (!cells[i].empty()) // an empty view may hold no pointer, which memcpy must not get
             std::memcpy(out, cells[i].data(), cells[i].size());
         out += cells[i].size();
-        end += static_cast<std::uint32_t>(cells[i].size());
-        char* endAt = buffer.get() + sizeof(std::uint32_t) + endSize * i;
-        if (wide) {
-            std::memcpy(endAt, &end, sizeof end);
-        }
-        else {
-            const auto narrow = static_cast<std::uint16_t>(end);
-            std::memcpy(endAt, &narrow, sizeof narrow);
+        end += cells[i].size();
+        switch (width) {
+        case EndWidth::Bits16:
+            Store(endAt, static_cast<std::uint16_t>(end));
+            break;
+        case EndWidth::Bits32:
+            Store(endAt, static_cast<std::uint32_t>(end));
+            break;
+        case EndWidth::Bits64:
+            Store(endAt, end);
+            break;
         }
     }
     m_buffer = std::move(buffer);

@@ -12,17 +12,25 @@ struct CellText {
 };
 
 // One grid row: every cell's bytes in a single buffer after their end
-// offsets, so a row costs one allocation however many cells it has. Rows of
-// up to 64 KiB of text keep 16-bit offsets, and the cell count lives in the
-// buffer too, which keeps a table of short cells close to its file's size.
+// offsets, so a row costs one allocation however many cells it has. Each row
+// keeps the narrowest offsets its text allows (16-bit up to 64 KiB, 32-bit up
+// to 4 GiB, 64-bit beyond), and the cell count lives in the buffer too, which
+// keeps a table of short cells close to its file's size.
 class GridRow {
 public:
+    enum class EndWidth { Bits16, Bits32, Bits64 };
+
+    // The narrowest offsets that can hold the ends of a row of `bytes` bytes.
+    static EndWidth EndWidthFor(std::uint64_t bytes);
+
     // Number of stored cells; cells at or beyond it are empty.
-    int CellCount() const { return static_cast<int>(Header() >> 1); }
+    int CellCount() const { return static_cast<int>(ReadLayout().Count); }
     std::string_view Cell(int col) const;
 
-    // Replaces all cells: cells[i] becomes column i.
-    void Assign(std::span<const std::string_view> cells);
+    // Replaces all cells (at most INT_MAX): cells[i] becomes column i. The
+    // offsets are at least minimumWidth wide, which lets tests try the wide
+    // layouts on small rows.
+    void Assign(std::span<const std::string_view> cells, EndWidth minimumWidth = EndWidth::Bits16);
     void SetCell(int col, std::string_view text);
     // Replaces several cells (distinct columns, none negative) in one rebuild
     // of the row. The texts may view into this row.
@@ -31,20 +39,14 @@ public:
     void Truncate(int count);
 
 private:
-    // The buffer starts with the cell count shifted left by one, its lowest
-    // bit telling 32-bit offsets from 16-bit ones.
-    std::uint32_t Header() const;
-    bool WideEnds() const { return (Header() & 1) != 0; }
-    std::size_t EndSize() const
-    {
-        return WideEnds() ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
-    }
-    std::uint32_t End(int col) const;
-    const char* Bytes() const
-    {
-        return m_buffer.get() + sizeof(std::uint32_t) +
-               EndSize() * static_cast<std::size_t>(CellCount());
-    }
+    struct Layout {
+        std::size_t Count = 0;
+        EndWidth Width = EndWidth::Bits16;
+        std::size_t HeaderSize = 0;
+    };
+
+    Layout ReadLayout() const;
+    std::uint64_t End(const Layout& layout, std::size_t col) const;
 
     std::unique_ptr<char[]> m_buffer;
 };

@@ -51,8 +51,14 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
 
-    // Returns mrOk, mrCancel, mrYes or mrNo.
-    virtual int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
+    // Returns mrOk, mrCancel, mrYes or mrNo. Enter presses defaultButton.
+    virtual int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                           TMsgDlgBtn defaultButton) = 0;
+    // As above, with OK, or else Yes, as the default button.
+    int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+    {
+        return MessageDlg(text, type, buttons, (buttons & mbOK) != 0 ? mbOK : mbYes);
+    }
     // True when the user chose a file; it is then in dialog.FileName.
     virtual bool ExecuteOpen(TOpenDialog& dialog) = 0;
     virtual bool ExecuteSave(TSaveDialog& dialog) = 0;

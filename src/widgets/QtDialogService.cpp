@@ -1,6 +1,7 @@
 #include "QtDialogService.h"
 
 #include "FontDialogWindow.h"
+#include "SaveFileDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,8 +40,10 @@ QMessageBox::Icon IconFor(TMsgDlgType type)
     return QMessageBox::Question;
 }
 
-// "Text Files (*.txt)|*.txt|All Files (*.*)|*.*" as Qt name filters. "*.*"
-// means every file, with or without a dot in its name.
+// "Text Files (*.txt)|*.txt|All Files (*.*)|*.*" as Qt name filters: each
+// caption as given, then the patterns Qt filters by in parentheses, which the
+// dialog does not show. "*.*" means every file, with or without a dot in its
+// name.
 QStringList NameFilters(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -48,7 +51,7 @@ QStringList NameFilters(const QString& filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString pattern = parts.at(i + 1);
         pattern.replace(QStringLiteral("*.*"), QStringLiteral("*"));
-        filters << parts.at(i).section(QLatin1Char('('), 0, 0).trimmed() + QStringLiteral(" (") +
+        filters << parts.at(i) + QStringLiteral(" (") +
                        pattern.replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters;
@@ -57,6 +60,7 @@ QStringList NameFilters(const QString& filter)
 void Configure(QFileDialog& fileDialog, const TFileDialog& dialog)
 {
     fileDialog.setOption(QFileDialog::DontUseNativeDialog);
+    fileDialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = NameFilters(dialog.Filter);
     fileDialog.setNameFilters(filters);
     if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= filters.size())
@@ -73,7 +77,8 @@ void Configure(QFileDialog& fileDialog, const TFileDialog& dialog)
 
 } // namespace
 
-int QtDialogService::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+int QtDialogService::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                                TMsgDlgBtn defaultButton)
 {
     QMessageBox box(IconFor(type), TitleFor(type), text, QMessageBox::NoButton, m_parent);
     QPushButton* yes = nullptr;
@@ -88,7 +93,20 @@ int QtDialogService::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgBu
         ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     if (buttons & mbCancel)
         cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(ok ? ok : yes);
+    switch (defaultButton) {
+    case mbYes:
+        box.setDefaultButton(yes);
+        break;
+    case mbNo:
+        box.setDefaultButton(no);
+        break;
+    case mbOK:
+        box.setDefaultButton(ok);
+        break;
+    case mbCancel:
+        box.setDefaultButton(cancel);
+        break;
+    }
     box.setEscapeButton(cancel ? cancel : (no ? no : ok));
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
@@ -117,10 +135,8 @@ bool QtDialogService::ExecuteOpen(TOpenDialog& dialog)
 
 bool QtDialogService::ExecuteSave(TSaveDialog& dialog)
 {
-    QFileDialog fileDialog(m_parent, QStringLiteral("Save As"));
+    SaveFileDialog fileDialog(m_parent, (dialog.Options & ofPathMustExist) != 0);
     Configure(fileDialog, dialog);
-    fileDialog.setAcceptMode(QFileDialog::AcceptSave);
-    fileDialog.setFileMode(QFileDialog::AnyFile);
     fileDialog.setDefaultSuffix(dialog.DefaultExt);
     fileDialog.setOption(QFileDialog::DontConfirmOverwrite, !(dialog.Options & ofOverwritePrompt));
     if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty())

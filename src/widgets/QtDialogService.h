@@ -10,7 +10,9 @@ public:
     explicit QtDialogService(QWidget* parent = nullptr) : m_parent(parent) {}
     void SetParent(QWidget* parent) { m_parent = parent; }
 
-    int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    using DialogService::MessageDlg;
+    int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                   TMsgDlgBtn defaultButton) override;
     bool ExecuteOpen(TOpenDialog& dialog) override;
     bool ExecuteSave(TSaveDialog& dialog) override;
     bool ExecuteFont(TFontDialog& dialog) override;

@@ -44,8 +44,15 @@ TStringGrid::~TStringGrid()
 void TStringGrid::SetColCount(int count)
 {
     const int oldFixed = FixedCols();
-    m_data.SetColCount(count);
-    m_colWidths.resize(static_cast<std::size_t>(ColCount()), DefaultColWidth);
+    // Widths first: should memory run out, the counts and sizes still agree.
+    m_colWidths.resize(static_cast<std::size_t>(std::max(count, 1)), DefaultColWidth);
+    try {
+        m_data.SetColCount(count);
+    }
+    catch (...) {
+        m_colWidths.resize(static_cast<std::size_t>(ColCount()), DefaultColWidth);
+        throw;
+    }
     if (FixedCols() != oldFixed)
         SetFixedCols(FixedCols());
     ClampCurrentToBounds();
@@ -55,8 +62,15 @@ void TStringGrid::SetColCount(int count)
 void TStringGrid::SetRowCount(int count)
 {
     const int oldFixed = FixedRows();
-    m_data.SetRowCount(count);
-    m_rowHeights.resize(static_cast<std::size_t>(RowCount()), DefaultRowHeight);
+    // Heights first: should memory run out, the counts and sizes still agree.
+    m_rowHeights.resize(static_cast<std::size_t>(std::max(count, 1)), DefaultRowHeight);
+    try {
+        m_data.SetRowCount(count);
+    }
+    catch (...) {
+        m_rowHeights.resize(static_cast<std::size_t>(RowCount()), DefaultRowHeight);
+        throw;
+    }
     if (FixedRows() != oldFixed)
         SetFixedRows(FixedRows());
     ClampCurrentToBounds();

@@ -64,16 +64,17 @@ std::optional<ScriptedDialogs::Answer> ScriptedDialogs::Next(Kind kind)
     return answer;
 }
 
-int ScriptedDialogs::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+int ScriptedDialogs::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                                TMsgDlgBtn defaultButton)
 {
-    Asked.push_back({Kind::Message, text, type, buttons});
+    Asked.push_back({Kind::Message, text, type, buttons, defaultButton});
     const std::optional<Answer> answer = Next(Kind::Message);
     return answer ? answer->result : mrCancel;
 }
 
 bool ScriptedDialogs::ExecuteOpen(TOpenDialog& dialog)
 {
-    Asked.push_back({Kind::Open, dialog.FileName, TMsgDlgType::mtError, 0, dialog.InitialDir});
+    Asked.push_back({Kind::Open, dialog.FileName, TMsgDlgType::mtError, 0, mbOK, dialog.InitialDir});
     const std::optional<Answer> answer = Next(Kind::Open);
     if (!answer || !answer->fileName)
         return false;

@@ -20,6 +20,7 @@ public:
         QString text; // message text, or the file name a file dialog proposed
         TMsgDlgType type = TMsgDlgType::mtError;
         TMsgDlgButtons buttons = 0;
+        TMsgDlgBtn defaultButton = mbOK;
         QString folder = {}; // the folder an open dialog starts in
     };
 
@@ -33,7 +34,9 @@ public:
     // The action works the form as a user would and returns the modal result.
     void AnswerModal(std::function<int(QDialog&)> action);
 
-    int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    using DialogService::MessageDlg;
+    int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                   TMsgDlgBtn defaultButton) override;
     bool ExecuteOpen(TOpenDialog& dialog) override;
     bool ExecuteSave(TSaveDialog& dialog) override;
     bool ExecuteFont(TFontDialog& dialog) override;

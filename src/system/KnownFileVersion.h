@@ -1,0 +1,25 @@
+#pragma once
+
+#include "FileStatus.h"
+
+#include <QString>
+#include <optional>
+
+// The version of the file a table was last read from or written to: enough to
+// tell whether another program has changed that file since.
+class KnownFileVersion {
+public:
+    // Remembers the file at path as status describes it.
+    void Remember(const QString& path, const FileStatus& status);
+    // Remembers the file at path as it is now.
+    void Remember(const QString& path);
+
+    // True when path names the remembered file and the file there now is
+    // another file, or has another size or modification time. A file that is
+    // gone holds nothing to lose: false.
+    bool ChangedSince(const QString& path) const;
+
+private:
+    QString m_path;
+    std::optional<FileStatus> m_status;
+};

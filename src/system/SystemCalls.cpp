@@ -1,0 +1,158 @@
+#include "SystemCalls.h"
+
+#include <QFile>
+#include <QString>
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <qt_windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_WIN
+using StatBuffer = struct _stat64;
+#else
+using StatBuffer = struct stat;
+#endif
+
+FileStatus ToFileStatus(const StatBuffer& buffer)
+{
+    FileStatus status;
+    if ((buffer.st_mode & S_IFMT) == S_IFREG)
+        status.Type = FileStatus::Kind::Regular;
+    else if ((buffer.st_mode & S_IFMT) == S_IFDIR)
+        status.Type = FileStatus::Kind::Folder;
+    status.Size = static_cast<std::uint64_t>(buffer.st_size);
+#ifdef Q_OS_WIN
+    status.ModifiedNs = static_cast<std::int64_t>(buffer.st_mtime) * 1000000000;
+    status.Mode = buffer.st_mode & 0777;
+#else
+    status.ModifiedNs =
+        static_cast<std::int64_t>(buffer.st_mtim.tv_sec) * 1000000000 + buffer.st_mtim.tv_nsec;
+    status.Mode = buffer.st_mode & 07777;
+#endif
+    status.Device = static_cast<std::uint64_t>(buffer.st_dev);
+    status.Inode = static_cast<std::uint64_t>(buffer.st_ino);
+    status.Links = static_cast<std::uint64_t>(buffer.st_nlink);
+    status.Owner = static_cast<std::uint32_t>(buffer.st_uid);
+    status.Group = static_cast<std::uint32_t>(buffer.st_gid);
+    return status;
+}
+
+} // namespace
+
+bool OpenWithoutWaiting(QFile& file, const QString& path, QIODevice::OpenMode mode)
+{
+    const int access = mode.testFlag(QIODevice::WriteOnly) ? O_WRONLY : O_RDONLY;
+#ifdef Q_OS_WIN
+    // Windows opens devices and pipes without waiting anyway.
+    const int handle =
+        _wopen(reinterpret_cast<const wchar_t*>(path.utf16()), access | _O_BINARY | _O_NOINHERIT);
+#else
+    int handle;
+    do {
+        handle =
+            ::open(QFile::encodeName(path).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (handle < 0 && errno == EINTR);
+#endif
+    if (handle < 0)
+        return false;
+    if (file.open(handle, mode | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+        return true;
+    if (file.isOpen()) // it took the handle over before it failed
+        file.close();
+    else
+#ifdef Q_OS_WIN
+        _close(handle);
+#else
+        ::close(handle);
+#endif
+    return false;
+}
+
+bool LetWait(const QFileDevice& file)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(file);
+    return true;
+#else
+    const int flags = ::fcntl(file.handle(), F_GETFL);
+    return flags >= 0 && ::fcntl(file.handle(), F_SETFL, flags & ~O_NONBLOCK) == 0;
+#endif
+}
+
+std::optional<FileStatus> StatusOf(const QString& path)
+{
+    StatBuffer buffer;
+#ifdef Q_OS_WIN
+    const int result = _wstat64(reinterpret_cast<const wchar_t*>(path.utf16()), &buffer);
+#else
+    const int result = ::stat(QFile::encodeName(path).constData(), &buffer);
+#endif
+    if (result != 0)
+        return std::nullopt;
+    return ToFileStatus(buffer);
+}
+
+std::optional<FileStatus> StatusOf(const QFileDevice& file)
+{
+    StatBuffer buffer;
+#ifdef Q_OS_WIN
+    const int result = _fstat64(file.handle(), &buffer);
+#else
+    const int result = ::fstat(file.handle(), &buffer);
+#endif
+    if (result != 0)
+        return std::nullopt;
+    return ToFileStatus(buffer);
+}
+
+bool TakeOwnerAndMode(const QFileDevice& file, const FileStatus& status)
+{
+#ifdef Q_OS_WIN
+    // Files have no owner or mode bits to copy there.
+    Q_UNUSED(file);
+    Q_UNUSED(status);
+    return true;
+#else
+    const int handle = file.handle();
+    const std::optional<FileStatus> before = StatusOf(file);
+    if (!before)
+        return false;
+    if ((before->Owner != status.Owner || before->Group != status.Group) &&
+        ::fchown(handle, status.Owner, status.Group) != 0)
+        return false;
+    // After fchown, which clears the set-user-ID and set-group-ID bits. A user
+    // outside the group has set-group-ID cleared without an error, so the
+    // result is checked, not the call.
+    if (::fchmod(handle, status.Mode) != 0)
+        return false;
+    const std::optional<FileStatus> after = StatusOf(file);
+    return after && after->Owner == status.Owner && after->Group == status.Group &&
+           after->Mode == status.Mode;
+#endif
+}
+
+std::uint64_t PhysicalMemory()
+{
+#ifdef Q_OS_WIN
+    MEMORYSTATUSEX memory{};
+    memory.dwLength = sizeof memory;
+    if (!GlobalMemoryStatusEx(&memory))
+        return std::numeric_limits<std::uint64_t>::max();
+    return memory.ullTotalPhys;
+#else
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+#endif
+}
