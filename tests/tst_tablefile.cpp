@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
