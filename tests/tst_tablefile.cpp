@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
