@@ -6,10 +6,13 @@
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
 
+class CellChangeWriter;
+class CellChanges;
 class QAction;
 class QMenu;
 class TFormEdit;
@@ -18,6 +21,8 @@ class TStatusBar;
 class TStringGrid;
 class TextMeasure;
 class TableFileWriter;
+class UndoHistory;
+enum class CellChangeKind;
 
 // The main window: the table grid, its menus and status bar, and every
 // command's handler. The handlers of each area live in MainForm<Area>.cpp.
@@ -34,6 +39,10 @@ public:
     QString CurrentFileName() const { return SaveDBDialog.FileName; }
     // Replaces how tables are written; tests use it to make writing fail.
     void SetTableWriter(std::unique_ptr<TableFileWriter> writer);
+    // The memory the undo history may hold before it drops its oldest steps.
+    void SetUndoByteLimit(std::size_t bytes);
+    // Bytes held by the undo history's steps.
+    std::size_t UndoByteSize() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -104,7 +113,19 @@ private:
     void DBStringGridDblClick();
     void ModifyMenuItemClick();
     void ModifyPopupMenuItemClick();
-    void MarkModified();
+
+    // Undo history and change marks (MainFormUndo.cpp)
+    // Makes the changes one step of the history, done at once; no change, no step.
+    void PushCellChanges(CellChangeKind kind, CellChanges changes, const TGridRect& area);
+    void UndoMenuItemClick();
+    void RedoMenuItemClick();
+    void HistoryChanged();
+    void OldestUndoStepsDropped();
+    void UpdateHistoryCommands();
+    void ShowChangesMenuItemClick();
+    // No cell differs from the saved table any more.
+    void ForgetChanges();
+    void DrawChangeMark(TCanvas& canvas, const TRect& rect);
 
     // Game database tools (MainFormTools.cpp)
     void CompileMenuItemClick();
@@ -117,6 +138,10 @@ private:
     DialogService& m_dialogs;
     MainFormState m_state;
     std::unique_ptr<TableFileWriter> m_tableWriter;
+    std::unique_ptr<CellChangeWriter> m_cellWriter;
+    UndoHistory* m_history = nullptr;
+    // Shown once in the file name panel by the next UpdateControls.
+    QString m_statusNotice;
 
     TStringGrid* DBStringGrid = nullptr;
     TStatusBar* StatusBar = nullptr;
@@ -133,12 +158,17 @@ private:
     QAction* ExitMenuItem = nullptr;
     QAction* EditCellMenuItem = nullptr;
     QAction* ModifyMenuItem = nullptr;
+    QAction* UndoMenuItem = nullptr;
+    QAction* RedoMenuItem = nullptr;
     QAction* FontMenuItem = nullptr;
     QAction* CrossLinesMenuItem = nullptr;
+    QAction* ShowChangesMenuItem = nullptr;
     QAction* CompileMenuItem = nullptr;
     QAction* TestMenuItem = nullptr;
     QAction* RestoreOriginalDBMenuItem = nullptr;
     QAction* RestoreModDBMenuItem = nullptr;
     QAction* EditCellPopupMenuItem = nullptr;
     QAction* ModifyPopupMenuItem = nullptr;
+    QAction* UndoPopupMenuItem = nullptr;
+    QAction* RedoPopupMenuItem = nullptr;
 };

@@ -1,3 +1,5 @@
+#include "CellChanges.h"
+#include "CellChangesCommand.h"
 #include "EditForm.h"
 #include "EncodeCellText.h"
 #include "MainForm.h"
@@ -19,10 +21,11 @@ void TFormMain::EditCell(int col, int row)
     if (m_dialogs.ShowModal(*FormEdit) != mrOk)
         return;
     const std::optional<std::string> text = EncodeCellText(FormEdit->Value());
-    if (!text || *text == DBStringGrid->Cells(col, row))
+    if (!text)
         return;
-    DBStringGrid->SetCells(col, row, *text);
-    MarkModified();
+    CellChanges changes;
+    changes.Add(col, row, DBStringGrid->Cells(col, row), *text);
+    PushCellChanges(CellChangeKind::EditCell, std::move(changes), {col, row, col, row});
 }
 
 void TFormMain::EditCellMenuItemClick()

@@ -2,6 +2,7 @@
 #include "TStringGrid.h"
 #include "TableFileReader.h"
 #include "TableRules.h"
+#include "UndoHistory.h"
 
 void TFormMain::OpenMenuItemClick()
 {
@@ -58,6 +59,8 @@ void TFormMain::NumberRowsAndCols()
 void TFormMain::CloseDatabase()
 {
     ClearGrid(*DBStringGrid);
+    m_history->Clear();
+    ForgetChanges();
     m_state.DatabaseLoaded = false;
     m_state.DatabaseModified = false;
     UpdateControls();

@@ -2,6 +2,7 @@
 #include "TStringGrid.h"
 #include "TableFileWriter.h"
 #include "TableRules.h"
+#include "UndoHistory.h"
 
 bool TFormMain::SaveDatabase(const QString& fileName)
 {
@@ -19,8 +20,9 @@ bool TFormMain::SaveDatabase(const QString& fileName)
         m_dialogs.MessageDlg(QStringLiteral("Error writing to file!"), TMsgDlgType::mtError, mbOK);
         return false;
     }
-    m_state.DatabaseModified = false;
-    UpdateControls();
+    ForgetChanges();
+    // The history's clean state is the saved table: this updates DatabaseModified and the controls.
+    m_history->SetClean();
     return true;
 }
 
