@@ -7,6 +7,7 @@ CellChangeWriter::CellChangeWriter(TStringGrid& grid) : m_grid(grid) {}
 void CellChangeWriter::Write(const CellChanges& changes, CellChanges::Side side,
                              const TGridRect* area)
 {
+    m_marks.Reserve(changes.Count());
     changes.ForEach(
         [this, side](int col, int row, std::string_view oldText, std::string_view newText) {
             m_marks.Touch(col, row, side == CellChanges::Side::New ? oldText : newText);

@@ -1,5 +1,7 @@
 #include "ChangeMarks.h"
 
+#include <algorithm>
+
 void ChangeMarks::Touch(int col, int row, std::string_view savedText)
 {
     const auto [entry, added] = m_saved.try_emplace(Key(col, row));
@@ -17,6 +19,11 @@ bool ChangeMarks::IsChanged(int col, int row, std::string_view text) const
     const auto entry = m_saved.find(Key(col, row));
     return entry != m_saved.end() &&
            std::string_view(m_texts).substr(entry->second.offset, entry->second.length) != text;
+}
+
+void ChangeMarks::Reserve(std::size_t cells)
+{
+    m_saved.reserve(std::max(m_saved.size(), cells));
 }
 
 void ChangeMarks::Clear()

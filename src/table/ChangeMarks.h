@@ -14,6 +14,9 @@ public:
     // before. Call it with the cell's bytes before each write.
     void Touch(int col, int row, std::string_view savedText);
     bool IsChanged(int col, int row, std::string_view text) const;
+    // Makes room at once for a write of that many cells. They may have been
+    // touched before (an undo), so room for as many is all that is sure to be needed.
+    void Reserve(std::size_t cells);
     // The table as it is now becomes the saved one.
     void Clear();
 
