@@ -195,13 +195,15 @@ private slots:
         const auto& form = harness.Form();
         QCOMPARE(names(*form.findChild<QMenu*>(u"EditMenuItem"_s)),
                  (QStringList{u"EditCellMenuItem"_s, u"ModifyMenuItem"_s, u"N5"_s,
-                              u"UndoMenuItem"_s, u"RedoMenuItem"_s}));
+                              u"UndoMenuItem"_s, u"RedoMenuItem"_s, u"N7"_s, u"CopyMenuItem"_s,
+                              u"PasteMenuItem"_s, u"DeleteMenuItem"_s}));
         QCOMPARE(
             names(*form.findChild<QMenu*>(u"ViewMenuItem"_s)),
             (QStringList{u"FontMenuItem"_s, u"CrossLinesMenuItem"_s, u"ShowChangesMenuItem"_s}));
         QCOMPARE(names(*form.findChild<QMenu*>(u"DBStringGridPopupMenu"_s)),
                  (QStringList{u"EditCellPopupMenuItem"_s, u"ModifyPopupMenuItem"_s, u"N6"_s,
-                              u"UndoPopupMenuItem"_s, u"RedoPopupMenuItem"_s}));
+                              u"UndoPopupMenuItem"_s, u"RedoPopupMenuItem"_s, u"N8"_s,
+                              u"CopyPopupMenuItem"_s, u"PastePopupMenuItem"_s}));
         QCOMPARE(harness.Action("UndoMenuItem").shortcuts(),
                  QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});
         QCOMPARE(harness.Action("RedoMenuItem").shortcuts(),

@@ -181,8 +181,17 @@ void TFormMain::CreateMenus()
                  {"UndoMenuItem", QStringLiteral("&Undo"), Key(Qt::CTRL | Qt::Key_Z), &UndoMenuItem,
                   &TFormMain::UndoMenuItemClick},
                  {"RedoMenuItem", QStringLiteral("&Redo"), Key(Qt::CTRL | Qt::Key_Y), &RedoMenuItem,
-                  &TFormMain::RedoMenuItemClick}});
+                  &TFormMain::RedoMenuItemClick},
+                 {"N7"},
+                 {"CopyMenuItem", QStringLiteral("&Copy"), Key(Qt::CTRL | Qt::Key_C), &CopyMenuItem,
+                  &TFormMain::CopyMenuItemClick},
+                 {"PasteMenuItem", QStringLiteral("&Paste"), Key(Qt::CTRL | Qt::Key_V),
+                  &PasteMenuItem, &TFormMain::PasteMenuItemClick},
+                 {"DeleteMenuItem", QStringLiteral("&Delete"), Key(Qt::Key_Delete), &DeleteMenuItem,
+                  &TFormMain::DeleteMenuItemClick}});
     RedoMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_Y), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    CopyMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_C), Key(Qt::CTRL | Qt::Key_Insert)});
+    PasteMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_V), Key(Qt::SHIFT | Qt::Key_Insert)});
     AddCommands(AddMenu("ViewMenuItem", QStringLiteral("&View")),
                 {{"FontMenuItem", QStringLiteral("&Font"), Key(Qt::CTRL | Qt::Key_F), &FontMenuItem,
                   &TFormMain::FontMenuItemClick},
@@ -219,7 +228,12 @@ void TFormMain::CreateMenus()
                  {"UndoPopupMenuItem", QStringLiteral("&Undo"), Key(), &UndoPopupMenuItem,
                   &TFormMain::UndoMenuItemClick},
                  {"RedoPopupMenuItem", QStringLiteral("&Redo"), Key(), &RedoPopupMenuItem,
-                  &TFormMain::RedoMenuItemClick}});
+                  &TFormMain::RedoMenuItemClick},
+                 {"N8"},
+                 {"CopyPopupMenuItem", QStringLiteral("&Copy"), Key(), &CopyPopupMenuItem,
+                  &TFormMain::CopyMenuItemClick},
+                 {"PastePopupMenuItem", QStringLiteral("&Paste"), Key(), &PastePopupMenuItem,
+                  &TFormMain::PasteMenuItemClick}});
     DBStringGrid->PopupMenu = DBStringGridPopupMenu;
 }
 
@@ -275,8 +289,9 @@ void TFormMain::UpdateEditCommands()
 {
     const bool editable =
         m_state.DatabaseLoaded && DBStringGrid->Col() >= 0 && DBStringGrid->Row() >= 0;
-    ModifyMenuItem->setEnabled(editable);
-    ModifyPopupMenuItem->setEnabled(editable);
+    for (QAction* command : {ModifyMenuItem, ModifyPopupMenuItem, CopyMenuItem, CopyPopupMenuItem,
+                             PasteMenuItem, PastePopupMenuItem, DeleteMenuItem})
+        command->setEnabled(editable);
     const TGridRect selection = DBStringGrid->Selection();
     const bool singleCell =
         editable && selection.Left == selection.Right && selection.Top == selection.Bottom;
@@ -307,9 +322,10 @@ void TFormMain::DBStringGridMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int,
     UpdateEditCommands();
 }
 
-void TFormMain::DBStringGridKeyDown(int&, Qt::KeyboardModifiers)
+void TFormMain::DBStringGridKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
     UpdateEditCommands();
+    EditCellKeyDown(key, shift);
 }
 
 void TFormMain::DBStringGridKeyUp(int&, Qt::KeyboardModifiers)

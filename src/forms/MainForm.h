@@ -107,6 +107,11 @@ private:
 
     // Editing (MainFormEdit.cpp, MainFormModify.cpp)
     void EditCell(int col, int row);
+    // Edit Cell with text in place of the cell's, the cursor after it.
+    void EditCellStartingWith(int col, int row, const QString& text);
+    void StoreEditedCell(int col, int row);
+    // F2 opens Edit Cell; the modifiers tell typed text from commands.
+    void EditCellKeyDown(int& key, Qt::KeyboardModifiers shift);
     void EditCellMenuItemClick();
     void EditCellPopupMenuItemClick();
     void DBStringGridKeyPress(char& key);
@@ -121,6 +126,11 @@ private:
     void RedoMenuItemClick();
     void HistoryChanged();
     void OldestUndoStepsDropped();
+
+    // Copy, paste and delete of the selected block (MainFormClipboard.cpp)
+    void CopyMenuItemClick();
+    void PasteMenuItemClick();
+    void DeleteMenuItemClick();
     void UpdateHistoryCommands();
     void ShowChangesMenuItemClick();
     // No cell differs from the saved table any more.
@@ -140,6 +150,7 @@ private:
     std::unique_ptr<TableFileWriter> m_tableWriter;
     std::unique_ptr<CellChangeWriter> m_cellWriter;
     UndoHistory* m_history = nullptr;
+    Qt::KeyboardModifiers m_keyDownShift; // of the grid's last key down
     // Shown once in the file name panel by the next UpdateControls.
     QString m_statusNotice;
 
@@ -160,6 +171,9 @@ private:
     QAction* ModifyMenuItem = nullptr;
     QAction* UndoMenuItem = nullptr;
     QAction* RedoMenuItem = nullptr;
+    QAction* CopyMenuItem = nullptr;
+    QAction* PasteMenuItem = nullptr;
+    QAction* DeleteMenuItem = nullptr;
     QAction* FontMenuItem = nullptr;
     QAction* CrossLinesMenuItem = nullptr;
     QAction* ShowChangesMenuItem = nullptr;
@@ -171,4 +185,6 @@ private:
     QAction* ModifyPopupMenuItem = nullptr;
     QAction* UndoPopupMenuItem = nullptr;
     QAction* RedoPopupMenuItem = nullptr;
+    QAction* CopyPopupMenuItem = nullptr;
+    QAction* PastePopupMenuItem = nullptr;
 };
