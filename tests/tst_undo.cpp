@@ -336,6 +336,34 @@ private slots:
             QCOMPARE(grid.ColWidths(col), widths[std::size_t(col)]);
     }
 
+    void undoAndRedoRepaintOnlyTheChangedRowsFromTheChange()
+    {
+        MainFormHarness harness;
+        OpenTable(harness, ItemTable(20, 8));
+        TStringGrid& grid = harness.Grid();
+        EditCell(harness, 4, 5, u"77"_s);
+        grid.Repaint();
+        std::vector<TGridCoord> asked;
+        grid.OnDrawCell = [&asked, draw = grid.OnDrawCell](TStringGrid& sender, int col, int row,
+                                                           const TRect& rect,
+                                                           TGridDrawState state) {
+            asked.push_back({col, row});
+            draw(sender, col, row, rect, state);
+        };
+        for (const char* command : {"UndoMenuItem", "RedoMenuItem"}) {
+            asked.clear();
+            harness.Action(command).trigger();
+            grid.viewport()->repaint();
+            QVERIFY(!asked.empty());
+            // A text may run on into the cells to its right, which are repainted too.
+            for (const TGridCoord cell : asked)
+                QVERIFY2(cell.Y == 5 && cell.X >= 4,
+                         qPrintable(u"%1: cell %2,%3"_s.arg(QLatin1StringView(command))
+                                        .arg(cell.X)
+                                        .arg(cell.Y)));
+        }
+    }
+
     void oldestStepsAreDroppedBeyondTheMemoryLimit()
     {
         MainFormHarness harness;
