@@ -1,9 +1,14 @@
 // Times the Modify operation over a selection of 1,000,000 numeric cells:
-// Multiply by 1.5 through the dialog's real OkButtonClick on a shown grid.
+// Multiply by 1.5 through the dialog's real OkButtonClick on a shown grid,
+// pushed on an undo history as the main window does; then its undo and redo.
 
+#include "CellChangeWriter.h"
+#include "CellChangesCommand.h"
 #include "DialogService.h"
 #include "ModifyForm.h"
+#include "SelectionModification.h"
 #include "TStringGrid.h"
+#include "UndoHistory.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,7 +16,9 @@
 #include <QLineEdit>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -92,8 +99,17 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
 
     CountingDialogs dialogs;
+    CellChangeWriter writer(grid);
+    UndoHistory history(std::size_t{256} << 20);
     int modifiedCalls = 0;
-    TFormModify form(grid, dialogs, [&modifiedCalls] { ++modifiedCalls; });
+    TFormModify form(grid, dialogs, [&](const SelectionModification& modification) {
+        CellChanges changes = modification.Changes(grid.Data());
+        if (changes.IsEmpty())
+            return;
+        ++modifiedCalls;
+        history.Push(std::make_unique<CellChangesCommand>(
+            CellChangeKind::Modify, std::move(changes), grid.Selection(), writer));
+    });
     form.findChild<QComboBox*>(QStringLiteral("OperationTypeComboBox"))->setCurrentIndex(0);
     form.findChild<QLineEdit*>(QStringLiteral("ValueLabeledEdit"))->setText(QStringLiteral("1.5"));
 
@@ -110,14 +126,40 @@ int main(int argc, char* argv[])
     const qint64 withRepaintMs = timer.elapsed();
     const std::string after = RowSample(grid, 2);
 
+    const auto timeStep = [](const auto& step) {
+        QElapsedTimer stepTimer;
+        stepTimer.start();
+        const std::clock_t stepCpuStart = std::clock();
+        step();
+        const qint64 wallMs = stepTimer.elapsed();
+        const double cpuMs = CpuMsSince(stepCpuStart);
+        QApplication::processEvents();
+        return std::tuple{wallMs, cpuMs, stepTimer.elapsed()};
+    };
+    const auto [undoMs, undoCpuMs, undoRepaintMs] = timeStep([&history] { history.Undo(); });
+    const bool undone = RowSample(grid, 2) == before;
+    const auto [redoMs, redoCpuMs, redoRepaintMs] = timeStep([&history] { history.Redo(); });
+    const bool redone = RowSample(grid, 2) == after;
+
     std::printf("Modify, Multiply by 1.5 over %d x %d = %d numeric cells\n", DataCols, DataRows,
                 DataCols * DataRows);
     std::printf("  row 2 before: %s\n  row 2 after:  %s\n", before.c_str(), after.c_str());
-    std::printf("  result %d, table marked modified %d time(s), %d message(s)\n", form.result(),
+    std::printf("  result %d, %d undo step(s) pushed, %d message(s)\n", form.result(),
                 modifiedCalls, dialogs.Messages);
     std::printf("  OkButtonClick: %lld ms wall, %.0f ms processor; with the repaint that "
                 "follows: %lld ms wall\n",
                 static_cast<long long>(operationMs), operationCpuMs,
                 static_cast<long long>(withRepaintMs));
-    return form.result() == mrOk && modifiedCalls == 1 && dialogs.Messages == 0 ? 0 : 1;
+    std::printf("  Undo: %lld ms wall, %.0f ms processor; with the repaint: %lld ms wall%s\n",
+                static_cast<long long>(undoMs), undoCpuMs, static_cast<long long>(undoRepaintMs),
+                undone ? "" : " (WRONG BYTES)");
+    std::printf("  Redo: %lld ms wall, %.0f ms processor; with the repaint: %lld ms wall%s\n",
+                static_cast<long long>(redoMs), redoCpuMs, static_cast<long long>(redoRepaintMs),
+                redone ? "" : " (WRONG BYTES)");
+    std::printf("  memory: undo history %.1f MB, change marks %.1f MB\n",
+                static_cast<double>(history.ByteSize()) / (1 << 20),
+                static_cast<double>(writer.Marks().ByteSize()) / (1 << 20));
+    return form.result() == mrOk && modifiedCalls == 1 && dialogs.Messages == 0 && undone && redone
+               ? 0
+               : 1;
 }

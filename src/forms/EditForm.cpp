@@ -40,6 +40,13 @@ QString TFormEdit::Value() const
 void TFormEdit::SetValue(const QString& text)
 {
     ValueEdit->setText(text);
+    m_selectAll = true;
+}
+
+void TFormEdit::StartWith(const QString& text)
+{
+    ValueEdit->setText(text);
+    m_selectAll = false;
 }
 
 void TFormEdit::OkButtonClick()
@@ -60,7 +67,17 @@ void TFormEdit::FormShow()
 {
     ValueEdit->setFocus();
     ValueEdit->end(false);
-    ValueEdit->selectAll();
+    if (m_selectAll)
+        ValueEdit->selectAll();
+}
+
+void TFormEdit::setVisible(bool visible)
+{
+    KeyPreviewDialog::setVisible(visible);
+    // A dialog being shown gives its edit box the focus as Tab would, which
+    // selects the whole text.
+    if (visible && !m_selectAll)
+        ValueEdit->end(false);
 }
 
 void TFormEdit::FormKeyPress(char& key)

@@ -19,11 +19,15 @@ public:
     explicit TFormEdit(DialogService& dialogs, QWidget* parent = nullptr);
 
     QString Value() const;
+    // Shows the text wholly selected.
     void SetValue(const QString& text);
+    // Shows the text with the cursor after it, so that typing goes on.
+    void StartWith(const QString& text);
 
     // Closes the dialog with mrOk when the text can be stored in a cell;
     // otherwise shows an error box and stays open with the text unchanged.
     void OkButtonClick();
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,4 +41,5 @@ private:
 
     QLineEdit* ValueEdit = nullptr;
     QPushButton* OkButton = nullptr;
+    bool m_selectAll = true;
 };

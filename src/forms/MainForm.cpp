@@ -1,15 +1,19 @@
 #include "MainForm.h"
 
+#include "CellChangeWriter.h"
+#include "CellChangesCommand.h"
 #include "DesignFont.h"
 #include "EditForm.h"
 #include "GameFiles.h"
 #include "ModifyForm.h"
 #include "PathShortening.h"
 #include "ProgramInfo.h"
+#include "SelectionModification.h"
 #include "TStatusBar.h"
 #include "TStringGrid.h"
 #include "TableFileWriter.h"
 #include "TextMeasure.h"
+#include "UndoHistory.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -25,6 +30,8 @@ const QString TableFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (
 constexpr int StatusBarHeight = 19;
 constexpr int ModifiedPanel = 0;
 constexpr int FileNamePanel = 1;
+// Enough for a Modify over millions of cells.
+constexpr std::size_t UndoByteLimit = std::size_t{256} << 20;
 
 bool FileExists(const QString& path)
 {
@@ -34,7 +41,8 @@ bool FileExists(const QString& path)
 } // namespace
 
 TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* parent)
-    : QMainWindow(parent), m_dialogs(dialogs), m_tableWriter(std::make_unique<TableFileWriter>())
+    : QMainWindow(parent), m_dialogs(dialogs), m_tableWriter(std::make_unique<TableFileWriter>()),
+      m_history(new UndoHistory(UndoByteLimit, this))
 {
     m_state.ExeDir = QDir(exeDir).absolutePath() + QLatin1Char('/');
     setObjectName(QStringLiteral("FormMain"));
@@ -44,10 +52,18 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
     resize(698, 507);
     setMinimumSize(250, 150);
     CreateComponents();
+    m_cellWriter = std::make_unique<CellChangeWriter>(*DBStringGrid);
+    connect(m_history, &UndoHistory::Changed, this, &TFormMain::HistoryChanged);
+    connect(m_history, &UndoHistory::OldestStepsDropped, this, &TFormMain::OldestUndoStepsDropped);
     CreateMenus();
     FormCreate();
     FormModify = new TFormModify(
-        *DBStringGrid, m_dialogs, [this] { MarkModified(); }, this);
+        *DBStringGrid, m_dialogs,
+        [this](const SelectionModification& modification) {
+            PushCellChanges(CellChangeKind::Modify, modification.Changes(DBStringGrid->Data()),
+                            DBStringGrid->Selection());
+        },
+        this);
     FormEdit = new TFormEdit(m_dialogs, this);
 }
 
@@ -160,14 +176,34 @@ void TFormMain::CreateMenus()
                 {{"EditCellMenuItem", QStringLiteral("&Edit Cell..."), Key(Qt::CTRL | Qt::Key_E),
                   &EditCellMenuItem, &TFormMain::EditCellMenuItemClick},
                  {"ModifyMenuItem", QStringLiteral("&Modify..."), Key(Qt::CTRL | Qt::Key_M),
-                  &ModifyMenuItem, &TFormMain::ModifyMenuItemClick}});
+                  &ModifyMenuItem, &TFormMain::ModifyMenuItemClick},
+                 {"N5"},
+                 {"UndoMenuItem", QStringLiteral("&Undo"), Key(Qt::CTRL | Qt::Key_Z), &UndoMenuItem,
+                  &TFormMain::UndoMenuItemClick},
+                 {"RedoMenuItem", QStringLiteral("&Redo"), Key(Qt::CTRL | Qt::Key_Y), &RedoMenuItem,
+                  &TFormMain::RedoMenuItemClick},
+                 {"N7"},
+                 {"CopyMenuItem", QStringLiteral("&Copy"), Key(Qt::CTRL | Qt::Key_C), &CopyMenuItem,
+                  &TFormMain::CopyMenuItemClick},
+                 {"PasteMenuItem", QStringLiteral("&Paste"), Key(Qt::CTRL | Qt::Key_V),
+                  &PasteMenuItem, &TFormMain::PasteMenuItemClick},
+                 {"DeleteMenuItem", QStringLiteral("&Delete"), Key(Qt::Key_Delete), &DeleteMenuItem,
+                  &TFormMain::DeleteMenuItemClick}});
+    RedoMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_Y), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    CopyMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_C), Key(Qt::CTRL | Qt::Key_Insert)});
+    PasteMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_V), Key(Qt::SHIFT | Qt::Key_Insert)});
     AddCommands(AddMenu("ViewMenuItem", QStringLiteral("&View")),
                 {{"FontMenuItem", QStringLiteral("&Font"), Key(Qt::CTRL | Qt::Key_F), &FontMenuItem,
                   &TFormMain::FontMenuItemClick},
                  {"CrossLinesMenuItem", QStringLiteral("C&ross Lines"), Key(Qt::CTRL | Qt::Key_R),
-                  &CrossLinesMenuItem, &TFormMain::CrossLinesMenuItemClick}});
+                  &CrossLinesMenuItem, &TFormMain::CrossLinesMenuItemClick},
+                 {"ShowChangesMenuItem", QStringLiteral("Show &Changes"),
+                  Key(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &ShowChangesMenuItem,
+                  &TFormMain::ShowChangesMenuItemClick}});
     CrossLinesMenuItem->setCheckable(true);
     CrossLinesMenuItem->setChecked(true);
+    ShowChangesMenuItem->setCheckable(true);
+    ShowChangesMenuItem->setChecked(true);
     AddCommands(AddMenu("DravelMenuItem", QStringLiteral("&Database")),
                 {{"CompileMenuItem", QStringLiteral("&Compile"), Key(Qt::CTRL | Qt::Key_F9),
                   &CompileMenuItem, &TFormMain::CompileMenuItemClick},
@@ -187,7 +223,17 @@ void TFormMain::CreateMenus()
                 {{"EditCellPopupMenuItem", QStringLiteral("&Edit Cell..."), Key(),
                   &EditCellPopupMenuItem, &TFormMain::EditCellPopupMenuItemClick},
                  {"ModifyPopupMenuItem", QStringLiteral("&Modify..."), Key(), &ModifyPopupMenuItem,
-                  &TFormMain::ModifyPopupMenuItemClick}});
+                  &TFormMain::ModifyPopupMenuItemClick},
+                 {"N6"},
+                 {"UndoPopupMenuItem", QStringLiteral("&Undo"), Key(), &UndoPopupMenuItem,
+                  &TFormMain::UndoMenuItemClick},
+                 {"RedoPopupMenuItem", QStringLiteral("&Redo"), Key(), &RedoPopupMenuItem,
+                  &TFormMain::RedoMenuItemClick},
+                 {"N8"},
+                 {"CopyPopupMenuItem", QStringLiteral("&Copy"), Key(), &CopyPopupMenuItem,
+                  &TFormMain::CopyMenuItemClick},
+                 {"PastePopupMenuItem", QStringLiteral("&Paste"), Key(), &PastePopupMenuItem,
+                  &TFormMain::PasteMenuItemClick}});
     DBStringGrid->PopupMenu = DBStringGridPopupMenu;
 }
 
@@ -197,6 +243,7 @@ void TFormMain::FormCreate()
     m_state.DatabaseDir = m_state.ResDir + QString::fromUtf16(GameFiles::DatabaseFolder);
     OpenDBDialog.InitialDir = m_state.DatabaseDir.chopped(1);
     m_state.CrossLinesOn = CrossLinesMenuItem->isChecked();
+    m_state.ShowChangesOn = ShowChangesMenuItem->isChecked();
     UpdateControls();
 }
 
@@ -206,6 +253,7 @@ void TFormMain::UpdateControls()
     SaveAsMenuItem->setEnabled(m_state.DatabaseLoaded);
     FontMenuItem->setEnabled(m_state.DatabaseLoaded);
     UpdateEditCommands();
+    UpdateHistoryCommands();
     CompileMenuItem->setEnabled(
         FileExists(m_state.DatabaseDir + QString::fromUtf16(GameFiles::CompilerScript)));
     TestMenuItem->setEnabled(
@@ -226,8 +274,8 @@ void TFormMain::UpdateControls()
             width -= panels[i].Width;
     }
     StatusBar->SetPanelWidth(FileNamePanel, width);
-    QString fileText;
-    if (m_state.DatabaseLoaded) {
+    QString fileText = std::exchange(m_statusNotice, QString());
+    if (fileText.isEmpty() && m_state.DatabaseLoaded) {
         const QFontMetrics metrics(font());
         fileText = MinimizeName(
             QDir::toNativeSeparators(SaveDBDialog.FileName), width,
@@ -237,18 +285,13 @@ void TFormMain::UpdateControls()
     StatusBar->SetPanelText(FileNamePanel, fileText);
 }
 
-void TFormMain::MarkModified()
-{
-    m_state.DatabaseModified = true;
-    UpdateControls();
-}
-
 void TFormMain::UpdateEditCommands()
 {
     const bool editable =
         m_state.DatabaseLoaded && DBStringGrid->Col() >= 0 && DBStringGrid->Row() >= 0;
-    ModifyMenuItem->setEnabled(editable);
-    ModifyPopupMenuItem->setEnabled(editable);
+    for (QAction* command : {ModifyMenuItem, ModifyPopupMenuItem, CopyMenuItem, CopyPopupMenuItem,
+                             PasteMenuItem, PastePopupMenuItem, DeleteMenuItem})
+        command->setEnabled(editable);
     const TGridRect selection = DBStringGrid->Selection();
     const bool singleCell =
         editable && selection.Left == selection.Right && selection.Top == selection.Bottom;
@@ -279,9 +322,10 @@ void TFormMain::DBStringGridMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int,
     UpdateEditCommands();
 }
 
-void TFormMain::DBStringGridKeyDown(int&, Qt::KeyboardModifiers)
+void TFormMain::DBStringGridKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
     UpdateEditCommands();
+    EditCellKeyDown(key, shift);
 }
 
 void TFormMain::DBStringGridKeyUp(int&, Qt::KeyboardModifiers)

@@ -7,10 +7,13 @@
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
 
+class CellChangeWriter;
+class CellChanges;
 class QAction;
 class QMenu;
 class TFormEdit;
@@ -19,6 +22,8 @@ class TStatusBar;
 class TStringGrid;
 class TextMeasure;
 class TableFileWriter;
+class UndoHistory;
+enum class CellChangeKind;
 
 // The main window: the table grid, its menus and status bar, and every
 // command's handler. The handlers of each area live in MainForm<Area>.cpp.
@@ -35,6 +40,10 @@ public:
     QString CurrentFileName() const { return SaveDBDialog.FileName; }
     // Replaces how tables are written; tests use it to make writing fail.
     void SetTableWriter(std::unique_ptr<TableFileWriter> writer);
+    // The memory the undo history may hold before it drops its oldest steps.
+    void SetUndoByteLimit(std::size_t bytes);
+    // Bytes held by the undo history's steps.
+    std::size_t UndoByteSize() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -101,13 +110,35 @@ private:
 
     // Editing (MainFormEdit.cpp, MainFormModify.cpp)
     void EditCell(int col, int row);
+    // Edit Cell with text in place of the cell's, the cursor after it.
+    void EditCellStartingWith(int col, int row, const QString& text);
+    void StoreEditedCell(int col, int row);
+    // F2 opens Edit Cell; the modifiers tell typed text from commands.
+    void EditCellKeyDown(int& key, Qt::KeyboardModifiers shift);
     void EditCellMenuItemClick();
     void EditCellPopupMenuItemClick();
     void DBStringGridKeyPress(char& key);
     void DBStringGridDblClick();
     void ModifyMenuItemClick();
     void ModifyPopupMenuItemClick();
-    void MarkModified();
+
+    // Undo history and change marks (MainFormUndo.cpp)
+    // Makes the changes one step of the history, done at once; no change, no step.
+    void PushCellChanges(CellChangeKind kind, CellChanges changes, const TGridRect& area);
+    void UndoMenuItemClick();
+    void RedoMenuItemClick();
+    void HistoryChanged();
+    void OldestUndoStepsDropped();
+
+    // Copy, paste and delete of the selected block (MainFormClipboard.cpp)
+    void CopyMenuItemClick();
+    void PasteMenuItemClick();
+    void DeleteMenuItemClick();
+    void UpdateHistoryCommands();
+    void ShowChangesMenuItemClick();
+    // No cell differs from the saved table any more.
+    void ForgetChanges();
+    void DrawChangeMark(TCanvas& canvas, const TRect& rect);
 
     // Game database tools (MainFormTools.cpp)
     void CompileMenuItemClick();
@@ -121,6 +152,11 @@ private:
     MainFormState m_state;
     std::unique_ptr<TableFileWriter> m_tableWriter;
     KnownFileVersion m_tableFileVersion; // of the file last loaded or saved
+    std::unique_ptr<CellChangeWriter> m_cellWriter;
+    UndoHistory* m_history = nullptr;
+    Qt::KeyboardModifiers m_keyDownShift; // of the grid's last key down
+    // Shown once in the file name panel by the next UpdateControls.
+    QString m_statusNotice;
 
     TStringGrid* DBStringGrid = nullptr;
     TStatusBar* StatusBar = nullptr;
@@ -137,12 +173,22 @@ private:
     QAction* ExitMenuItem = nullptr;
     QAction* EditCellMenuItem = nullptr;
     QAction* ModifyMenuItem = nullptr;
+    QAction* UndoMenuItem = nullptr;
+    QAction* RedoMenuItem = nullptr;
+    QAction* CopyMenuItem = nullptr;
+    QAction* PasteMenuItem = nullptr;
+    QAction* DeleteMenuItem = nullptr;
     QAction* FontMenuItem = nullptr;
     QAction* CrossLinesMenuItem = nullptr;
+    QAction* ShowChangesMenuItem = nullptr;
     QAction* CompileMenuItem = nullptr;
     QAction* TestMenuItem = nullptr;
     QAction* RestoreOriginalDBMenuItem = nullptr;
     QAction* RestoreModDBMenuItem = nullptr;
     QAction* EditCellPopupMenuItem = nullptr;
     QAction* ModifyPopupMenuItem = nullptr;
+    QAction* UndoPopupMenuItem = nullptr;
+    QAction* RedoPopupMenuItem = nullptr;
+    QAction* CopyPopupMenuItem = nullptr;
+    QAction* PastePopupMenuItem = nullptr;
 };

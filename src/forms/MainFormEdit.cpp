@@ -1,3 +1,5 @@
+#include "CellChanges.h"
+#include "CellChangesCommand.h"
 #include "EditForm.h"
 #include "EncodeCellText.h"
 #include "MainForm.h"
@@ -10,19 +12,33 @@
 namespace {
 
 constexpr char EnterKey = '\r';
+constexpr Qt::KeyboardModifiers CommandModifiers =
+    Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 } // namespace
 
 void TFormMain::EditCell(int col, int row)
 {
     FormEdit->SetValue(DecodeWin1252(DBStringGrid->Cells(col, row)));
+    StoreEditedCell(col, row);
+}
+
+void TFormMain::EditCellStartingWith(int col, int row, const QString& text)
+{
+    FormEdit->StartWith(text);
+    StoreEditedCell(col, row);
+}
+
+void TFormMain::StoreEditedCell(int col, int row)
+{
     if (m_dialogs.ShowModal(*FormEdit) != mrOk)
         return;
     const std::optional<std::string> text = EncodeCellText(FormEdit->Value());
-    if (!text || *text == DBStringGrid->Cells(col, row))
+    if (!text)
         return;
-    DBStringGrid->SetCells(col, row, *text);
-    MarkModified();
+    CellChanges changes;
+    changes.Add(col, row, DBStringGrid->Cells(col, row), *text);
+    PushCellChanges(CellChangeKind::EditCell, std::move(changes), {col, row, col, row});
 }
 
 void TFormMain::EditCellMenuItemClick()
@@ -37,10 +53,30 @@ void TFormMain::EditCellPopupMenuItemClick()
 
 void TFormMain::DBStringGridKeyPress(char& key)
 {
-    if (key != EnterKey || !EditCellMenuItem->isEnabled())
+    if (!EditCellMenuItem->isEnabled())
+        return;
+    if (key == EnterKey) {
+        key = 0;
+        EditCell(DBStringGrid->Col(), DBStringGrid->Row());
+        return;
+    }
+    // A character typed with Ctrl, Alt or Meta belongs to a command, not to the cell.
+    const QString typed = DecodeWin1252(std::string_view(&key, 1));
+    if ((m_keyDownShift & CommandModifiers) || !typed.at(0).isPrint())
         return;
     key = 0;
-    EditCell(DBStringGrid->Col(), DBStringGrid->Row());
+    EditCellStartingWith(DBStringGrid->Col(), DBStringGrid->Row(), typed);
+}
+
+void TFormMain::EditCellKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    m_keyDownShift = shift;
+    if (key != Qt::Key_F2 || shift != Qt::NoModifier || !EditCellMenuItem->isEnabled())
+        return;
+    key = 0;
+    const int col = DBStringGrid->Col();
+    const int row = DBStringGrid->Row();
+    EditCellStartingWith(col, row, DecodeWin1252(DBStringGrid->Cells(col, row)));
 }
 
 void TFormMain::DBStringGridDblClick()

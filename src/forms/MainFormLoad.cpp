@@ -2,6 +2,7 @@
 #include "TStringGrid.h"
 #include "TableFileReader.h"
 #include "TableRules.h"
+#include "UndoHistory.h"
 
 #include <new>
 
@@ -75,6 +76,8 @@ void TFormMain::NumberRowsAndCols()
 void TFormMain::CloseDatabase()
 {
     ClearGrid(*DBStringGrid);
+    m_history->Clear();
+    ForgetChanges();
     m_state.DatabaseLoaded = false;
     m_state.DatabaseModified = false;
     UpdateControls();

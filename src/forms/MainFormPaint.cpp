@@ -1,3 +1,4 @@
+#include "CellChangeWriter.h"
 #include "MainForm.h"
 #include "SystemColors.h"
 #include "TStringGrid.h"
@@ -63,10 +64,14 @@ void TFormMain::DBStringGridDrawCell(TStringGrid& sender, int col, int row, cons
     if (state.gdFocused)
         canvas.DrawFocusRect(rect);
 
+    const bool changed =
+        m_state.ShowChangesOn && m_cellWriter->Marks().IsChanged(col, row, sender.Cells(col, row));
     const TRect ring{rect.Left - 1, rect.Top - 1, rect.Right + 1, rect.Bottom + 1};
     if (state.gdFixed) {
         canvas.Brush.Color = clBlack();
         canvas.FrameRect(ring);
+        if (changed)
+            DrawChangeMark(canvas, rect);
         return;
     }
     canvas.Pen.Mode = TPenMode::pmCopy;
@@ -81,6 +86,8 @@ void TFormMain::DBStringGridDrawCell(TStringGrid& sender, int col, int row, cons
     canvas.Pen.Color =
         col == sender.TopLeft().X && sender.FixedCols() > 0 ? clBlack() : clActiveBorder();
     canvas.LineTo(ring.Left, rect.Bottom);
+    if (changed)
+        DrawChangeMark(canvas, rect);
 }
 
 void TFormMain::DBStringGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)

@@ -2,6 +2,7 @@
 #include "TStringGrid.h"
 #include "TableFileWriter.h"
 #include "TableRules.h"
+#include "UndoHistory.h"
 
 bool TFormMain::SaveDatabase(const QString& fileName)
 {
@@ -22,8 +23,9 @@ bool TFormMain::SaveDatabase(const QString& fileName)
         return false;
     }
     m_tableFileVersion.Remember(fileName);
-    m_state.DatabaseModified = false;
-    UpdateControls();
+    ForgetChanges();
+    // The history's clean state is the saved table: this updates DatabaseModified and the controls.
+    m_history->SetClean();
     return true;
 }
 

@@ -10,7 +10,8 @@ struct MainFormState {
     int CrossCol = -1;  // cell where the cross lines were last drawn
     int CrossRow = -1;
     bool CrossLinesOn = true;
-    QString ExeDir;      // the executable's directory, ending in '/'
-    QString ResDir;      // ExeDir + "Res/"
-    QString DatabaseDir; // ResDir + "Database/"
+    bool ShowChangesOn = true; // changed cells carry a mark
+    QString ExeDir;            // the executable's directory, ending in '/'
+    QString ResDir;            // ExeDir + "Res/"
+    QString DatabaseDir;       // ResDir + "Database/"
 };

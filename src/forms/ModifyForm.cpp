@@ -19,10 +19,11 @@ constexpr int LabelSpacing = 8;
 } // namespace
 
 TFormModify::TFormModify(TStringGrid& grid, DialogService& dialogs,
-                         std::function<void()> onCellsModified, QWidget* parent)
+                         std::function<void(const SelectionModification&)> writeCells,
+                         QWidget* parent)
     : KeyPreviewDialog(QStringLiteral("FormModify"), QStringLiteral("Modify..."), QSize(283, 39),
                        Qt::Dialog, parent),
-      m_grid(grid), m_dialogs(dialogs), m_onCellsModified(std::move(onCellsModified))
+      m_grid(grid), m_dialogs(dialogs), m_writeCells(std::move(writeCells))
 {
     CreateControls();
 }
@@ -74,9 +75,7 @@ void TFormModify::OkButtonClick()
         RefuseValue(QStringLiteral("Result out of range!"));
         return;
     }
-    modification->WriteTo(m_grid);
-    if (modification->ModifiedCount() > 0 && m_onCellsModified)
-        m_onCellsModified();
+    m_writeCells(*modification);
     if (modification->ModifiedCount() < modification->VisitedCount()) {
         m_dialogs.MessageDlg(QStringLiteral("Only %1 of %2 cells modified!")
                                  .arg(modification->ModifiedCount())

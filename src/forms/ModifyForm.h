@@ -5,6 +5,7 @@
 #include <functional>
 
 class DialogService;
+class SelectionModification;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -19,13 +20,14 @@ class TFormModify : public KeyPreviewDialog {
 
 public:
     // Works on the grid's selection and cells; asks every message through
-    // dialogs; calls onCellsModified after an operation that wrote a cell.
-    TFormModify(TStringGrid& grid, DialogService& dialogs, std::function<void()> onCellsModified,
+    // dialogs; hands every computed operation to writeCells, which writes it.
+    TFormModify(TStringGrid& grid, DialogService& dialogs,
+                std::function<void(const SelectionModification&)> writeCells,
                 QWidget* parent = nullptr);
 
     // The operation over the grid's selection. Refuses a wrong value and a
     // result out of range with an error box, changing nothing and staying
-    // open; otherwise writes every numeric cell, reports skipped cells, and
+    // open; otherwise has every numeric cell written, reports skipped cells, and
     // closes with mrOk.
     void OkButtonClick();
 
@@ -39,7 +41,7 @@ private:
 
     TStringGrid& m_grid;
     DialogService& m_dialogs;
-    std::function<void()> m_onCellsModified;
+    std::function<void(const SelectionModification&)> m_writeCells;
 
     QComboBox* OperationTypeComboBox = nullptr;
     QLineEdit* ValueLabeledEdit = nullptr;

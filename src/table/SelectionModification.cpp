@@ -1,6 +1,5 @@
 #include "SelectionModification.h"
 
-#include "CellGrid.h"
 #include "GridData.h"
 
 #include <algorithm>
@@ -50,15 +49,14 @@ std::optional<SelectionModification> SelectionModification::Compute(const GridDa
     return modification;
 }
 
-void SelectionModification::WriteTo(CellGrid& grid) const
+CellChanges SelectionModification::Changes(const GridData& cells) const
 {
     const std::string_view texts = m_texts;
-    std::vector<CellText> rowCells;
-    for (auto newText = m_newTexts.begin(); newText != m_newTexts.end();) {
-        const int row = newText->row;
-        rowCells.clear();
-        for (; newText != m_newTexts.end() && newText->row == row; ++newText)
-            rowCells.push_back({newText->col, texts.substr(newText->offset, newText->length)});
-        grid.SetRowCells(row, rowCells);
-    }
+    CellChanges changes;
+    // Old texts are about as long as the new ones.
+    changes.Reserve(m_newTexts.size(), 2 * m_texts.size());
+    for (const NewText& newText : m_newTexts)
+        changes.Add(newText.col, newText.row, cells.Cell(newText.col, newText.row),
+                    texts.substr(newText.offset, newText.length));
+    return changes;
 }

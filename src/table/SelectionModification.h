@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellChanges.h"
 #include "GridTypes.h"
 #include "ModifyArithmetic.h"
 
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-class CellGrid;
 class GridData;
 
 // The new texts the Modify operation gives the numeric cells of a selection.
@@ -29,8 +29,9 @@ public:
     // Numeric cells, each of which gets a new text (perhaps its old one).
     long long ModifiedCount() const { return static_cast<long long>(m_newTexts.size()); }
 
-    // Writes every new text into its cell of the grid, a row at a time.
-    void WriteTo(CellGrid& grid) const;
+    // The cells whose new text differs from their text in cells, with both
+    // texts; cells must be the table the modification was computed from.
+    CellChanges Changes(const GridData& cells) const;
 
 private:
     struct NewText {

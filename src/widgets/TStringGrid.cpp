@@ -1,5 +1,7 @@
 #include "TStringGrid.h"
 
+#include "Win1252.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -664,8 +666,10 @@ void TStringGrid::keyPressEvent(QKeyEvent* event)
         handled = false;
     }
     const QString text = event->text();
-    if (!handled && OnKeyPress && text.size() == 1 && text.at(0).unicode() < 0x80) {
-        char ch = static_cast<char>(text.at(0).unicode());
+    const std::optional<std::string> typed =
+        text.size() == 1 ? EncodeWin1252(text) : std::optional<std::string>();
+    if (!handled && OnKeyPress && typed) {
+        char ch = typed->front();
         OnKeyPress(ch);
         handled = ch == 0;
     }

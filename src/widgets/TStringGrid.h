@@ -101,6 +101,7 @@ public:
     std::function<void(Qt::KeyboardModifiers, int x, int y)> OnMouseMove;
     std::function<void(int& key, Qt::KeyboardModifiers)> OnKeyDown;
     std::function<void(int& key, Qt::KeyboardModifiers)> OnKeyUp;
+    // A typed character as its Windows-1252 byte; setting it to 0 consumes the key.
     std::function<void(char& key)> OnKeyPress;
     std::function<void()> OnDblClick;
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class CellChangesCommand;
+class QUndoStack;
+
+// The steps that can be undone and redone, on a QUndoStack, within a memory
+// budget: when the steps hold more bytes than the budget, the oldest ones
+// are dropped (their bytes freed, never to be undone again), always keeping
+// the newest. The stack's clean state is the saved table.
+class UndoHistory : public QObject {
+    Q_OBJECT
+
+public:
+    explicit UndoHistory(std::size_t byteLimit, QObject* parent = nullptr);
+
+    void SetByteLimit(std::size_t byteLimit) { m_byteLimit = byteLimit; }
+    // Does the step and keeps it as the newest; the steps that could be
+    // redone are gone.
+    void Push(std::unique_ptr<CellChangesCommand> step);
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The name of the step that Undo or Redo would take, empty when none.
+    QString UndoText() const;
+    QString RedoText() const;
+    void Undo();
+    void Redo();
+
+    // True while the table is as it was when last loaded or saved.
+    bool IsClean() const;
+    void SetClean();
+    // Forgets every step; the table as it is becomes the clean state.
+    void Clear();
+    // Bytes held by the steps that can still be undone or redone.
+    std::size_t ByteSize() const;
+
+signals:
+    // After every push, undo, redo, clear and SetClean.
+    void Changed();
+    // The first time steps are dropped since the last Clear.
+    void OldestStepsDropped();
+
+private:
+    void DropOldest();
+
+    QUndoStack* m_stack;
+    // The stack's commands, in its order: it owns them, but gives out only const ones.
+    std::vector<CellChangesCommand*> m_steps;
+    // Steps before this index have been dropped.
+    std::size_t m_firstKept = 0;
+    std::size_t m_byteLimit;
+    bool m_dropped = false;
+};

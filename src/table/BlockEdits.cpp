@@ -1,0 +1,64 @@
+#include "BlockEdits.h"
+
+#include "GridData.h"
+
+#include <algorithm>
+
+namespace BlockEdits {
+
+namespace {
+
+TGridRect NonFixedPart(const GridData& cells, const TGridRect& selection)
+{
+    return {std::max(selection.Left, cells.FixedCols()), std::max(selection.Top, cells.FixedRows()),
+            std::min(selection.Right, cells.ColCount() - 1),
+            std::min(selection.Bottom, cells.RowCount() - 1)};
+}
+
+} // namespace
+
+Paste PasteRows(const GridData& cells, const TGridRect& selection,
+                const std::vector<std::vector<std::string_view>>& rows)
+{
+    Paste paste;
+    const TGridRect target = NonFixedPart(cells, selection);
+    paste.area = {target.Left, target.Top, target.Left, target.Top};
+    const bool fill = rows.size() == 1 && rows.front().size() == 1 &&
+                      (target.Right > target.Left || target.Bottom > target.Top);
+    if (fill) {
+        const std::string_view value = rows.front().front();
+        for (int row = target.Top; row <= target.Bottom; ++row)
+            for (int col = target.Left; col <= target.Right; ++col)
+                paste.changes.Add(col, row, cells.Cell(col, row), value);
+        paste.area = target;
+        paste.written = paste.total = static_cast<long long>(target.Right - target.Left + 1) *
+                                      (target.Bottom - target.Top + 1);
+        return paste;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = target.Top + static_cast<int>(i);
+        for (std::size_t j = 0; j < rows[i].size(); ++j) {
+            const int col = target.Left + static_cast<int>(j);
+            ++paste.total;
+            if (row >= cells.RowCount() || col >= cells.ColCount())
+                continue;
+            ++paste.written;
+            paste.changes.Add(col, row, cells.Cell(col, row), rows[i][j]);
+            paste.area.Right = std::max(paste.area.Right, col);
+            paste.area.Bottom = std::max(paste.area.Bottom, row);
+        }
+    }
+    return paste;
+}
+
+CellChanges Clear(const GridData& cells, const TGridRect& selection, TGridRect& area)
+{
+    area = NonFixedPart(cells, selection);
+    CellChanges changes;
+    for (int row = area.Top; row <= area.Bottom; ++row)
+        for (int col = area.Left; col <= area.Right; ++col)
+            changes.Add(col, row, cells.Cell(col, row), {});
+    return changes;
+}
+
+} // namespace BlockEdits

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "CellChanges.h"
+#include "GridTypes.h"
+
+#include <string_view>
+#include <vector>
+
+class GridData;
+
+// The cell changes of the edits that work on a block of cells: Paste and
+// Delete. Fixed cells are never written.
+namespace BlockEdits {
+
+struct Paste {
+    CellChanges changes;
+    TGridRect area;        // the cells written
+    long long written = 0; // values that fell inside the grid
+    long long total = 0;   // values given
+};
+
+// Writes the rows of values from the selection's top-left non-fixed cell to
+// the right and down; values beyond the grid are left out. One single value
+// fills every non-fixed cell of the selection instead.
+Paste PasteRows(const GridData& cells, const TGridRect& selection,
+                const std::vector<std::vector<std::string_view>>& rows);
+
+// Empties every non-fixed cell of the selection; area becomes those cells.
+CellChanges Clear(const GridData& cells, const TGridRect& selection, TGridRect& area);
+
+} // namespace BlockEdits

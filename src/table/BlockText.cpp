@@ -1,0 +1,51 @@
+#include "BlockText.h"
+
+#include "GridData.h"
+
+namespace BlockText {
+
+std::string Join(const GridData& cells, const TGridRect& block)
+{
+    std::string text;
+    for (int row = block.Top; row <= block.Bottom; ++row) {
+        for (int col = block.Left; col <= block.Right; ++col) {
+            if (col > block.Left)
+                text += '\t';
+            text += cells.Cell(col, row);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+namespace {
+
+std::vector<std::string_view> SplitCells(std::string_view line)
+{
+    std::vector<std::string_view> cells;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = line.find('\t', start);
+        cells.push_back(line.substr(start, tab - start));
+        if (tab == std::string_view::npos)
+            return cells;
+        start = tab + 1;
+    }
+}
+
+} // namespace
+
+std::vector<std::vector<std::string_view>> Split(std::string_view text)
+{
+    std::vector<std::vector<std::string_view>> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        rows.push_back(SplitCells(text.substr(start, end - start)));
+        if (end == std::string_view::npos)
+            return rows;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return rows;
+}
+
+} // namespace BlockText
