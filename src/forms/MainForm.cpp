@@ -2,7 +2,9 @@
 
 #include "DesignFont.h"
 #include "EditForm.h"
+#include "FindBar.h"
 #include "GameFiles.h"
+#include "GoToRowForm.h"
 #include "ModifyForm.h"
 #include "PathShortening.h"
 #include "ProgramInfo.h"
@@ -43,12 +45,14 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
     move(188, 129);
     resize(698, 507);
     setMinimumSize(250, 150);
+    setAcceptDrops(true);
     CreateComponents();
     CreateMenus();
     FormCreate();
     FormModify = new TFormModify(
         *DBStringGrid, m_dialogs, [this] { MarkModified(); }, this);
     FormEdit = new TFormEdit(m_dialogs, this);
+    FormGoToRow = new TFormGoToRow(this);
 }
 
 TFormMain::~TFormMain() = default;
@@ -98,6 +102,13 @@ void TFormMain::CreateComponents()
     DBStringGrid->OnKeyPress = [this](char& key) { DBStringGridKeyPress(key); };
     DBStringGrid->OnDblClick = [this] { DBStringGridDblClick(); };
     layout->addWidget(DBStringGrid, 1);
+
+    DBFindBar = new FindBar(client);
+    DBFindBar->setVisible(false);
+    connect(DBFindBar, &FindBar::Submitted, this, &TFormMain::FindBarSubmitted);
+    connect(DBFindBar, &FindBar::FindRequested, this, &TFormMain::FindCell);
+    connect(DBFindBar, &FindBar::Closed, this, &TFormMain::FindBarClosed);
+    layout->addWidget(DBFindBar);
 
     StatusBar = new TStatusBar(client);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -156,11 +167,21 @@ void TFormMain::CreateMenus()
          {"N3"},
          {"ExitMenuItem", QStringLiteral("E&xit"), Key(), &ExitMenuItem,
           &TFormMain::ExitMenuItemClick}});
-    AddCommands(AddMenu("EditMenuItem", QStringLiteral("&Edit")),
-                {{"EditCellMenuItem", QStringLiteral("&Edit Cell..."), Key(Qt::CTRL | Qt::Key_E),
-                  &EditCellMenuItem, &TFormMain::EditCellMenuItemClick},
-                 {"ModifyMenuItem", QStringLiteral("&Modify..."), Key(Qt::CTRL | Qt::Key_M),
-                  &ModifyMenuItem, &TFormMain::ModifyMenuItemClick}});
+    AddCommands(
+        AddMenu("EditMenuItem", QStringLiteral("&Edit")),
+        {{"EditCellMenuItem", QStringLiteral("&Edit Cell..."), Key(Qt::CTRL | Qt::Key_E),
+          &EditCellMenuItem, &TFormMain::EditCellMenuItemClick},
+         {"ModifyMenuItem", QStringLiteral("&Modify..."), Key(Qt::CTRL | Qt::Key_M),
+          &ModifyMenuItem, &TFormMain::ModifyMenuItemClick},
+         {"N5"},
+         {"FindMenuItem", QStringLiteral("&Find..."), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+          &FindMenuItem, &TFormMain::FindMenuItemClick},
+         {"FindNextMenuItem", QStringLiteral("Find &Next"), Key(Qt::Key_F3), &FindNextMenuItem,
+          &TFormMain::FindNextMenuItemClick},
+         {"FindPreviousMenuItem", QStringLiteral("Find &Previous"), Key(Qt::SHIFT | Qt::Key_F3),
+          &FindPreviousMenuItem, &TFormMain::FindPreviousMenuItemClick},
+         {"GoToRowMenuItem", QStringLiteral("&Go to Row..."), Key(Qt::CTRL | Qt::Key_G),
+          &GoToRowMenuItem, &TFormMain::GoToRowMenuItemClick}});
     AddCommands(AddMenu("ViewMenuItem", QStringLiteral("&View")),
                 {{"FontMenuItem", QStringLiteral("&Font"), Key(Qt::CTRL | Qt::Key_F), &FontMenuItem,
                   &TFormMain::FontMenuItemClick},
@@ -205,6 +226,8 @@ void TFormMain::UpdateControls()
     SaveMenuItem->setEnabled(m_state.DatabaseLoaded && m_state.DatabaseModified);
     SaveAsMenuItem->setEnabled(m_state.DatabaseLoaded);
     FontMenuItem->setEnabled(m_state.DatabaseLoaded);
+    for (QAction* action : {FindMenuItem, FindNextMenuItem, FindPreviousMenuItem, GoToRowMenuItem})
+        action->setEnabled(m_state.DatabaseLoaded);
     UpdateEditCommands();
     CompileMenuItem->setEnabled(
         FileExists(m_state.DatabaseDir + QString::fromUtf16(GameFiles::CompilerScript)));
@@ -272,6 +295,14 @@ void TFormMain::closeEvent(QCloseEvent* event)
 void TFormMain::ExitMenuItemClick()
 {
     close();
+}
+
+void TFormMain::ShowStatusMessage(const QString& text)
+{
+    if (text.isEmpty())
+        UpdateControls();
+    else
+        StatusBar->SetPanelText(FileNamePanel, text);
 }
 
 void TFormMain::DBStringGridMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)

@@ -1,18 +1,23 @@
 #pragma once
 
+#include "CellFinder.h"
 #include "DialogService.h"
 #include "GridTypes.h"
 #include "MainFormState.h"
 
 #include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
 
+class FindBar;
 class QAction;
 class QMenu;
+class QUrl;
 class TFormEdit;
+class TFormGoToRow;
 class TFormModify;
 class TStatusBar;
 class TStringGrid;
@@ -34,10 +39,16 @@ public:
     QString CurrentFileName() const { return SaveDBDialog.FileName; }
     // Replaces how tables are written; tests use it to make writing fail.
     void SetTableWriter(std::unique_ptr<TableFileWriter> writer);
+    // Opens a table by name as File, Open does once its dialog has given the
+    // name: the save prompt first when the open table is modified, then the
+    // same loading and error boxes.
+    void OpenFile(const QString& fileName);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateComponents();
@@ -60,6 +71,9 @@ private:
     void UpdateControls();
     void UpdateEditCommands();
     void ExitMenuItemClick();
+    // Shows a passing message where the file name is; the next UpdateControls
+    // shows the file name again, and so does an empty text.
+    void ShowStatusMessage(const QString& text);
     void DBStringGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void DBStringGridKeyDown(int& key, Qt::KeyboardModifiers shift);
     void DBStringGridKeyUp(int& key, Qt::KeyboardModifiers shift);
@@ -90,6 +104,8 @@ private:
     void DBStringGridDrawCell(TStringGrid& sender, int col, int row, const TRect& rect,
                               TGridDrawState state);
     void DBStringGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // Marks a row as a click in a fixed column does.
+    void MarkRow(int row);
     void RedrawCell(TStringGrid* grid, int col, int row);
     void RedrawRow(TStringGrid* grid, int row);
     void RedrawCol(TStringGrid* grid, int col);
@@ -106,6 +122,19 @@ private:
     void ModifyPopupMenuItemClick();
     void MarkModified();
 
+    // Finding cells and going to a row (MainFormFind.cpp)
+    void FindMenuItemClick();
+    void FindNextMenuItemClick();
+    void FindPreviousMenuItemClick();
+    void FindBarSubmitted();
+    void FindBarClosed();
+    // Makes the next matching cell current; false when there is none.
+    bool FindCell(FindDirection direction);
+    void GoToRowMenuItemClick();
+
+    // Dropping a file on the window (MainFormDrop.cpp)
+    void OpenDroppedFiles(const QList<QUrl>& urls);
+
     // Game database tools (MainFormTools.cpp)
     void CompileMenuItemClick();
     void TestMenuItemClick();
@@ -116,16 +145,23 @@ private:
 
     DialogService& m_dialogs;
     MainFormState m_state;
+    // Where the last search matched, and the current cell it left: a match in
+    // a fixed cell makes the nearest data cell current, and the next search
+    // goes on from the match as long as that cell is still current.
+    TGridCoord m_foundCell{-1, -1};
+    TGridCoord m_foundCurrent{-1, -1};
     std::unique_ptr<TableFileWriter> m_tableWriter;
 
     TStringGrid* DBStringGrid = nullptr;
     TStatusBar* StatusBar = nullptr;
+    FindBar* DBFindBar = nullptr;
     TOpenDialog OpenDBDialog;
     TSaveDialog SaveDBDialog;
     TFontDialog DBFontDialog;
     QMenu* DBStringGridPopupMenu = nullptr;
     TFormModify* FormModify = nullptr;
     TFormEdit* FormEdit = nullptr;
+    TFormGoToRow* FormGoToRow = nullptr;
 
     QAction* OpenMenuItem = nullptr;
     QAction* SaveMenuItem = nullptr;
@@ -133,6 +169,10 @@ private:
     QAction* ExitMenuItem = nullptr;
     QAction* EditCellMenuItem = nullptr;
     QAction* ModifyMenuItem = nullptr;
+    QAction* FindMenuItem = nullptr;
+    QAction* FindNextMenuItem = nullptr;
+    QAction* FindPreviousMenuItem = nullptr;
+    QAction* GoToRowMenuItem = nullptr;
     QAction* FontMenuItem = nullptr;
     QAction* CrossLinesMenuItem = nullptr;
     QAction* CompileMenuItem = nullptr;

@@ -12,6 +12,14 @@ void TFormMain::OpenMenuItemClick()
     LoadDatabase();
 }
 
+void TFormMain::OpenFile(const QString& fileName)
+{
+    if (m_state.DatabaseLoaded && m_state.DatabaseModified && AskSaveDatabase() == mrCancel)
+        return;
+    OpenDBDialog.FileName = fileName;
+    LoadDatabase();
+}
+
 bool TFormMain::LoadDatabase()
 {
     CloseDatabase();
@@ -58,6 +66,7 @@ void TFormMain::NumberRowsAndCols()
 void TFormMain::CloseDatabase()
 {
     ClearGrid(*DBStringGrid);
+    m_foundCell = m_foundCurrent = {-1, -1};
     m_state.DatabaseLoaded = false;
     m_state.DatabaseModified = false;
     UpdateControls();
