@@ -173,6 +173,9 @@ private slots:
         QTest::newRow("only as part of a cell")
             << QStringLiteral("bogen") << FindOptions{false, true};
         QTest::newRow("empty text") << QString() << FindOptions{};
+        QTest::newRow("only across two cells") << QStringLiteral("wolffrost") << FindOptions{};
+        QTest::newRow("only across two cells, case matched")
+            << QStringLiteral("Wolffrost") << FindOptions{true};
     }
     void findsNothing()
     {

@@ -17,7 +17,7 @@ char16_t FoldedChar(unsigned char byte, bool matchCase)
 } // namespace
 
 CellFinder::CellFinder(const QString& text, FindOptions options)
-    : m_wholeCell(options.WholeCell), m_searchable(!text.isEmpty())
+    : m_matchCase(options.MatchCase), m_wholeCell(options.WholeCell), m_searchable(!text.isEmpty())
 {
     // Every byte maps to the first byte that folds to the same character, so
     // two bytes match exactly when their folded characters are equal.
@@ -52,11 +52,25 @@ bool CellFinder::Matches(std::string_view cell) const
 {
     if (!m_searchable || cell.size() < m_needle.size())
         return false;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(cell.data());
     if (m_wholeCell)
-        return cell.size() == m_needle.size() && MatchesAt(bytes);
+        return cell.size() == m_needle.size() &&
+               MatchesAt(reinterpret_cast<const unsigned char*>(cell.data()));
+    return Contains(cell);
+}
+
+bool CellFinder::Contains(std::string_view text) const
+{
+    if (text.size() < m_needle.size())
+        return false;
+    if (m_matchCase) {
+        // The needle is the cells' own bytes then; find() scans them fastest.
+        const std::string_view needle(reinterpret_cast<const char*>(m_needle.data()),
+                                      m_needle.size());
+        return text.find(needle) != std::string_view::npos;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const unsigned char first = m_needle.front();
-    const std::size_t lastStart = cell.size() - m_needle.size();
+    const std::size_t lastStart = text.size() - m_needle.size();
     for (std::size_t i = 0; i <= lastStart; ++i) {
         if (m_fold[bytes[i]] == first && MatchesAt(bytes + i))
             return true;
@@ -67,6 +81,10 @@ bool CellFinder::Matches(std::string_view cell) const
 int CellFinder::FindInRow(const GridData& data, int row, int first, int last,
                           FindDirection direction) const
 {
+    // A cell that matches is a part of its row's text, so one look at the
+    // whole row passes over most rows without taking their cells apart.
+    if (!Contains(data.Row(row).Text()))
+        return -1;
     // Cells past the stored ones are empty and match nothing.
     last = std::min(last, std::min(data.Row(row).CellCount(), data.ColCount()) - 1);
     if (direction == FindDirection::Forward) {

@@ -41,6 +41,8 @@ public:
 
 private:
     bool MatchesAt(const unsigned char* bytes) const;
+    // Whether the text holds the search text anywhere.
+    bool Contains(std::string_view text) const;
     // The column of the first match in columns [first, last] of the row, in
     // the order of the direction; -1 when there is none.
     int FindInRow(const GridData& data, int row, int first, int last,
@@ -48,6 +50,7 @@ private:
 
     std::array<unsigned char, 256> m_fold{};
     std::vector<unsigned char> m_needle; // folded bytes
+    bool m_matchCase;
     bool m_wholeCell;
     bool m_searchable; // the text is not empty and every character has a byte
 };

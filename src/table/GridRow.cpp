@@ -35,6 +35,12 @@ std::string_view GridRow::Cell(int col) const
     return {Bytes() + begin, End(col) - begin};
 }
 
+std::string_view GridRow::Text() const
+{
+    const int count = CellCount();
+    return count == 0 ? std::string_view() : std::string_view(Bytes(), End(count - 1));
+}
+
 void GridRow::Assign(std::span<const std::string_view> cells)
 {
     std::size_t count = cells.size();

@@ -20,6 +20,9 @@ public:
     // Number of stored cells; cells at or beyond it are empty.
     int CellCount() const { return static_cast<int>(Header() >> 1); }
     std::string_view Cell(int col) const;
+    // Every stored cell's bytes, one cell after the other with nothing
+    // between them: one look at a whole row for a search.
+    std::string_view Text() const;
 
     // Replaces all cells: cells[i] becomes column i.
     void Assign(std::span<const std::string_view> cells);
