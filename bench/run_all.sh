@@ -25,3 +25,5 @@ echo "== Modify"
 build-bench/bench/bench_modify 2>/dev/null
 echo "== Cross lines"
 build-bench/bench/bench_crosslines 2>/dev/null
+echo "== Find Next (M)"
+build-bench/bench/bench_find "$data/M.tsv" 2>/dev/null

@@ -138,6 +138,17 @@ private slots:
         QVERIFY(data.Cell(3, 1) == "alpha");
     }
 
+    void aRowsTextIsItsCellsOneAfterTheOther()
+    {
+        GridData data(5, 3, 1, 1);
+        const std::string big(70000, 'b');
+        data.AssignRow(1, std::vector<std::string_view>{"", "ab", "", "c"});
+        data.AssignRow(2, std::vector<std::string_view>{"x", big, "y"});
+        QVERIFY(data.Row(1).Text() == "abc");
+        QVERIFY(data.Row(2).Text() == "x" + big + "y");
+        QVERIFY(data.Row(0).Text().empty());
+    }
+
     void cellsBeyondTheGridAreEmpty()
     {
         GridData data(3, 3, 1, 1);

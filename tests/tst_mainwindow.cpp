@@ -23,7 +23,8 @@ private slots:
             QVERIFY2(harness.Action(name).isEnabled(), name);
         for (const char* name :
              {"SaveMenuItem", "SaveAsMenuItem", "FontMenuItem", "EditCellMenuItem",
-              "ModifyMenuItem", "EditCellPopupMenuItem", "ModifyPopupMenuItem"})
+              "ModifyMenuItem", "EditCellPopupMenuItem", "ModifyPopupMenuItem", "FindMenuItem",
+              "FindNextMenuItem", "FindPreviousMenuItem", "GoToRowMenuItem"})
             QVERIFY2(!harness.Action(name).isEnabled(), name);
         QVERIFY(harness.Action("CrossLinesMenuItem").isChecked());
         QCOMPARE(harness.PanelText(0), QString());
@@ -61,6 +62,10 @@ private slots:
             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
         row("EditCellPopupMenuItem", "&Edit Cell...", QKeySequence());
         row("ModifyPopupMenuItem", "&Modify...", QKeySequence());
+        row("FindMenuItem", "&Find...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+        row("FindNextMenuItem", "Find &Next", QKeySequence(Qt::Key_F3));
+        row("FindPreviousMenuItem", "Find &Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3));
+        row("GoToRowMenuItem", "&Go to Row...", QKeySequence(Qt::CTRL | Qt::Key_G));
     }
     void shortcutsAndCaptions()
     {

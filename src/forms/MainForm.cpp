@@ -4,7 +4,9 @@
 #include "CellChangesCommand.h"
 #include "DesignFont.h"
 #include "EditForm.h"
+#include "FindBar.h"
 #include "GameFiles.h"
+#include "GoToRowForm.h"
 #include "ModifyForm.h"
 #include "PathShortening.h"
 #include "ProgramInfo.h"
@@ -51,6 +53,7 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
     move(188, 129);
     resize(698, 507);
     setMinimumSize(250, 150);
+    setAcceptDrops(true);
     CreateComponents();
     m_cellWriter = std::make_unique<CellChangeWriter>(*DBStringGrid);
     connect(m_history, &UndoHistory::Changed, this, &TFormMain::HistoryChanged);
@@ -65,6 +68,7 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
         },
         this);
     FormEdit = new TFormEdit(m_dialogs, this);
+    FormGoToRow = new TFormGoToRow(this);
 }
 
 TFormMain::~TFormMain() = default;
@@ -114,6 +118,13 @@ void TFormMain::CreateComponents()
     DBStringGrid->OnKeyPress = [this](char& key) { DBStringGridKeyPress(key); };
     DBStringGrid->OnDblClick = [this] { DBStringGridDblClick(); };
     layout->addWidget(DBStringGrid, 1);
+
+    DBFindBar = new FindBar(client);
+    DBFindBar->setVisible(false);
+    connect(DBFindBar, &FindBar::Submitted, this, &TFormMain::FindBarSubmitted);
+    connect(DBFindBar, &FindBar::FindRequested, this, &TFormMain::FindCell);
+    connect(DBFindBar, &FindBar::Closed, this, &TFormMain::FindBarClosed);
+    layout->addWidget(DBFindBar);
 
     StatusBar = new TStatusBar(client);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -172,23 +183,33 @@ void TFormMain::CreateMenus()
          {"N3"},
          {"ExitMenuItem", QStringLiteral("E&xit"), Key(), &ExitMenuItem,
           &TFormMain::ExitMenuItemClick}});
-    AddCommands(AddMenu("EditMenuItem", QStringLiteral("&Edit")),
-                {{"EditCellMenuItem", QStringLiteral("&Edit Cell..."), Key(Qt::CTRL | Qt::Key_E),
-                  &EditCellMenuItem, &TFormMain::EditCellMenuItemClick},
-                 {"ModifyMenuItem", QStringLiteral("&Modify..."), Key(Qt::CTRL | Qt::Key_M),
-                  &ModifyMenuItem, &TFormMain::ModifyMenuItemClick},
-                 {"N5"},
-                 {"UndoMenuItem", QStringLiteral("&Undo"), Key(Qt::CTRL | Qt::Key_Z), &UndoMenuItem,
-                  &TFormMain::UndoMenuItemClick},
-                 {"RedoMenuItem", QStringLiteral("&Redo"), Key(Qt::CTRL | Qt::Key_Y), &RedoMenuItem,
-                  &TFormMain::RedoMenuItemClick},
-                 {"N7"},
-                 {"CopyMenuItem", QStringLiteral("&Copy"), Key(Qt::CTRL | Qt::Key_C), &CopyMenuItem,
-                  &TFormMain::CopyMenuItemClick},
-                 {"PasteMenuItem", QStringLiteral("&Paste"), Key(Qt::CTRL | Qt::Key_V),
-                  &PasteMenuItem, &TFormMain::PasteMenuItemClick},
-                 {"DeleteMenuItem", QStringLiteral("&Delete"), Key(Qt::Key_Delete), &DeleteMenuItem,
-                  &TFormMain::DeleteMenuItemClick}});
+    AddCommands(
+        AddMenu("EditMenuItem", QStringLiteral("&Edit")),
+        {{"EditCellMenuItem", QStringLiteral("&Edit Cell..."), Key(Qt::CTRL | Qt::Key_E),
+          &EditCellMenuItem, &TFormMain::EditCellMenuItemClick},
+         {"ModifyMenuItem", QStringLiteral("&Modify..."), Key(Qt::CTRL | Qt::Key_M),
+          &ModifyMenuItem, &TFormMain::ModifyMenuItemClick},
+         {"N5"},
+         {"UndoMenuItem", QStringLiteral("&Undo"), Key(Qt::CTRL | Qt::Key_Z), &UndoMenuItem,
+          &TFormMain::UndoMenuItemClick},
+         {"RedoMenuItem", QStringLiteral("&Redo"), Key(Qt::CTRL | Qt::Key_Y), &RedoMenuItem,
+          &TFormMain::RedoMenuItemClick},
+         {"N7"},
+         {"CopyMenuItem", QStringLiteral("&Copy"), Key(Qt::CTRL | Qt::Key_C), &CopyMenuItem,
+          &TFormMain::CopyMenuItemClick},
+         {"PasteMenuItem", QStringLiteral("&Paste"), Key(Qt::CTRL | Qt::Key_V), &PasteMenuItem,
+          &TFormMain::PasteMenuItemClick},
+         {"DeleteMenuItem", QStringLiteral("&Delete"), Key(Qt::Key_Delete), &DeleteMenuItem,
+          &TFormMain::DeleteMenuItemClick},
+         {"N9"},
+         {"FindMenuItem", QStringLiteral("&Find..."), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+          &FindMenuItem, &TFormMain::FindMenuItemClick},
+         {"FindNextMenuItem", QStringLiteral("Find &Next"), Key(Qt::Key_F3), &FindNextMenuItem,
+          &TFormMain::FindNextMenuItemClick},
+         {"FindPreviousMenuItem", QStringLiteral("Find &Previous"), Key(Qt::SHIFT | Qt::Key_F3),
+          &FindPreviousMenuItem, &TFormMain::FindPreviousMenuItemClick},
+         {"GoToRowMenuItem", QStringLiteral("&Go to Row..."), Key(Qt::CTRL | Qt::Key_G),
+          &GoToRowMenuItem, &TFormMain::GoToRowMenuItemClick}});
     RedoMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_Y), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     CopyMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_C), Key(Qt::CTRL | Qt::Key_Insert)});
     PasteMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_V), Key(Qt::SHIFT | Qt::Key_Insert)});
@@ -252,6 +273,8 @@ void TFormMain::UpdateControls()
     SaveMenuItem->setEnabled(m_state.DatabaseLoaded && m_state.DatabaseModified);
     SaveAsMenuItem->setEnabled(m_state.DatabaseLoaded);
     FontMenuItem->setEnabled(m_state.DatabaseLoaded);
+    for (QAction* action : {FindMenuItem, FindNextMenuItem, FindPreviousMenuItem, GoToRowMenuItem})
+        action->setEnabled(m_state.DatabaseLoaded);
     UpdateEditCommands();
     UpdateHistoryCommands();
     CompileMenuItem->setEnabled(
@@ -315,6 +338,14 @@ void TFormMain::closeEvent(QCloseEvent* event)
 void TFormMain::ExitMenuItemClick()
 {
     close();
+}
+
+void TFormMain::ShowStatusMessage(const QString& text)
+{
+    if (text.isEmpty())
+        UpdateControls();
+    else
+        StatusBar->SetPanelText(FileNamePanel, text);
 }
 
 void TFormMain::DBStringGridMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)

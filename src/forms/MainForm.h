@@ -1,11 +1,13 @@
 #pragma once
 
+#include "CellFinder.h"
 #include "DialogService.h"
 #include "GridTypes.h"
 #include "KnownFileVersion.h"
 #include "MainFormState.h"
 
 #include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <cstddef>
 #include <initializer_list>
@@ -14,9 +16,12 @@
 
 class CellChangeWriter;
 class CellChanges;
+class FindBar;
 class QAction;
 class QMenu;
+class QUrl;
 class TFormEdit;
+class TFormGoToRow;
 class TFormModify;
 class TStatusBar;
 class TStringGrid;
@@ -44,10 +49,16 @@ public:
     void SetUndoByteLimit(std::size_t bytes);
     // Bytes held by the undo history's steps.
     std::size_t UndoByteSize() const;
+    // Opens a table by name as File, Open does once its dialog has given the
+    // name: the save prompt first when the open table is modified, then the
+    // same loading and error boxes.
+    void OpenFile(const QString& fileName);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateComponents();
@@ -70,6 +81,9 @@ private:
     void UpdateControls();
     void UpdateEditCommands();
     void ExitMenuItemClick();
+    // Shows a passing message where the file name is; the next UpdateControls
+    // shows the file name again, and so does an empty text.
+    void ShowStatusMessage(const QString& text);
     void DBStringGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void DBStringGridKeyDown(int& key, Qt::KeyboardModifiers shift);
     void DBStringGridKeyUp(int& key, Qt::KeyboardModifiers shift);
@@ -102,6 +116,8 @@ private:
     void DBStringGridDrawCell(TStringGrid& sender, int col, int row, const TRect& rect,
                               TGridDrawState state);
     void DBStringGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // Marks a row as a click in a fixed column does.
+    void MarkRow(int row);
     void RedrawCell(TStringGrid* grid, int col, int row);
     void RedrawRow(TStringGrid* grid, int row);
     void RedrawCol(TStringGrid* grid, int col);
@@ -140,6 +156,19 @@ private:
     void ForgetChanges();
     void DrawChangeMark(TCanvas& canvas, const TRect& rect);
 
+    // Finding cells and going to a row (MainFormFind.cpp)
+    void FindMenuItemClick();
+    void FindNextMenuItemClick();
+    void FindPreviousMenuItemClick();
+    void FindBarSubmitted();
+    void FindBarClosed();
+    // Makes the next matching cell current; false when there is none.
+    bool FindCell(FindDirection direction);
+    void GoToRowMenuItemClick();
+
+    // Dropping a file on the window (MainFormDrop.cpp)
+    void OpenDroppedFiles(const QList<QUrl>& urls);
+
     // Game database tools (MainFormTools.cpp)
     void CompileMenuItemClick();
     void TestMenuItemClick();
@@ -150,6 +179,11 @@ private:
 
     DialogService& m_dialogs;
     MainFormState m_state;
+    // Where the last search matched, and the current cell it left: a match in
+    // a fixed cell makes the nearest data cell current, and the next search
+    // goes on from the match as long as that cell is still current.
+    TGridCoord m_foundCell{-1, -1};
+    TGridCoord m_foundCurrent{-1, -1};
     std::unique_ptr<TableFileWriter> m_tableWriter;
     KnownFileVersion m_tableFileVersion; // of the file last loaded or saved
     std::unique_ptr<CellChangeWriter> m_cellWriter;
@@ -160,12 +194,14 @@ private:
 
     TStringGrid* DBStringGrid = nullptr;
     TStatusBar* StatusBar = nullptr;
+    FindBar* DBFindBar = nullptr;
     TOpenDialog OpenDBDialog;
     TSaveDialog SaveDBDialog;
     TFontDialog DBFontDialog;
     QMenu* DBStringGridPopupMenu = nullptr;
     TFormModify* FormModify = nullptr;
     TFormEdit* FormEdit = nullptr;
+    TFormGoToRow* FormGoToRow = nullptr;
 
     QAction* OpenMenuItem = nullptr;
     QAction* SaveMenuItem = nullptr;
@@ -178,6 +214,10 @@ private:
     QAction* CopyMenuItem = nullptr;
     QAction* PasteMenuItem = nullptr;
     QAction* DeleteMenuItem = nullptr;
+    QAction* FindMenuItem = nullptr;
+    QAction* FindNextMenuItem = nullptr;
+    QAction* FindPreviousMenuItem = nullptr;
+    QAction* GoToRowMenuItem = nullptr;
     QAction* FontMenuItem = nullptr;
     QAction* CrossLinesMenuItem = nullptr;
     QAction* ShowChangesMenuItem = nullptr;

@@ -15,6 +15,14 @@ void TFormMain::OpenMenuItemClick()
     LoadDatabase();
 }
 
+void TFormMain::OpenFile(const QString& fileName)
+{
+    if (m_state.DatabaseLoaded && m_state.DatabaseModified && AskSaveDatabase() == mrCancel)
+        return;
+    OpenDBDialog.FileName = fileName;
+    LoadDatabase();
+}
+
 bool TFormMain::LoadDatabase()
 {
     CloseDatabase();
@@ -78,6 +86,7 @@ void TFormMain::CloseDatabase()
     ClearGrid(*DBStringGrid);
     m_history->Clear();
     ForgetChanges();
+    m_foundCell = m_foundCurrent = {-1, -1};
     m_state.DatabaseLoaded = false;
     m_state.DatabaseModified = false;
     UpdateControls();

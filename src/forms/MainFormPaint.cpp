@@ -98,14 +98,18 @@ void TFormMain::DBStringGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifi
         const int fixedRows = DBStringGrid->FixedRows();
         if (cell.Y < fixedRows && cell.X >= fixedCols)
             DBStringGrid->SetSelection({cell.X, fixedRows, cell.X, DBStringGrid->RowCount() - 1});
-        if (cell.X < fixedCols && cell.Y >= fixedRows) {
-            const int oldMarkedRow = m_state.MarkedRow;
-            m_state.MarkedRow = cell.Y;
-            RedrawRow(DBStringGrid, oldMarkedRow);
-            RedrawRow(DBStringGrid, cell.Y);
-        }
+        if (cell.X < fixedCols && cell.Y >= fixedRows)
+            MarkRow(cell.Y);
     }
     UpdateEditCommands();
+}
+
+void TFormMain::MarkRow(int row)
+{
+    const int oldMarkedRow = m_state.MarkedRow;
+    m_state.MarkedRow = row;
+    RedrawRow(DBStringGrid, oldMarkedRow);
+    RedrawRow(DBStringGrid, row);
 }
 
 void TFormMain::RedrawCell(TStringGrid* grid, int col, int row)

@@ -84,6 +84,15 @@ std::string_view GridRow::Cell(int col) const
     return {bytes + begin, static_cast<std::size_t>(End(layout, index) - begin)};
 }
 
+std::string_view GridRow::Text() const
+{
+    const Layout layout = ReadLayout();
+    if (layout.Count == 0)
+        return {};
+    const char* bytes = m_buffer.get() + layout.HeaderSize + EndSize(layout.Width) * layout.Count;
+    return {bytes, static_cast<std::size_t>(End(layout, layout.Count - 1))};
+}
+
 void GridRow::Assign(std::span<const std::string_view> cells, EndWidth minimumWidth)
 {
     std::size_t count = cells.size();

@@ -26,6 +26,9 @@ public:
     // Number of stored cells; cells at or beyond it are empty.
     int CellCount() const { return static_cast<int>(ReadLayout().Count); }
     std::string_view Cell(int col) const;
+    // Every stored cell's bytes, one cell after the other with nothing
+    // between them: one look at a whole row for a search.
+    std::string_view Text() const;
 
     // Replaces all cells (at most INT_MAX): cells[i] becomes column i. The
     // offsets are at least minimumWidth wide, which lets tests try the wide

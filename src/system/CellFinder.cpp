@@ -1,0 +1,136 @@
+#include "CellFinder.h"
+
+#include "GridData.h"
+#include "Win1252.h"
+
+#include <algorithm>
+
+namespace {
+
+// The case-folded character of a byte as Windows-1252 shows it.
+char16_t FoldedChar(unsigned char byte, bool matchCase)
+{
+    const QChar ch = DecodeWin1252(std::string_view(reinterpret_cast<const char*>(&byte), 1)).at(0);
+    return matchCase ? ch.unicode() : ch.toCaseFolded().unicode();
+}
+
+} // namespace
+
+CellFinder::CellFinder(const QString& text, FindOptions options)
+    : m_matchCase(options.MatchCase), m_wholeCell(options.WholeCell), m_searchable(!text.isEmpty())
+{
+    // Every byte maps to the first byte that folds to the same character, so
+    // two bytes match exactly when their folded characters are equal.
+    std::array<char16_t, 256> folded{};
+    for (int byte = 0; byte < 256; ++byte) {
+        folded[byte] = FoldedChar(static_cast<unsigned char>(byte), options.MatchCase);
+        const auto first = std::find(folded.begin(), folded.begin() + byte, folded[byte]);
+        m_fold[byte] = static_cast<unsigned char>(first - folded.begin());
+    }
+    for (const QChar ch : text) {
+        const char16_t key = options.MatchCase ? ch.unicode() : ch.toCaseFolded().unicode();
+        const auto byte = std::find(folded.begin(), folded.end(), key);
+        if (byte == folded.end()) {
+            // No cell byte reads as this character, so nothing can match.
+            m_searchable = false;
+            return;
+        }
+        m_needle.push_back(static_cast<unsigned char>(byte - folded.begin()));
+    }
+}
+
+bool CellFinder::MatchesAt(const unsigned char* bytes) const
+{
+    for (std::size_t i = 0; i < m_needle.size(); ++i) {
+        if (m_fold[bytes[i]] != m_needle[i])
+            return false;
+    }
+    return true;
+}
+
+bool CellFinder::Matches(std::string_view cell) const
+{
+    if (!m_searchable || cell.size() < m_needle.size())
+        return false;
+    if (m_wholeCell)
+        return cell.size() == m_needle.size() &&
+               MatchesAt(reinterpret_cast<const unsigned char*>(cell.data()));
+    return Contains(cell);
+}
+
+bool CellFinder::Contains(std::string_view text) const
+{
+    if (text.size() < m_needle.size())
+        return false;
+    if (m_matchCase) {
+        // The needle is the cells' own bytes then; find() scans them fastest.
+        const std::string_view needle(reinterpret_cast<const char*>(m_needle.data()),
+                                      m_needle.size());
+        return text.find(needle) != std::string_view::npos;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char first = m_needle.front();
+    const std::size_t lastStart = text.size() - m_needle.size();
+    for (std::size_t i = 0; i <= lastStart; ++i) {
+        if (m_fold[bytes[i]] == first && MatchesAt(bytes + i))
+            return true;
+    }
+    return false;
+}
+
+int CellFinder::FindInRow(const GridData& data, int row, int first, int last,
+                          FindDirection direction) const
+{
+    // A cell that matches is a part of its row's text, so one look at the
+    // whole row passes over most rows without taking their cells apart.
+    if (!Contains(data.Row(row).Text()))
+        return -1;
+    // Cells past the stored ones are empty and match nothing.
+    last = std::min(last, std::min(data.Row(row).CellCount(), data.ColCount()) - 1);
+    if (direction == FindDirection::Forward) {
+        for (int col = first; col <= last; ++col) {
+            if (Matches(data.Row(row).Cell(col)))
+                return col;
+        }
+    }
+    else {
+        for (int col = last; col >= first; --col) {
+            if (Matches(data.Row(row).Cell(col)))
+                return col;
+        }
+    }
+    return -1;
+}
+
+std::optional<FoundCell> CellFinder::Find(const GridData& data, TGridCoord from,
+                                          FindDirection direction) const
+{
+    if (!m_searchable || data.RowCount() <= 0 || data.ColCount() <= 0)
+        return std::nullopt;
+    const int lastCol = data.ColCount() - 1;
+    const int lastRow = data.RowCount() - 1;
+    from = {std::clamp(from.X, 0, lastCol), std::clamp(from.Y, 0, lastRow)};
+    const bool forward = direction == FindDirection::Forward;
+    const int step = forward ? 1 : -1;
+
+    // The rest of the start row, the rows up to the end, then around from
+    // the other end back to the start row and the start cell itself.
+    const int rest = forward ? FindInRow(data, from.Y, from.X + 1, lastCol, direction)
+                             : FindInRow(data, from.Y, 0, from.X - 1, direction);
+    if (rest >= 0)
+        return FoundCell{{rest, from.Y}, false};
+    const int rowCount = data.RowCount();
+    for (int i = 1; i < rowCount; ++i) {
+        const int row = from.Y + step * i;
+        const bool wrapped = row < 0 || row > lastRow;
+        const int wrappedRow = (row + rowCount) % rowCount;
+        const int col = FindInRow(data, wrappedRow, 0, lastCol, direction);
+        if (col >= 0)
+            return FoundCell{{col, wrappedRow}, wrapped};
+    }
+    const int start = forward ? FindInRow(data, from.Y, 0, from.X, direction)
+                              : FindInRow(data, from.Y, from.X, lastCol, direction);
+    if (start >= 0)
+        return FoundCell{{start, from.Y}, true};
+    return std::nullopt;
+}

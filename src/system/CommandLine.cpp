@@ -1,0 +1,43 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+CommandLine CommandLine::Parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Edits the tab-separated tables of the game's database."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("TABLE"), QStringLiteral("The table to open."),
+                                 QStringLiteral("[TABLE]"));
+
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        result.Kind = Action::Fail;
+        result.Output = parser.errorText() + QLatin1Char('\n');
+        return result;
+    }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        result.Kind = Action::Print;
+        result.Output = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.Kind = Action::Print;
+        result.Output = QCoreApplication::applicationName() + QLatin1Char(' ') +
+                        QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        return result;
+    }
+    const QStringList tables = parser.positionalArguments();
+    if (tables.size() > 1) {
+        result.Kind = Action::Fail;
+        result.Output = QStringLiteral("Give one table at most.\n");
+        return result;
+    }
+    if (!tables.isEmpty() && !tables.front().isEmpty())
+        result.TableFile = QFileInfo(tables.front()).absoluteFilePath();
+    return result;
+}

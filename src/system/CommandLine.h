@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program's arguments ask for: `DravelEditor [TABLE]`, --help and
+// --version. Help and version texts use the application's name and version.
+struct CommandLine {
+    enum class Action {
+        Run,   // start the editor, opening TableFile when it is not empty
+        Print, // print Output and exit successfully
+        Fail,  // print Output as an error and exit with a failure
+    };
+
+    Action Kind = Action::Run;
+    QString TableFile; // absolute, from the current directory
+    QString Output;
+
+    // arguments as QCoreApplication::arguments() gives them, program first.
+    static CommandLine Parse(const QStringList& arguments);
+};

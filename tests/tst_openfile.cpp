@@ -1,0 +1,264 @@
+#include "CommandLine.h"
+#include "MainForm.h"
+#include "MainFormHarness.h"
+#include "TStringGrid.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QProcess>
+#include <QTest>
+#include <QUrl>
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+namespace {
+
+const QByteArray Wolves = "Name\tHP\r\nWolf\t10\r\n";
+const QByteArray Goblins = "Name\tHP\r\nGoblin\t5\r\nOrk\t9\r\n";
+
+QByteArray FirstName(MainFormHarness& harness)
+{
+    const std::string_view text = harness.Grid().Cells(1, 2);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Drops the files on the main window as a file manager would, and lets the
+// window answer the drop.
+void Drop(MainFormHarness& harness, const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&harness.Form(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&harness.Form(), &drop);
+    QVERIFY(drop.isAccepted());
+    QCoreApplication::sendPostedEvents();
+}
+
+QString RunEditor(const QStringList& arguments, int& exitCode)
+{
+    QProcess editor;
+    editor.setProcessChannelMode(QProcess::SeparateChannels);
+    editor.start(QStringLiteral(DRAVEL_EDITOR_PATH), arguments);
+    if (!editor.waitForFinished(30000))
+        return QStringLiteral("<did not finish>");
+    exitCode = editor.exitCode();
+    return QString::fromLocal8Bit(editor.readAllStandardOutput() + editor.readAllStandardError());
+}
+
+} // namespace
+
+// Opening a table from outside the window: the command line and a file
+// dropped on the window, both as File, Open opens.
+class TestOpenFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Skarrow Dravel Editor"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("9.8"));
+    }
+
+    void commandLineArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<CommandLine::Action>("action");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("output"); // a part of it
+        const QString program = QStringLiteral("DravelEditor");
+        QTest::newRow("nothing") << QStringList{program} << CommandLine::Action::Run << QString()
+                                 << QString();
+        QTest::newRow("a table") << QStringList{program, QStringLiteral("Res/items.txt")}
+                                 << CommandLine::Action::Run
+                                 << QDir::current().absoluteFilePath(
+                                        QStringLiteral("Res/items.txt"))
+                                 << QString();
+        QTest::newRow("an absolute table")
+            << QStringList{program, QStringLiteral("/t/a b.txt")} << CommandLine::Action::Run
+            << QStringLiteral("/t/a b.txt") << QString();
+        QTest::newRow("version") << QStringList{program, QStringLiteral("--version")}
+                                 << CommandLine::Action::Print << QString()
+                                 << QStringLiteral("Skarrow Dravel Editor 9.8\n");
+        QTest::newRow("help") << QStringList{program, QStringLiteral("--help")}
+                              << CommandLine::Action::Print << QString()
+                              << QStringLiteral("[TABLE]");
+        QTest::newRow("help with Qt's options")
+            << QStringList{program, QStringLiteral("--help-all")} << CommandLine::Action::Print
+            << QString() << QStringLiteral("[TABLE]");
+        QTest::newRow("two tables")
+            << QStringList{program, QStringLiteral("a.txt"), QStringLiteral("b.txt")}
+            << CommandLine::Action::Fail << QString() << QStringLiteral("one table");
+        QTest::newRow("an unknown option")
+            << QStringList{program, QStringLiteral("--frost")} << CommandLine::Action::Fail
+            << QString() << QStringLiteral("frost");
+    }
+    void commandLineArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(CommandLine::Action, action);
+        QFETCH(QString, table);
+        QFETCH(QString, output);
+        const CommandLine commandLine = CommandLine::Parse(arguments);
+        QCOMPARE(commandLine.Kind, action);
+        QCOMPARE(commandLine.TableFile, table);
+        QVERIFY2(commandLine.Output.contains(output), qPrintable(commandLine.Output));
+        QCOMPARE(commandLine.Output.isEmpty(), output.isEmpty());
+    }
+
+    void theEditorPrintsItsVersionAndHelp_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                                 << QStringLiteral("Skarrow Dravel Editor ");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                              << QStringLiteral("[TABLE]");
+        QTest::newRow("two tables") << QStringList{QStringLiteral("a"), QStringLiteral("b")} << 1
+                                    << QStringLiteral("one table");
+    }
+    void theEditorPrintsItsVersionAndHelp()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        int code = -1;
+        const QString printed = RunEditor(arguments, code);
+        QVERIFY2(printed.contains(output), qPrintable(printed));
+        QCOMPARE(code, exitCode);
+    }
+
+    void openingByNameWorksAsFileOpen_data()
+    {
+        QTest::addColumn<QString>("name"); // in the game's database folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a good table") << QStringLiteral("wolves.txt") << QString();
+        QTest::newRow("a missing table")
+            << QStringLiteral("gone.txt") << QStringLiteral("Error opening file!");
+        QTest::newRow("a folder") << QStringLiteral("folder")
+                                  << QStringLiteral("Error opening file!");
+        QTest::newRow("a file that fails to read")
+            << QStringLiteral("/proc/self/mem") << QStringLiteral("Error reading from file!");
+    }
+    void openingByNameWorksAsFileOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        MainFormHarness harness;
+        harness.Game.WriteTable(QStringLiteral("wolves.txt"), Wolves);
+        QDir().mkpath(harness.Game.DatabaseDir() + QStringLiteral("folder"));
+        const QString path = QDir(harness.Game.DatabaseDir()).absoluteFilePath(name);
+        if (message.isEmpty() == false)
+            harness.Dialogs.AnswerMessage(mrOk);
+        harness.Form().OpenFile(path);
+        QCOMPARE(harness.Dialogs.Messages(),
+                 message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(harness.Form().State().DatabaseLoaded, message.isEmpty());
+        QCOMPARE(harness.Grid().isHidden(), !message.isEmpty());
+        if (message.isEmpty()) {
+            QCOMPARE(harness.Form().CurrentFileName(), path);
+            QCOMPARE(harness.PanelText(1), QDir::toNativeSeparators(path));
+            QCOMPARE(FirstName(harness), QByteArray("Wolf"));
+        }
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    // The name given becomes the one File, Open proposes next, as a name
+    // chosen in its dialog does.
+    void fileOpenProposesTheNameGiven()
+    {
+        MainFormHarness harness;
+        const QString path = harness.Game.WriteTable(QStringLiteral("wolves.txt"), Wolves);
+        harness.Form().OpenFile(path);
+        harness.Dialogs.AnswerOpen(std::nullopt);
+        harness.Action("OpenMenuItem").trigger();
+        QCOMPARE(harness.Dialogs.Asked.back().text, path);
+    }
+
+    void aDroppedFileOpens()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Wolves);
+        const QString path = harness.Game.WriteTable(QStringLiteral("goblins.txt"), Goblins);
+        Drop(harness, {path});
+        QCOMPARE(harness.Form().CurrentFileName(), path);
+        QCOMPARE(FirstName(harness), QByteArray("Goblin"));
+        QVERIFY(harness.Dialogs.Messages().isEmpty());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    void dropsThatAreNotOneFileAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two files")
+            << QStringList{QStringLiteral("goblins.txt"), QStringLiteral("table.txt")}
+            << QStringLiteral("Drop one table file at a time.");
+        QTest::newRow("a folder") << QStringList{QString()}
+                                  << QStringLiteral("A folder cannot be opened as a table.");
+    }
+    void dropsThatAreNotOneFileAreRefused()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, message);
+        MainFormHarness harness;
+        const QString open = harness.OpenTable(Wolves);
+        harness.Game.WriteTable(QStringLiteral("goblins.txt"), Goblins);
+        QStringList paths;
+        for (const QString& name : names)
+            paths << harness.Game.DatabaseDir() + name;
+        harness.Dialogs.AnswerMessage(mrOk);
+        Drop(harness, paths);
+        QCOMPARE(harness.Dialogs.Messages(), QStringList{message});
+        QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
+        QCOMPARE(harness.Form().CurrentFileName(), open);
+        QCOMPARE(FirstName(harness), QByteArray("Wolf"));
+        QVERIFY(harness.Form().State().DatabaseLoaded);
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    void aModifiedTableIsOfferedForSavingFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("cancel keeps the table") << int(mrCancel) << false;
+        QTest::newRow("no gives the changes up") << int(mrNo) << true;
+    }
+    void aModifiedTableIsOfferedForSavingFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, opened);
+        for (const bool byDrop : {true, false}) {
+            MainFormHarness harness;
+            const QString open = harness.OpenTable(Wolves);
+            harness.EditCurrentCell(QStringLiteral("11"));
+            const QString path = harness.Game.WriteTable(QStringLiteral("goblins.txt"), Goblins);
+            harness.Dialogs.AnswerMessage(answer);
+            if (byDrop)
+                Drop(harness, {path});
+            else
+                harness.Form().OpenFile(path);
+            QCOMPARE(harness.Dialogs.Messages(),
+                     QStringList{QStringLiteral("Save current database?")});
+            QCOMPARE(harness.Form().CurrentFileName(), opened ? path : open);
+            QCOMPARE(FirstName(harness), QByteArray(opened ? "Goblin" : "Wolf"));
+            QCOMPARE(harness.Form().State().DatabaseModified, !opened);
+            QCOMPARE(GameDirectory::ReadFile(open), Wolves);
+            QVERIFY(harness.Dialogs.Errors.isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TestOpenFile)
+#include "tst_openfile.moc"
