@@ -3,13 +3,31 @@
 #include "TStringGrid.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <functional>
+
+namespace {
+
+QByteArray CellOf(const TStringGrid& grid, int col, int row)
+{
+    const std::string_view cell = grid.Cells(col, row);
+    return QByteArray(cell.data(), qsizetype(cell.size()));
+}
+
+} // namespace
 
 // Start-up, the command state and the status bar of the main window.
 class TestMainWindow : public QObject {
     Q_OBJECT
+
+    // Values 1 to 4 in column 2 from row 2 on, which is the first data cell.
+    static constexpr const char* ValueTable = "Name\tValue\r\nA\t1\r\nB\t2\r\nC\t3\r\nD\t4\r\n";
 
 private slots:
     void startsWithNoTableInACompleteGameDirectory()
@@ -146,6 +164,69 @@ private slots:
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
                           QPoint(first.Left + 2, first.Top + 2));
         QVERIFY(harness.Action("EditCellMenuItem").isEnabled());
+    }
+
+    void keysReachTheGridAfterEveryLoadAndDialog_data()
+    {
+        QTest::addColumn<std::function<void(MainFormHarness&)>>("before");
+        QTest::newRow("one load") << std::function<void(MainFormHarness&)>([](MainFormHarness&) {});
+        QTest::newRow("two loads in a row")
+            << std::function<void(MainFormHarness&)>([](MainFormHarness& harness) {
+                   harness.OpenTable(ValueTable, QStringLiteral("again.txt"));
+               });
+        QTest::newRow("font dialog")
+            << std::function<void(MainFormHarness&)>([](MainFormHarness& harness) {
+                   harness.Dialogs.AnswerFont([](TFontDialog&) { return true; });
+                   harness.Action("FontMenuItem").trigger();
+               });
+        QTest::newRow("font dialog applied, then cancelled")
+            << std::function<void(MainFormHarness&)>([](MainFormHarness& harness) {
+                   harness.Dialogs.AnswerFont([](TFontDialog& dialog) {
+                       dialog.OnApply();
+                       return false;
+                   });
+                   harness.Action("FontMenuItem").trigger();
+               });
+        QTest::newRow("failed load, then a load")
+            << std::function<void(MainFormHarness&)>([](MainFormHarness& harness) {
+                   harness.Dialogs.AnswerOpen(harness.Game.DatabaseDir() +
+                                              QStringLiteral("missing.txt"));
+                   harness.Dialogs.AnswerMessage(mrOk);
+                   harness.Action("OpenMenuItem").trigger();
+                   harness.OpenTable(ValueTable, QStringLiteral("again.txt"));
+               });
+    }
+    void keysReachTheGridAfterEveryLoadAndDialog()
+    {
+        QFETCH(std::function<void(MainFormHarness&)>, before);
+        MainFormHarness harness;
+        QVERIFY(QTest::qWaitForWindowActive(&harness.Form()));
+        harness.OpenTable(ValueTable);
+        before(harness);
+        QVERIFY(harness.Dialogs.AllAnswered());
+
+        // Real key events go to whatever has the window's focus.
+        QWindow* window = harness.Form().windowHandle();
+        QTest::keyClick(window, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(window, Qt::Key_Down, Qt::ShiftModifier);
+        harness.Dialogs.AnswerModal([](QDialog& form) {
+            form.findChild<QComboBox*>(QStringLiteral("OperationTypeComboBox"))->setCurrentIndex(0);
+            form.findChild<QLineEdit*>(QStringLiteral("ValueLabeledEdit"))
+                ->setText(QStringLiteral("2"));
+            form.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+            return form.result();
+        });
+        harness.Action("ModifyMenuItem").trigger();
+
+        const TStringGrid& grid = harness.Grid();
+        QCOMPARE(CellOf(grid, 2, 2), QByteArray("2"));
+        QCOMPARE(CellOf(grid, 2, 3), QByteArray("4"));
+        QCOMPARE(CellOf(grid, 2, 4), QByteArray("6"));
+        QCOMPARE(CellOf(grid, 2, 5), QByteArray("4"));
+
+        // The dialog gave the focus back too: the next key moves the current cell.
+        QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(grid.Row(), 5);
     }
 
     void exitClosesTheWindowWhenNothingIsModified()

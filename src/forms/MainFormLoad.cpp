@@ -33,6 +33,8 @@ bool TFormMain::LoadDatabase()
     NumberRowsAndCols();
     AutoSizeGrid(*DBStringGrid);
     DBStringGrid->setVisible(true);
+    // Nothing else gives a grid shown again the keyboard focus.
+    DBStringGrid->setFocus(Qt::OtherFocusReason);
     m_state.DatabaseLoaded = true;
     m_state.DatabaseModified = false;
     m_state.MarkedRow = -1;

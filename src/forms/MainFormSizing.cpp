@@ -30,6 +30,9 @@ void TFormMain::AutoSizeGrid(TStringGrid& grid)
             FitCell(grid, measure, col, row);
     }
     grid.setVisible(wasVisible);
+    // Hiding took the keyboard focus away.
+    if (wasVisible)
+        grid.setFocus(Qt::OtherFocusReason);
 }
 
 void TFormMain::FitCell(TStringGrid& grid, const TextMeasure& measure, int col, int row)
