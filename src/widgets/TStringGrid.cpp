@@ -149,11 +149,15 @@ void TStringGrid::SetRowHeights(int row, int height)
     LayoutChanged();
 }
 
+TGridCoord TStringGrid::ClampedTopLeft(TGridCoord topLeft) const
+{
+    return {std::clamp(topLeft.X, FixedCols(), std::max(FixedCols(), MaxTopLeftCol())),
+            std::clamp(topLeft.Y, FixedRows(), std::max(FixedRows(), MaxTopLeftRow()))};
+}
+
 void TStringGrid::SetTopLeft(TGridCoord topLeft)
 {
-    const TGridCoord clamped{
-        std::clamp(topLeft.X, FixedCols(), std::max(FixedCols(), MaxTopLeftCol())),
-        std::clamp(topLeft.Y, FixedRows(), std::max(FixedRows(), MaxTopLeftRow()))};
+    const TGridCoord clamped = ClampedTopLeft(topLeft);
     if (clamped == m_topLeft)
         return;
     m_topLeft = clamped;
@@ -413,6 +417,8 @@ void TStringGrid::LayoutChanged()
 {
     if (isHidden())
         return; // shown again with fresh scroll bars and a full repaint
+    // Narrower cells leave room before the last one: scroll back to fill it.
+    m_topLeft = ClampedTopLeft(m_topLeft);
     Invalidate();
     // Loading and fitting change sizes many thousands of times on a hidden
     // grid: recompute the scroll bars once, when the event loop next runs.
@@ -547,6 +553,7 @@ void TStringGrid::resizeEvent(QResizeEvent* event)
 void TStringGrid::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
+    m_topLeft = ClampedTopLeft(m_topLeft);
     UpdateScrollBars();
     Invalidate();
 }

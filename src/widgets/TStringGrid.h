@@ -146,6 +146,8 @@ private:
                       int coordinate);
     static int VisibleCount(const std::vector<int>& sizes, int fixedCount, int first, int count,
                             int clientExtent);
+    // Scrolled no further than the last column and row need to be in full view.
+    TGridCoord ClampedTopLeft(TGridCoord topLeft) const;
     int MaxTopLeftCol() const;
     int MaxTopLeftRow() const;
 
