@@ -7,11 +7,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
 
 constexpr int InitialCount = 5;
+constexpr int DragScrollInterval = 50; // ms
 const QColor FixedLineColor = Qt::black;
 const QColor LineColor(192, 192, 192);
 
@@ -22,7 +24,7 @@ TStringGrid::TStringGrid(QWidget* parent)
       m_colWidths(InitialCount, DefaultColWidth),
       m_rowHeights(InitialCount, DefaultRowHeight), m_topLeft{1, 1}, m_current{1, 1}, m_anchor{1,
                                                                                                1},
-      m_canvas(&m_image)
+      m_canvas(&m_image), m_dragScrollTimer(new QTimer(this))
 {
     Color = palette().color(QPalette::Base);
     setFocusPolicy(Qt::StrongFocus);
@@ -30,6 +32,9 @@ TStringGrid::TStringGrid(QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(1);
+    m_dragScrollTimer->setObjectName(QStringLiteral("DragScrollTimer"));
+    m_dragScrollTimer->setInterval(DragScrollInterval);
+    connect(m_dragScrollTimer, &QTimer::timeout, this, [this] { DragSelectTo(m_dragPos); });
     m_canvas.OnChange = [this] {
         if (!m_paintingCells)
             viewport()->update();
@@ -567,6 +572,36 @@ bool TStringGrid::SelectCellAt(const QPoint& pos, bool extend)
     return true;
 }
 
+int TStringGrid::DragTarget(const std::vector<int>& sizes, int fixedCount, int first, int count,
+                            int visible, int coordinate, int clientExtent)
+{
+    if (coordinate < FixedExtent(sizes, fixedCount))
+        return std::max(fixedCount, first - 1);
+    if (coordinate >= clientExtent)
+        return std::min(count - 1, first + visible);
+    const int cell = CellAt(sizes, fixedCount, first, count, coordinate);
+    return cell < 0 ? count - 1 : cell;
+}
+
+void TStringGrid::DragSelectTo(const QPoint& pos)
+{
+    m_dragPos = pos;
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    const int col = DragTarget(m_colWidths, FixedCols(), m_topLeft.X, ColCount(), VisibleColCount(),
+                               pos.x(), width);
+    const int row = DragTarget(m_rowHeights, FixedRows(), m_topLeft.Y, RowCount(),
+                               VisibleRowCount(), pos.y(), height);
+    if (col != m_current.X || row != m_current.Y)
+        MoveCurrent(col, row, true);
+    const bool outside = pos.x() < FixedExtent(m_colWidths, FixedCols()) || pos.x() >= width ||
+                         pos.y() < FixedExtent(m_rowHeights, FixedRows()) || pos.y() >= height;
+    if (!outside)
+        m_dragScrollTimer->stop();
+    else if (!m_dragScrollTimer->isActive())
+        m_dragScrollTimer->start();
+}
+
 void TStringGrid::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
@@ -579,11 +614,8 @@ void TStringGrid::mousePressEvent(QMouseEvent* event)
 void TStringGrid::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    if (m_selecting) {
-        const TGridCoord cell = MouseCoord(pos.x(), pos.y());
-        if (cell.X >= 0 && (cell.X != m_current.X || cell.Y != m_current.Y))
-            SelectCellAt(pos, true);
-    }
+    if (m_selecting)
+        DragSelectTo(pos);
     if (OnMouseMove)
         OnMouseMove(event->modifiers(), pos.x(), pos.y());
 }
@@ -593,6 +625,7 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     if (m_selecting && event->button() == Qt::LeftButton) {
         m_selecting = false;
+        m_dragScrollTimer->stop();
         if (OnMouseMove)
             OnMouseMove(event->modifiers(), pos.x(), pos.y());
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QMenu;
+class QTimer;
 
 // A grid of byte-string cells with fixed leading rows and columns, scrolled
 // by whole cells, with anchor + current-cell range selection. It draws no
@@ -164,6 +165,13 @@ private:
     void ScrollIntoView(int col, int row);
     // Makes the non-fixed cell at pos current; false when there is none.
     bool SelectCellAt(const QPoint& pos, bool extend);
+    // Extends a mouse selection towards pos; outside the scrollable cells it
+    // scrolls one cell that way and repeats on a timer until pos comes back.
+    void DragSelectTo(const QPoint& pos);
+    // Along one axis: the cell a drag to coordinate selects, the one beyond
+    // the edge of the scrollable cells when the coordinate is past it.
+    static int DragTarget(const std::vector<int>& sizes, int fixedCount, int first, int count,
+                          int visible, int coordinate, int clientExtent);
     void LayoutChanged();
     void UpdateScrollBars();
     void EnsureImageSize();
@@ -178,6 +186,8 @@ private:
     TCanvas m_canvas;
     QRegion m_pendingCells;
     bool m_selecting = false;
+    QPoint m_dragPos;
+    QTimer* m_dragScrollTimer;
     bool m_paintingCells = false;
     bool m_scrollBarsPending = false;
     bool m_syncingScrollBars = false;
