@@ -6,6 +6,7 @@
 #include "ModifyForm.h"
 #include "PathShortening.h"
 #include "ProgramInfo.h"
+#include "SystemColors.h"
 #include "TStatusBar.h"
 #include "TStringGrid.h"
 #include "TableFileWriter.h"
@@ -75,8 +76,7 @@ void TFormMain::CreateComponents()
     DBStringGrid->SetRowCount(20);
     DBStringGrid->SetFixedCols(2);
     DBStringGrid->SetFixedRows(3);
-    DBStringGrid->Canvas().Font =
-        TFont{DBStringGrid->font(), palette().color(QPalette::WindowText)};
+    DBStringGrid->Canvas().Font = TFont{DBStringGrid->font(), SystemColors::clWindowText()};
     DBStringGrid->setVisible(false);
     DBStringGrid->OnDrawCell = [this](TStringGrid& sender, int col, int row, const TRect& rect,
                                       TGridDrawState state) {
@@ -115,7 +115,7 @@ void TFormMain::CreateComponents()
     SaveDBDialog.Filter = TableFilter;
     SaveDBDialog.DefaultExt = QStringLiteral("txt");
     SaveDBDialog.Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist | ofEnableSizing;
-    DBFontDialog.Font = TFont{DesignFont(), palette().color(QPalette::WindowText)};
+    DBFontDialog.Font = TFont{DesignFont(), SystemColors::clWindowText()};
     DBFontDialog.OnApply = [this] { DBFontDialogApply(); };
 }
 

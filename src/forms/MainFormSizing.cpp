@@ -1,4 +1,5 @@
 #include "MainForm.h"
+#include "SystemColors.h"
 #include "TStringGrid.h"
 #include "TextMeasure.h"
 
@@ -47,7 +48,7 @@ void TFormMain::FitCell(TStringGrid& grid, const TextMeasure& measure, int col, 
 
 void TFormMain::FontMenuItemClick()
 {
-    DBFontDialog.Font = TFont{DBStringGrid->font(), palette().color(QPalette::WindowText)};
+    DBFontDialog.Font = TFont{DBStringGrid->font(), SystemColors::clWindowText()};
     const TFont saved = DBFontDialog.Font;
     if (m_dialogs.ExecuteFont(DBFontDialog))
         DBStringGrid->Canvas().Font = DBFontDialog.Font;

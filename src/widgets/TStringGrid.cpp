@@ -1,5 +1,7 @@
 #include "TStringGrid.h"
 
+#include "SystemColors.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -26,7 +28,7 @@ TStringGrid::TStringGrid(QWidget* parent)
                                                                                                1},
       m_canvas(&m_image), m_dragScrollTimer(new QTimer(this))
 {
-    Color = palette().color(QPalette::Base);
+    Color = SystemColors::clWindow();
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
