@@ -1,8 +1,10 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
+#include "TStatusBar.h"
 #include "TStringGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -10,7 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -227,6 +231,87 @@ private slots:
         // The dialog gave the focus back too: the next key moves the current cell.
         QTest::keyClick(window, Qt::Key_Down);
         QCOMPARE(grid.Row(), 5);
+    }
+
+    void longWorkShowsTheWaitCursor_data()
+    {
+        QTest::addColumn<std::function<void(MainFormHarness&)>>("work");
+        QTest::newRow("open") << std::function<void(MainFormHarness&)>(
+            [](MainFormHarness& harness) {
+                harness.OpenTable(ValueTable, QStringLiteral("again.txt"));
+            });
+        QTest::newRow("save") << std::function<void(MainFormHarness&)>(
+            [](MainFormHarness& harness) {
+                harness.Dialogs.AnswerSave(harness.Game.DatabaseDir() +
+                                           QStringLiteral("saved.txt"));
+                harness.Action("SaveAsMenuItem").trigger();
+            });
+        QTest::newRow("font") << std::function<void(MainFormHarness&)>(
+            [](MainFormHarness& harness) {
+                harness.Dialogs.AnswerFont([](TFontDialog&) { return true; });
+                harness.Action("FontMenuItem").trigger();
+            });
+        QTest::newRow("modify") << std::function<void(MainFormHarness&)>(
+            [](MainFormHarness& harness) {
+                harness.Dialogs.AnswerModal([](QDialog& form) {
+                    form.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+                    return form.result();
+                });
+                harness.Action("ModifyMenuItem").trigger();
+            });
+    }
+    void longWorkShowsTheWaitCursor()
+    {
+        QFETCH(std::function<void(MainFormHarness&)>, work);
+        MainFormHarness harness;
+        harness.OpenTable(ValueTable);
+        // The window is repainted before the work, by the event loop it then
+        // runs once; a timer due at once sees the cursor in that run.
+        std::optional<Qt::CursorShape> shown;
+        QTimer::singleShot(0, &harness.Form(), [&shown] {
+            if (const QCursor* cursor = QApplication::overrideCursor())
+                shown = cursor->shape();
+        });
+        work(harness);
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+        QCOMPARE(shown, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    void aLargeFileShowsItsLoadProgress()
+    {
+        MainFormHarness harness;
+        QByteArray table = "Name\tValue\r\n";
+        for (int row = 1; row <= 1000; ++row)
+            table += "Item\t" + QByteArray::number(row) + "\r\n";
+        QStringList shown;
+        bool busyWhileShown = true;
+        connect(harness.Form().findChild<TStatusBar*>(QStringLiteral("StatusBar")),
+                &TStatusBar::PanelTextChanged, this, [&](int index, const QString& text) {
+                    if (index != 1 || !text.startsWith(QStringLiteral("Loading... ")))
+                        return;
+                    shown << text;
+                    const QCursor* cursor = QApplication::overrideCursor();
+                    busyWhileShown = busyWhileShown && cursor && cursor->shape() == Qt::WaitCursor;
+                });
+
+        harness.Form().SetProgressFileSize(table.size() + 1);
+        harness.OpenTable(table);
+        QCOMPARE(shown, QStringList());
+
+        harness.Form().SetProgressFileSize(table.size());
+        harness.OpenTable(table, QStringLiteral("large.txt"));
+        QVERIFY(busyWhileShown);
+        QVERIFY2(shown.size() >= 50, qPrintable(shown.join(QLatin1Char(','))));
+        QCOMPARE(shown.last(), QStringLiteral("Loading... 100%"));
+        int last = -1;
+        for (const QString& text : shown) {
+            const int percent = text.mid(11).chopped(1).toInt();
+            QVERIFY2(percent > last, qPrintable(text));
+            last = percent;
+        }
+        QVERIFY(harness.PanelText(1).endsWith(QStringLiteral("large.txt")));
     }
 
     void exitClosesTheWindowWhenNothingIsModified()

@@ -237,6 +237,13 @@ void TFormMain::UpdateControls()
     StatusBar->SetPanelText(FileNamePanel, fileText);
 }
 
+void TFormMain::ShowProgress(const QString& text)
+{
+    StatusBar->SetPanelText(FileNamePanel, text);
+    // The work goes on without the event loop, which would paint it later.
+    StatusBar->repaint();
+}
+
 void TFormMain::MarkModified()
 {
     m_state.DatabaseModified = true;

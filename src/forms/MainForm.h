@@ -34,6 +34,9 @@ public:
     QString CurrentFileName() const { return SaveDBDialog.FileName; }
     // Replaces how tables are written; tests use it to make writing fail.
     void SetTableWriter(std::unique_ptr<TableFileWriter> writer);
+    // Loads of files of at least this many bytes show their progress in the
+    // status bar (50 MB unless changed).
+    void SetProgressFileSize(qsizetype bytes) { m_progressFileSize = bytes; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -59,6 +62,8 @@ private:
     void FormCreate();
     void UpdateControls();
     void UpdateEditCommands();
+    // Shows the progress of long work in the status bar at once.
+    void ShowProgress(const QString& text);
     void ExitMenuItemClick();
     void DBStringGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void DBStringGridKeyDown(int& key, Qt::KeyboardModifiers shift);
@@ -117,6 +122,7 @@ private:
     DialogService& m_dialogs;
     MainFormState m_state;
     std::unique_ptr<TableFileWriter> m_tableWriter;
+    qsizetype m_progressFileSize = 50'000'000;
 
     TStringGrid* DBStringGrid = nullptr;
     TStatusBar* StatusBar = nullptr;

@@ -1,3 +1,4 @@
+#include "BusyCursor.h"
 #include "MainForm.h"
 #include "TStringGrid.h"
 #include "TableFileReader.h"
@@ -15,7 +16,10 @@ void TFormMain::OpenMenuItemClick()
 bool TFormMain::LoadDatabase()
 {
     CloseDatabase();
-    const TableFileContents contents = ReadTableFile(OpenDBDialog.FileName);
+    const TableFileContents contents = [this] {
+        const BusyCursor busy(this);
+        return ReadTableFile(OpenDBDialog.FileName);
+    }();
     if (contents.status == ReadStatus::OpenFailed) {
         m_dialogs.MessageDlg(QStringLiteral("Error opening file!"), TMsgDlgType::mtError, mbOK);
         return false;
@@ -26,6 +30,7 @@ bool TFormMain::LoadDatabase()
         return false;
     }
 
+    const BusyCursor busy(this);
     ReadRows(std::string_view(contents.bytes.constData(),
                               static_cast<std::size_t>(contents.bytes.size())));
     SaveDBDialog.FileName = OpenDBDialog.FileName;
@@ -44,7 +49,16 @@ bool TFormMain::LoadDatabase()
 
 void TFormMain::ReadRows(std::string_view text)
 {
-    TableRules::ReadRows(*DBStringGrid, text);
+    TableRules::ReadProgress progress;
+    if (text.size() >= static_cast<std::size_t>(m_progressFileSize)) {
+        progress = [this, total = text.size(), shown = -1](std::size_t bytesRead) mutable {
+            const int percent = static_cast<int>(bytesRead * 100 / total);
+            if (percent != shown)
+                ShowProgress(QStringLiteral("Loading... %1%").arg(percent));
+            shown = percent;
+        };
+    }
+    TableRules::ReadRows(*DBStringGrid, text, progress);
 }
 
 void TFormMain::DetectHeader()

@@ -1,3 +1,4 @@
+#include "BusyCursor.h"
 #include "MainForm.h"
 #include "SystemColors.h"
 #include "TStringGrid.h"
@@ -13,6 +14,7 @@ constexpr int CellPadding = 5;
 
 void TFormMain::AutoSizeGrid(TStringGrid& grid)
 {
+    const BusyCursor busy(this);
     const bool wasVisible = !grid.isHidden();
     grid.setVisible(false);
     const TextMeasure measure(grid.Canvas().Font.Font);

@@ -1,5 +1,6 @@
 #include "ModifyForm.h"
 
+#include "BusyCursor.h"
 #include "DialogService.h"
 #include "SelectionModification.h"
 #include "TStringGrid.h"
@@ -68,13 +69,18 @@ void TFormModify::OkButtonClick()
         RefuseValue(QStringLiteral("Wrong value!"));
         return;
     }
-    const std::optional<SelectionModification> modification =
-        SelectionModification::Compute(m_grid.Data(), m_grid.Selection(), operation, *value);
+    const std::optional<SelectionModification> modification = [&] {
+        const BusyCursor busy(this);
+        std::optional<SelectionModification> computed =
+            SelectionModification::Compute(m_grid.Data(), m_grid.Selection(), operation, *value);
+        if (computed)
+            computed->WriteTo(m_grid);
+        return computed;
+    }();
     if (!modification) {
         RefuseValue(QStringLiteral("Result out of range!"));
         return;
     }
-    modification->WriteTo(m_grid);
     if (modification->ModifiedCount() > 0 && m_onCellsModified)
         m_onCellsModified();
     if (modification->ModifiedCount() < modification->VisitedCount()) {
