@@ -218,6 +218,37 @@ private slots:
                  qPrintable(QString::number(edge)));
     }
 
+    void theImageHasAPixelForEveryDevicePixel()
+    {
+        MainFormHarness harness;
+        OpenTable(harness, ItemTable(6, 4));
+        TStringGrid& grid = harness.Grid();
+        grid.Repaint();
+        const QImage& image = grid.Image();
+        const qreal ratio = grid.viewport()->devicePixelRatio();
+        QCOMPARE(image.devicePixelRatio(), ratio);
+        const QSize size = grid.viewport()->size();
+        QCOMPARE(image.size(), QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)));
+        if (ratio < 1.5)
+            QSKIP("text finer than a logical pixel needs a device pixel ratio of 1.5 or more");
+
+        // The text is drawn at the image's resolution, not enlarged: within
+        // some logical pixel of it the image's pixels differ.
+        const TRect rect = grid.CellRect(1, FixedRows);
+        bool finer = false;
+        for (int y = rect.Top + 2; y < rect.Bottom - 3 && !finer; ++y) {
+            for (int x = rect.Left + 2; x < rect.Right && !finer; ++x) {
+                const QRect block(QPoint(qRound(x * ratio), qRound(y * ratio)),
+                                  QPoint(qRound((x + 1) * ratio) - 1, qRound((y + 1) * ratio) - 1));
+                for (int py = block.top(); py <= block.bottom(); ++py) {
+                    for (int px = block.left(); px <= block.right(); ++px)
+                        finer = finer || image.pixel(px, py) != image.pixel(block.topLeft());
+                }
+            }
+        }
+        QVERIFY(finer);
+    }
+
     void areaBeyondTheLastCellTakesTheGridColour()
     {
         MainFormHarness harness;
@@ -225,18 +256,19 @@ private slots:
         TStringGrid& grid = harness.Grid();
         grid.Repaint();
         const QImage& image = grid.Image();
+        const QSize size = LogicalSize(image);
         const TRect lastCell = grid.CellRect(grid.ColCount() - 1, grid.RowCount() - 1);
-        QVERIFY(lastCell.Right + 1 < image.width());
-        QVERIFY(lastCell.Bottom + 1 < image.height());
+        QVERIFY(lastCell.Right + 1 < size.width());
+        QVERIFY(lastCell.Bottom + 1 < size.height());
         // The lines after the last column and row belong to the cells' outlines.
         const int firstDataRowTop = grid.CellRect(0, FixedRows).Top;
         VerifyColumn(image, lastCell.Right, firstDataRowTop, lastCell.Bottom + 1,
                      AsPixel(clActiveBorder()));
         VerifyRow(image, lastCell.Bottom, lastCell.Left - 1, lastCell.Right + 1,
                   AsPixel(clActiveBorder()));
-        VerifyColumn(image, lastCell.Right + 1, 0, image.height(), grid.Color);
-        VerifyRow(image, lastCell.Bottom + 1, 0, image.width(), grid.Color);
-        VerifyRow(image, image.height() - 1, 0, image.width(), grid.Color);
+        VerifyColumn(image, lastCell.Right + 1, 0, size.height(), grid.Color);
+        VerifyRow(image, lastCell.Bottom + 1, 0, size.width(), grid.Color);
+        VerifyRow(image, size.height() - 1, 0, size.width(), grid.Color);
     }
 
     void focusMarkOnTheCurrentCell()
@@ -433,7 +465,7 @@ private slots:
         TStringGrid& grid = harness.Grid();
         Click(grid, 0, FixedRows + 1);
         QCOMPARE(harness.Form().State().MarkedRow, FixedRows + 1);
-        QCOMPARE(grid.Image().size(), grid.viewport()->size());
+        QCOMPARE(LogicalSize(grid.Image()), grid.viewport()->size());
         QCOMPARE(Background(grid, FixedCols, FixedRows + 1), AsPixel(clMoneyGreen()));
     }
 

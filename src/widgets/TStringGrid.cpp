@@ -408,6 +408,12 @@ TCanvas& TStringGrid::Canvas()
     return m_canvas;
 }
 
+const QImage& TStringGrid::Image() const
+{
+    m_canvas.Flush();
+    return m_image;
+}
+
 void TStringGrid::Invalidate()
 {
     m_pendingCells = QRegion(viewport()->rect());
@@ -459,11 +465,15 @@ void TStringGrid::scrollContentsBy(int, int)
 
 void TStringGrid::EnsureImageSize()
 {
+    // As sharp as the rest of the window: one image pixel a device pixel.
+    const qreal ratio = viewport()->devicePixelRatio();
     const QSize size = viewport()->size();
-    if (m_image.size() == size)
+    const QSize pixels(qRound(size.width() * ratio), qRound(size.height() * ratio));
+    if (m_image.size() == pixels && m_image.devicePixelRatio() == ratio)
         return;
     m_canvas.Flush();
-    m_image = QImage(size, QImage::Format_RGB32);
+    m_image = QImage(pixels, QImage::Format_RGB32);
+    m_image.setDevicePixelRatio(ratio);
     m_image.fill(Color);
     m_pendingCells = QRegion(viewport()->rect());
 }
@@ -478,7 +488,8 @@ void TStringGrid::paintEvent(QPaintEvent* event)
     }
     m_canvas.Flush();
     QPainter painter(viewport());
-    painter.drawImage(event->rect(), m_image, event->rect());
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPoint(0, 0), m_image);
 }
 
 void TStringGrid::DrawGridLines(const std::vector<Span>& cols, const std::vector<Span>& rows)

@@ -84,10 +84,12 @@ public:
     // The grid is the focused control of its window (it paints the focus mark).
     bool IsActiveControl() const;
 
-    // Draws on an image as large as the viewport, so that cells can be drawn
-    // at once even before the grid's first paint.
+    // Draws on an image as large as the viewport, at its device pixel ratio,
+    // so that cells can be drawn at once even before the grid's first paint.
     TCanvas& Canvas();
-    const QImage& Image() const { return m_image; }
+    // The image as drawn so far: drawing in progress ends, so a copy keeps
+    // what it holds now.
+    const QImage& Image() const;
 
     QColor Color; // beyond the last cell
     QMenu* PopupMenu = nullptr;
@@ -183,7 +185,7 @@ private:
     TGridCoord m_current;
     TGridCoord m_anchor;
     QImage m_image;
-    TCanvas m_canvas;
+    mutable TCanvas m_canvas;
     QRegion m_pendingCells;
     bool m_selecting = false;
     QPoint m_dragPos;
