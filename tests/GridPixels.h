@@ -58,9 +58,17 @@ inline void OpenTable(MainFormHarness& harness, const QByteArray& table)
     SettleLayout(harness.Grid());
 }
 
+// The image's size in logical pixels, as the grid's coordinates count them.
+inline QSize LogicalSize(const QImage& image)
+{
+    return image.deviceIndependentSize().toSize();
+}
+
+// The colour of logical pixel (x, y): the first of the image's pixels it covers.
 inline QColor PixelAt(const QImage& image, int x, int y)
 {
-    return QColor(image.pixel(x, y));
+    const qreal ratio = image.devicePixelRatio();
+    return QColor(image.pixel(qRound(x * ratio), qRound(y * ratio)));
 }
 
 inline QPoint CellCentre(const TStringGrid& grid, int col, int row)

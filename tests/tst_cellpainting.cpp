@@ -5,8 +5,12 @@
 #include "TStringGrid.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 using namespace GridPixels;
 using namespace SystemColors;
@@ -67,6 +71,63 @@ void VerifyColumn(const QImage& image, int x, int fromY, int toY, const QColor& 
     }
 }
 
+// WCAG relative luminance and contrast ratio, 1 (none) to 21 (black on white).
+double Luminance(const QColor& colour)
+{
+    const auto linear = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast between the cell's background and a pixel of its text.
+double TextContrast(const TStringGrid& grid, int col, int row)
+{
+    const TRect rect = grid.CellRect(col, row);
+    const QColor background = Background(grid, col, row);
+    double strongest = 1;
+    for (int y = rect.Top + 2; y < rect.Bottom - 3; ++y) {
+        for (int x = rect.Left + 2; x < rect.Right; ++x)
+            strongest = std::max(strongest, Contrast(PixelAt(grid.Image(), x, y), background));
+    }
+    return strongest;
+}
+
+// A dark desktop palette for as long as it lives.
+class DarkPalette {
+public:
+    DarkPalette()
+    {
+        QPalette dark;
+        const auto set = [&dark](QPalette::ColorRole role, const QColor& colour) {
+            dark.setColor(QPalette::All, role, colour);
+        };
+        set(QPalette::Window, QColor(45, 45, 45));
+        set(QPalette::WindowText, QColor(230, 230, 230));
+        set(QPalette::Base, QColor(30, 30, 30));
+        set(QPalette::Text, QColor(230, 230, 230));
+        set(QPalette::Button, QColor(50, 50, 50));
+        set(QPalette::ButtonText, QColor(230, 230, 230));
+        set(QPalette::Mid, QColor(70, 70, 70));
+        set(QPalette::Highlight, QColor(40, 100, 180));
+        QApplication::setPalette(dark);
+    }
+    ~DarkPalette() { QApplication::setPalette(m_saved); }
+    DarkPalette(const DarkPalette&) = delete;
+    DarkPalette& operator=(const DarkPalette&) = delete;
+
+private:
+    QPalette m_saved = QApplication::palette();
+};
+
 } // namespace
 
 // How every cell is painted, and column selection and row marking by mouse.
@@ -121,6 +182,73 @@ private slots:
         QCOMPARE(Background(grid, col, row), colour);
     }
 
+    void everyCellReadsUnderADarkPalette_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        // Row 4 is marked; column 3 is selected in rows 4 and 5.
+        QTest::newRow("ordinary") << 4 << 6;
+        QTest::newRow("row number") << 0 << 6;
+        QTest::newRow("field name") << 3 << 2;
+        QTest::newRow("selected") << 3 << 5;
+        QTest::newRow("marked") << 5 << 4;
+        QTest::newRow("marked item name") << 1 << 4;
+        QTest::newRow("marked and selected") << 3 << 4;
+    }
+    void everyCellReadsUnderADarkPalette()
+    {
+        QFETCH(int, col);
+        QFETCH(int, row);
+        const DarkPalette dark;
+        MainFormHarness harness;
+        OpenTable(harness, ItemTable(6, 4));
+        TStringGrid& grid = harness.Grid();
+        Click(grid, 0, 4);
+        Click(grid, 3, 4);
+        Click(grid, 3, 5, Qt::LeftButton, Qt::ShiftModifier);
+        grid.Repaint();
+
+        const double text = TextContrast(grid, col, row);
+        QVERIFY2(text >= 4.5, qPrintable(QString::number(text)));
+        // The outline on the cell's right: black around fixed cells, grey lines between others.
+        const TRect rect = grid.CellRect(col, row);
+        const QColor outline = PixelAt(grid.Image(), rect.Right, (rect.Top + rect.Bottom) / 2);
+        const double edge = Contrast(outline, Background(grid, col, row));
+        QVERIFY2(edge >= (col < FixedCols || row < FixedRows ? 3.0 : 1.3),
+                 qPrintable(QString::number(edge)));
+    }
+
+    void theImageHasAPixelForEveryDevicePixel()
+    {
+        MainFormHarness harness;
+        OpenTable(harness, ItemTable(6, 4));
+        TStringGrid& grid = harness.Grid();
+        grid.Repaint();
+        const QImage& image = grid.Image();
+        const qreal ratio = grid.viewport()->devicePixelRatio();
+        QCOMPARE(image.devicePixelRatio(), ratio);
+        const QSize size = grid.viewport()->size();
+        QCOMPARE(image.size(), QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)));
+        if (ratio < 1.5)
+            QSKIP("text finer than a logical pixel needs a device pixel ratio of 1.5 or more");
+
+        // The text is drawn at the image's resolution, not enlarged: within
+        // some logical pixel of it the image's pixels differ.
+        const TRect rect = grid.CellRect(1, FixedRows);
+        bool finer = false;
+        for (int y = rect.Top + 2; y < rect.Bottom - 3 && !finer; ++y) {
+            for (int x = rect.Left + 2; x < rect.Right && !finer; ++x) {
+                const QRect block(QPoint(qRound(x * ratio), qRound(y * ratio)),
+                                  QPoint(qRound((x + 1) * ratio) - 1, qRound((y + 1) * ratio) - 1));
+                for (int py = block.top(); py <= block.bottom(); ++py) {
+                    for (int px = block.left(); px <= block.right(); ++px)
+                        finer = finer || image.pixel(px, py) != image.pixel(block.topLeft());
+                }
+            }
+        }
+        QVERIFY(finer);
+    }
+
     void areaBeyondTheLastCellTakesTheGridColour()
     {
         MainFormHarness harness;
@@ -128,18 +256,19 @@ private slots:
         TStringGrid& grid = harness.Grid();
         grid.Repaint();
         const QImage& image = grid.Image();
+        const QSize size = LogicalSize(image);
         const TRect lastCell = grid.CellRect(grid.ColCount() - 1, grid.RowCount() - 1);
-        QVERIFY(lastCell.Right + 1 < image.width());
-        QVERIFY(lastCell.Bottom + 1 < image.height());
+        QVERIFY(lastCell.Right + 1 < size.width());
+        QVERIFY(lastCell.Bottom + 1 < size.height());
         // The lines after the last column and row belong to the cells' outlines.
         const int firstDataRowTop = grid.CellRect(0, FixedRows).Top;
         VerifyColumn(image, lastCell.Right, firstDataRowTop, lastCell.Bottom + 1,
                      AsPixel(clActiveBorder()));
         VerifyRow(image, lastCell.Bottom, lastCell.Left - 1, lastCell.Right + 1,
                   AsPixel(clActiveBorder()));
-        VerifyColumn(image, lastCell.Right + 1, 0, image.height(), grid.Color);
-        VerifyRow(image, lastCell.Bottom + 1, 0, image.width(), grid.Color);
-        VerifyRow(image, image.height() - 1, 0, image.width(), grid.Color);
+        VerifyColumn(image, lastCell.Right + 1, 0, size.height(), grid.Color);
+        VerifyRow(image, lastCell.Bottom + 1, 0, size.width(), grid.Color);
+        VerifyRow(image, size.height() - 1, 0, size.width(), grid.Color);
     }
 
     void focusMarkOnTheCurrentCell()
@@ -336,7 +465,7 @@ private slots:
         TStringGrid& grid = harness.Grid();
         Click(grid, 0, FixedRows + 1);
         QCOMPARE(harness.Form().State().MarkedRow, FixedRows + 1);
-        QCOMPARE(grid.Image().size(), grid.viewport()->size());
+        QCOMPARE(LogicalSize(grid.Image()), grid.viewport()->size());
         QCOMPARE(Background(grid, FixedCols, FixedRows + 1), AsPixel(clMoneyGreen()));
     }
 

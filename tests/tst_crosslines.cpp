@@ -91,8 +91,9 @@ QColor NotXor(const QColor& pen, const QColor& pixel)
 QList<QPoint> Differences(const QImage& before, const QImage& after)
 {
     QList<QPoint> points;
-    for (int y = 0; y < before.height(); ++y) {
-        for (int x = 0; x < before.width(); ++x) {
+    const QSize size = LogicalSize(before);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
             if (PixelAt(before, x, y) != PixelAt(after, x, y))
                 points.append({x, y});
         }

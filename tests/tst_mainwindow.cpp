@@ -1,15 +1,37 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
+#include "TStatusBar.h"
 #include "TStringGrid.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+namespace {
+
+QByteArray CellOf(const TStringGrid& grid, int col, int row)
+{
+    const std::string_view cell = grid.Cells(col, row);
+    return QByteArray(cell.data(), qsizetype(cell.size()));
+}
+
+} // namespace
 
 // Start-up, the command state and the status bar of the main window.
 class TestMainWindow : public QObject {
     Q_OBJECT
+
+    // Values 1 to 4 in column 2 from row 2 on, which is the first data cell.
+    static constexpr const char* ValueTable = "Name\tValue\r\nA\t1\r\nB\t2\r\nC\t3\r\nD\t4\r\n";
 
 private slots:
     void startsWithNoTableInACompleteGameDirectory()
@@ -151,6 +173,150 @@ private slots:
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
                           QPoint(first.Left + 2, first.Top + 2));
         QVERIFY(harness.Action("EditCellMenuItem").isEnabled());
+    }
+
+    void keysReachTheGridAfterEveryLoadAndDialog_data()
+    {
+        QTest::addColumn<std::function<void(MainFormHarness&)>>("before");
+        QTest::newRow("one load") << std::function<void(MainFormHarness&)>([](MainFormHarness&) {});
+        QTest::newRow("two loads in a row")
+            << std::function<void(MainFormHarness&)>([](MainFormHarness& harness) {
+                   harness.OpenTable(ValueTable, QStringLiteral("again.txt"));
+               });
+        QTest::newRow("font dialog")
+            << std::function<void(MainFormHarness&)>([](MainFormHarness& harness) {
+                   harness.Dialogs.AnswerFont([](TFontDialog&) { return true; });
+                   harness.Action("FontMenuItem").trigger();
+               });
+        QTest::newRow("font dialog applied, then cancelled")
+            << std::function<void(MainFormHarness&)>([](MainFormHarness& harness) {
+                   harness.Dialogs.AnswerFont([](TFontDialog& dialog) {
+                       dialog.OnApply();
+                       return false;
+                   });
+                   harness.Action("FontMenuItem").trigger();
+               });
+        QTest::newRow("failed load, then a load")
+            << std::function<void(MainFormHarness&)>([](MainFormHarness& harness) {
+                   harness.Dialogs.AnswerOpen(harness.Game.DatabaseDir() +
+                                              QStringLiteral("missing.txt"));
+                   harness.Dialogs.AnswerMessage(mrOk);
+                   harness.Action("OpenMenuItem").trigger();
+                   harness.OpenTable(ValueTable, QStringLiteral("again.txt"));
+               });
+    }
+    void keysReachTheGridAfterEveryLoadAndDialog()
+    {
+        QFETCH(std::function<void(MainFormHarness&)>, before);
+        MainFormHarness harness;
+        QVERIFY(QTest::qWaitForWindowActive(&harness.Form()));
+        harness.OpenTable(ValueTable);
+        before(harness);
+        QVERIFY(harness.Dialogs.AllAnswered());
+
+        // Real key events go to whatever has the window's focus.
+        QWindow* window = harness.Form().windowHandle();
+        QTest::keyClick(window, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(window, Qt::Key_Down, Qt::ShiftModifier);
+        harness.Dialogs.AnswerModal([](QDialog& form) {
+            form.findChild<QComboBox*>(QStringLiteral("OperationTypeComboBox"))->setCurrentIndex(0);
+            form.findChild<QLineEdit*>(QStringLiteral("ValueLabeledEdit"))
+                ->setText(QStringLiteral("2"));
+            form.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+            return form.result();
+        });
+        harness.Action("ModifyMenuItem").trigger();
+
+        const TStringGrid& grid = harness.Grid();
+        QCOMPARE(CellOf(grid, 2, 2), QByteArray("2"));
+        QCOMPARE(CellOf(grid, 2, 3), QByteArray("4"));
+        QCOMPARE(CellOf(grid, 2, 4), QByteArray("6"));
+        QCOMPARE(CellOf(grid, 2, 5), QByteArray("4"));
+
+        // The dialog gave the focus back too: the next key moves the current cell.
+        QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(grid.Row(), 5);
+    }
+
+    void longWorkShowsTheWaitCursor_data()
+    {
+        QTest::addColumn<std::function<void(MainFormHarness&)>>("work");
+        QTest::newRow("open") << std::function<void(MainFormHarness&)>(
+            [](MainFormHarness& harness) {
+                harness.OpenTable(ValueTable, QStringLiteral("again.txt"));
+            });
+        QTest::newRow("save") << std::function<void(MainFormHarness&)>(
+            [](MainFormHarness& harness) {
+                harness.Dialogs.AnswerSave(harness.Game.DatabaseDir() +
+                                           QStringLiteral("saved.txt"));
+                harness.Action("SaveAsMenuItem").trigger();
+            });
+        QTest::newRow("font") << std::function<void(MainFormHarness&)>(
+            [](MainFormHarness& harness) {
+                harness.Dialogs.AnswerFont([](TFontDialog&) { return true; });
+                harness.Action("FontMenuItem").trigger();
+            });
+        QTest::newRow("modify") << std::function<void(MainFormHarness&)>(
+            [](MainFormHarness& harness) {
+                harness.Dialogs.AnswerModal([](QDialog& form) {
+                    form.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+                    return form.result();
+                });
+                harness.Action("ModifyMenuItem").trigger();
+            });
+    }
+    void longWorkShowsTheWaitCursor()
+    {
+        QFETCH(std::function<void(MainFormHarness&)>, work);
+        MainFormHarness harness;
+        harness.OpenTable(ValueTable);
+        // The window is repainted before the work, by the event loop it then
+        // runs once; a timer due at once sees the cursor in that run.
+        std::optional<Qt::CursorShape> shown;
+        QTimer::singleShot(0, &harness.Form(), [&shown] {
+            if (const QCursor* cursor = QApplication::overrideCursor())
+                shown = cursor->shape();
+        });
+        work(harness);
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+        QCOMPARE(shown, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    void aLargeFileShowsItsLoadProgress()
+    {
+        MainFormHarness harness;
+        QByteArray table = "Name\tValue\r\n";
+        for (int row = 1; row <= 1000; ++row)
+            table += "Item\t" + QByteArray::number(row) + "\r\n";
+        QStringList shown;
+        bool busyWhileShown = true;
+        connect(harness.Form().findChild<TStatusBar*>(QStringLiteral("StatusBar")),
+                &TStatusBar::PanelTextChanged, this, [&](int index, const QString& text) {
+                    if (index != 1 || !text.startsWith(QStringLiteral("Loading... ")))
+                        return;
+                    shown << text;
+                    const QCursor* cursor = QApplication::overrideCursor();
+                    busyWhileShown = busyWhileShown && cursor && cursor->shape() == Qt::WaitCursor;
+                });
+
+        harness.Form().SetProgressFileSize(table.size() + 1);
+        harness.OpenTable(table);
+        QCOMPARE(shown, QStringList());
+
+        harness.Form().SetProgressFileSize(table.size());
+        harness.OpenTable(table, QStringLiteral("large.txt"));
+        QVERIFY(busyWhileShown);
+        QVERIFY2(shown.size() >= 50, qPrintable(shown.join(QLatin1Char(','))));
+        QCOMPARE(shown.last(), QStringLiteral("Loading... 100%"));
+        int last = -1;
+        for (const QString& text : shown) {
+            const int percent = text.mid(11).chopped(1).toInt();
+            QVERIFY2(percent > last, qPrintable(text));
+            last = percent;
+        }
+        QVERIFY(harness.PanelText(1).endsWith(QStringLiteral("large.txt")));
     }
 
     void exitClosesTheWindowWhenNothingIsModified()

@@ -1,3 +1,4 @@
+#include "GridPixels.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "ModifyForm.h"
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -35,6 +37,33 @@ QFont LargeFont()
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(24);
     return font;
+}
+
+QFont SmallFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(7);
+    return font;
+}
+
+// What is wrong with the view, or nothing: it shows no more blank beyond the
+// last column (row) than the column (row) before TopLeft would fill, and the
+// scroll bars stand where it does.
+QString ViewFault(TStringGrid& grid)
+{
+    const TGridCoord topLeft = grid.TopLeft();
+    const TRect lastCol = grid.CellRect(grid.ColCount() - 1, 0);
+    const TRect lastRow = grid.CellRect(0, grid.RowCount() - 1);
+    if (!lastCol.IsEmpty() && topLeft.X > grid.FixedCols() &&
+        grid.viewport()->width() - lastCol.Right - 1 >= grid.ColWidths(topLeft.X - 1) + 1)
+        return QStringLiteral("blank right of the last column");
+    if (!lastRow.IsEmpty() && topLeft.Y > grid.FixedRows() &&
+        grid.viewport()->height() - lastRow.Bottom - 1 >= grid.RowHeights(topLeft.Y - 1) + 1)
+        return QStringLiteral("blank below the last row");
+    if (grid.horizontalScrollBar()->value() != topLeft.X ||
+        grid.verticalScrollBar()->value() != topLeft.Y)
+        return QStringLiteral("scroll bars elsewhere");
+    return {};
 }
 
 } // namespace
@@ -112,6 +141,49 @@ private slots:
         QCOMPARE(grid.Canvas().Font.Font, ownFont);
         VerifyFitted(grid, ownFont);
     }
+
+    void aSmallerFontAtTheEndOfATableKeepsTheViewFull_data()
+    {
+        QTest::addColumn<bool>("apply");
+        QTest::newRow("ok") << false;
+        QTest::newRow("apply") << true;
+    }
+    void aSmallerFontAtTheEndOfATableKeepsTheViewFull()
+    {
+        QFETCH(bool, apply);
+        MainFormHarness harness;
+        GridPixels::OpenTable(harness, GridPixels::ItemTable(80, 40));
+        TStringGrid& grid = harness.Grid();
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        GridPixels::SettleLayout(grid);
+        const TGridCoord atTheEnd = grid.TopLeft();
+        QVERIFY(atTheEnd.X > grid.FixedCols() && atTheEnd.Y > grid.FixedRows());
+
+        QString faultWhileApplied;
+        harness.Dialogs.AnswerFont([&](TFontDialog& dialog) {
+            dialog.Font.Font = SmallFont();
+            if (apply) {
+                dialog.OnApply();
+                GridPixels::SettleLayout(grid);
+                faultWhileApplied = ViewFault(grid);
+            }
+            return !apply;
+        });
+        harness.Action("FontMenuItem").trigger();
+        GridPixels::SettleLayout(grid);
+        QCOMPARE(faultWhileApplied, QString());
+        QCOMPARE(ViewFault(grid), QString());
+        if (!apply) {
+            QVERIFY(grid.TopLeft().X < atTheEnd.X && grid.TopLeft().Y < atTheEnd.Y);
+            QCOMPARE(grid.horizontalScrollBar()->maximum(), grid.TopLeft().X);
+            QCOMPARE(grid.verticalScrollBar()->maximum(), grid.TopLeft().Y);
+        }
+        // The scroll bar moves the view from where it is, by one column.
+        const int col = grid.TopLeft().X;
+        grid.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(grid.TopLeft().X, col - 1);
+    }
+
 
     // Only loading and the font refit: a text made wider by an edit runs on
     // into the cells to its right.

@@ -3,8 +3,28 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <new>
 #include <vector>
+
+namespace {
+
+void MoveWithButton(TStringGrid& grid, QPoint point)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(point),
+                     grid.viewport()->mapToGlobal(QPointF(point)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+}
+
+// Runs one round of the timer as its interval passing would.
+void Tick(QTimer& timer)
+{
+    QTimerEvent event(timer.timerId());
+    QCoreApplication::sendEvent(&timer, &event);
+}
+
+} // namespace
 
 // The grid's geometry, point-to-cell rule, selection and event order.
 class TestStringGrid : public QObject {
@@ -203,6 +223,70 @@ private slots:
         QApplication::sendEvent(f.grid.viewport(), &move);
         QTest::mouseRelease(f.grid.viewport(), Qt::LeftButton, {}, QPoint(70, 45));
         QCOMPARE(f.grid.Selection(), (TGridRect{1, 1, 3, 4}));
+    }
+
+    void dragOutsideTheCellsScrollsAndExtendsOnATimer_data()
+    {
+        // Where the pointer goes, as a cell offset from the client edges:
+        // -1 before the scrollable cells, 1 past the client, 0 the pressed cell.
+        QTest::addColumn<QPoint>("direction");
+        QTest::addColumn<QPoint>("where");
+        QTest::newRow("above the grid") << QPoint(0, -1) << QPoint(0, -20);
+        QTest::newRow("over the fixed row") << QPoint(0, -1) << QPoint(0, 5);
+        QTest::newRow("left of the grid") << QPoint(-1, 0) << QPoint(-20, 0);
+        QTest::newRow("over the fixed column") << QPoint(-1, 0) << QPoint(5, 0);
+        QTest::newRow("below the grid") << QPoint(0, 1) << QPoint(0, 130);
+        QTest::newRow("right of the grid") << QPoint(1, 0) << QPoint(230, 0);
+        QTest::newRow("above and left") << QPoint(-1, -1) << QPoint(-3, -3);
+        QTest::newRow("below and right") << QPoint(1, 1) << QPoint(400, 400);
+    }
+    void dragOutsideTheCellsScrollsAndExtendsOnATimer()
+    {
+        QFETCH(QPoint, direction);
+        QFETCH(QPoint, where);
+        Fixture f;
+        f.grid.SetColCount(30);
+        f.grid.SetRowCount(30);
+        for (int i = 0; i < 30; ++i) {
+            f.grid.SetColWidths(i, 20);
+            f.grid.SetRowHeights(i, 10);
+        }
+        f.grid.SetTopLeft({10, 10});
+        const TRect pressed = f.grid.CellRect(12, 12);
+        const QPoint centre((pressed.Left + pressed.Right) / 2, (pressed.Top + pressed.Bottom) / 2);
+        QTest::mousePress(f.grid.viewport(), Qt::LeftButton, {}, centre);
+
+        const QPoint point(where.x() != 0 ? where.x() : centre.x(),
+                           where.y() != 0 ? where.y() : centre.y());
+        // Eight columns and rows fit from TopLeft on: one step beyond the
+        // edge is column or row 9 going back and 18 going on.
+        const auto expected = [&](int step) {
+            const auto along = [step](int d) { return d < 0 ? 10 - step : d > 0 ? 17 + step : 12; };
+            return TGridCoord{along(direction.x()), along(direction.y())};
+        };
+        MoveWithButton(f.grid, point);
+        QCOMPARE((TGridCoord{f.grid.Col(), f.grid.Row()}), expected(1));
+        auto* timer = f.grid.findChild<QTimer*>(QStringLiteral("DragScrollTimer"));
+        QVERIFY(timer != nullptr);
+        QVERIFY(timer->isActive());
+        Tick(*timer);
+        Tick(*timer);
+        const TGridCoord current{f.grid.Col(), f.grid.Row()};
+        QCOMPARE(current, expected(3));
+        // Each step scrolled the new current cell into full view; the anchor stayed.
+        const TRect rect = f.grid.CellRect(current.X, current.Y);
+        QCOMPARE(rect.Right - rect.Left, 20);
+        QCOMPARE(rect.Bottom - rect.Top, 10);
+        QVERIFY(f.grid.Selection().Contains(12, 12));
+        QVERIFY(f.grid.Selection().Contains(current.X, current.Y));
+
+        // Back over the cells the timer stops; so does letting go outside.
+        MoveWithButton(f.grid, centre);
+        QVERIFY(!timer->isActive());
+        MoveWithButton(f.grid, point);
+        QVERIFY(timer->isActive());
+        QTest::mouseRelease(f.grid.viewport(), Qt::LeftButton, {}, point);
+        QVERIFY(!timer->isActive());
     }
 
     void mouseDownIsReportedAfterTheGridActs()

@@ -11,6 +11,7 @@
 #include "PathShortening.h"
 #include "ProgramInfo.h"
 #include "SelectionModification.h"
+#include "SystemColors.h"
 #include "TStatusBar.h"
 #include "TStringGrid.h"
 #include "TableFileWriter.h"
@@ -95,8 +96,7 @@ void TFormMain::CreateComponents()
     DBStringGrid->SetRowCount(20);
     DBStringGrid->SetFixedCols(2);
     DBStringGrid->SetFixedRows(3);
-    DBStringGrid->Canvas().Font =
-        TFont{DBStringGrid->font(), palette().color(QPalette::WindowText)};
+    DBStringGrid->Canvas().Font = TFont{DBStringGrid->font(), SystemColors::clWindowText()};
     DBStringGrid->setVisible(false);
     DBStringGrid->OnDrawCell = [this](TStringGrid& sender, int col, int row, const TRect& rect,
                                       TGridDrawState state) {
@@ -142,7 +142,7 @@ void TFormMain::CreateComponents()
     SaveDBDialog.Filter = TableFilter;
     SaveDBDialog.DefaultExt = QStringLiteral("txt");
     SaveDBDialog.Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist | ofEnableSizing;
-    DBFontDialog.Font = TFont{DesignFont(), palette().color(QPalette::WindowText)};
+    DBFontDialog.Font = TFont{DesignFont(), SystemColors::clWindowText()};
     DBFontDialog.OnApply = [this] { DBFontDialogApply(); };
 }
 
@@ -306,6 +306,13 @@ void TFormMain::UpdateControls()
             QDir::separator());
     }
     StatusBar->SetPanelText(FileNamePanel, fileText);
+}
+
+void TFormMain::ShowProgress(const QString& text)
+{
+    StatusBar->SetPanelText(FileNamePanel, text);
+    // The work goes on without the event loop, which would paint it later.
+    StatusBar->repaint();
 }
 
 void TFormMain::UpdateEditCommands()

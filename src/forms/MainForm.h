@@ -53,6 +53,9 @@ public:
     // name: the save prompt first when the open table is modified, then the
     // same loading and error boxes.
     void OpenFile(const QString& fileName);
+    // Loads of files of at least this many bytes show their progress in the
+    // status bar (50 MB unless changed).
+    void SetProgressFileSize(qsizetype bytes) { m_progressFileSize = bytes; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -80,6 +83,8 @@ private:
     void FormCreate();
     void UpdateControls();
     void UpdateEditCommands();
+    // Shows the progress of long work in the status bar at once.
+    void ShowProgress(const QString& text);
     void ExitMenuItemClick();
     // Shows a passing message where the file name is; the next UpdateControls
     // shows the file name again, and so does an empty text.
@@ -191,6 +196,7 @@ private:
     Qt::KeyboardModifiers m_keyDownShift; // of the grid's last key down
     // Shown once in the file name panel by the next UpdateControls.
     QString m_statusNotice;
+    qsizetype m_progressFileSize = 50'000'000;
 
     TStringGrid* DBStringGrid = nullptr;
     TStatusBar* StatusBar = nullptr;

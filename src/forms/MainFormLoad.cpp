@@ -1,3 +1,4 @@
+#include "BusyCursor.h"
 #include "MainForm.h"
 #include "TStringGrid.h"
 #include "TableFileReader.h"
@@ -26,25 +27,34 @@ void TFormMain::OpenFile(const QString& fileName)
 bool TFormMain::LoadDatabase()
 {
     CloseDatabase();
-    const TableFileContents contents = ReadTableFile(OpenDBDialog.FileName);
+    const TableFileContents contents = [this] {
+        const BusyCursor busy(this);
+        return ReadTableFile(OpenDBDialog.FileName);
+    }();
     if (contents.status == ReadStatus::OpenFailed) {
         m_dialogs.MessageDlg(QStringLiteral("Error opening file!"), TMsgDlgType::mtError, mbOK);
         return false;
     }
-    if (contents.status == ReadStatus::ReadFailed ||
-        !ReadRowsInMemory(std::string_view(contents.bytes.constData(),
-                                           static_cast<std::size_t>(contents.bytes.size())))) {
+    const bool rowsRead = contents.status != ReadStatus::ReadFailed && [&] {
+        const BusyCursor busy(this);
+        return ReadRowsInMemory(std::string_view(contents.bytes.constData(),
+                                                 static_cast<std::size_t>(contents.bytes.size())));
+    }();
+    if (!rowsRead) {
         m_dialogs.MessageDlg(QStringLiteral("Error reading from file!"), TMsgDlgType::mtError,
                              mbOK);
         return false;
     }
 
+    const BusyCursor busy(this);
     SaveDBDialog.FileName = OpenDBDialog.FileName;
     m_tableFileVersion.Remember(OpenDBDialog.FileName, contents.file);
     DetectHeader();
     NumberRowsAndCols();
     AutoSizeGrid(*DBStringGrid);
     DBStringGrid->setVisible(true);
+    // Nothing else gives a grid shown again the keyboard focus.
+    DBStringGrid->setFocus(Qt::OtherFocusReason);
     m_state.DatabaseLoaded = true;
     m_state.DatabaseModified = false;
     m_state.MarkedRow = -1;
@@ -54,7 +64,16 @@ bool TFormMain::LoadDatabase()
 
 void TFormMain::ReadRows(std::string_view text)
 {
-    TableRules::ReadRows(*DBStringGrid, text);
+    TableRules::ReadProgress progress;
+    if (text.size() >= static_cast<std::size_t>(m_progressFileSize)) {
+        progress = [this, total = text.size(), shown = -1](std::size_t bytesRead) mutable {
+            const int percent = static_cast<int>(bytesRead * 100 / total);
+            if (percent != shown)
+                ShowProgress(QStringLiteral("Loading... %1%").arg(percent));
+            shown = percent;
+        };
+    }
+    TableRules::ReadRows(*DBStringGrid, text, progress);
 }
 
 bool TFormMain::ReadRowsInMemory(std::string_view text)

@@ -1,3 +1,4 @@
+#include "BusyCursor.h"
 #include "MainForm.h"
 #include "TStringGrid.h"
 #include "TableFileWriter.h"
@@ -9,10 +10,13 @@ bool TFormMain::SaveDatabase(const QString& fileName)
     if (!MayOverwrite(fileName))
         return false;
     const GridData& data = DBStringGrid->Data();
-    const WriteStatus status = m_tableWriter->Write(
-        fileName, data.RowCount() - 1, [&data](qsizetype index, std::string& line) {
-            TableRules::AppendSavedRow(data, static_cast<int>(index) + 1, line);
-        });
+    const WriteStatus status = [&] {
+        const BusyCursor busy(this);
+        return m_tableWriter->Write(
+            fileName, data.RowCount() - 1, [&data](qsizetype index, std::string& line) {
+                TableRules::AppendSavedRow(data, static_cast<int>(index) + 1, line);
+            });
+    }();
     if (status == WriteStatus::CreateFailed) {
         m_dialogs.MessageDlg(QStringLiteral("Error creating new file!"), TMsgDlgType::mtError,
                              mbOK);

@@ -1,4 +1,6 @@
+#include "BusyCursor.h"
 #include "MainForm.h"
+#include "SystemColors.h"
 #include "TStringGrid.h"
 #include "TextMeasure.h"
 
@@ -12,6 +14,7 @@ constexpr int CellPadding = 5;
 
 void TFormMain::AutoSizeGrid(TStringGrid& grid)
 {
+    const BusyCursor busy(this);
     const bool wasVisible = !grid.isHidden();
     grid.setVisible(false);
     const TextMeasure measure(grid.Canvas().Font.Font);
@@ -30,6 +33,9 @@ void TFormMain::AutoSizeGrid(TStringGrid& grid)
             FitCell(grid, measure, col, row);
     }
     grid.setVisible(wasVisible);
+    // Hiding took the keyboard focus away.
+    if (wasVisible)
+        grid.setFocus(Qt::OtherFocusReason);
 }
 
 void TFormMain::FitCell(TStringGrid& grid, const TextMeasure& measure, int col, int row)
@@ -44,7 +50,7 @@ void TFormMain::FitCell(TStringGrid& grid, const TextMeasure& measure, int col, 
 
 void TFormMain::FontMenuItemClick()
 {
-    DBFontDialog.Font = TFont{DBStringGrid->font(), palette().color(QPalette::WindowText)};
+    DBFontDialog.Font = TFont{DBStringGrid->font(), SystemColors::clWindowText()};
     const TFont saved = DBFontDialog.Font;
     if (m_dialogs.ExecuteFont(DBFontDialog))
         DBStringGrid->Canvas().Font = DBFontDialog.Font;

@@ -1,5 +1,6 @@
 #include "ModifyForm.h"
 
+#include "BusyCursor.h"
 #include "DialogService.h"
 #include "SelectionModification.h"
 #include "TStringGrid.h"
@@ -69,13 +70,18 @@ void TFormModify::OkButtonClick()
         RefuseValue(QStringLiteral("Wrong value!"));
         return;
     }
-    const std::optional<SelectionModification> modification =
-        SelectionModification::Compute(m_grid.Data(), m_grid.Selection(), operation, *value);
+    const std::optional<SelectionModification> modification = [&] {
+        const BusyCursor busy(this);
+        std::optional<SelectionModification> computed =
+            SelectionModification::Compute(m_grid.Data(), m_grid.Selection(), operation, *value);
+        if (computed)
+            m_writeCells(*computed);
+        return computed;
+    }();
     if (!modification) {
         RefuseValue(QStringLiteral("Result out of range!"));
         return;
     }
-    m_writeCells(*modification);
     if (modification->ModifiedCount() < modification->VisitedCount()) {
         m_dialogs.MessageDlg(QStringLiteral("Only %1 of %2 cells modified!")
                                  .arg(modification->ModifiedCount())

@@ -21,6 +21,8 @@ public:
     // The next line, or nullopt at the end of the text. The view points into the
     // text or into the reader and stays valid until the next call.
     std::optional<std::string_view> NextLine();
+    // How many bytes of the text the lines returned so far took up.
+    std::size_t Position() const { return m_position; }
 
 private:
     std::string_view m_text;

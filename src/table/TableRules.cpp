@@ -12,7 +12,7 @@
 
 namespace TableRules {
 
-void ReadRows(CellGrid& grid, std::string_view text)
+void ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress)
 {
     // Each line's RowCount is line + 1. Raising it line by line would touch
     // the row arrays for every line, so it grows ahead by doubling and is set
@@ -20,6 +20,8 @@ void ReadRows(CellGrid& grid, std::string_view text)
     // lower FixedRows, and it is set as such.
     LineReader reader(text);
     std::vector<std::string_view> cells;
+    const std::size_t progressStep = std::max<std::size_t>(text.size() / 100, 1);
+    std::size_t nextProgress = progressStep;
     int row = 0;
     while (const std::optional<std::string_view> line = reader.NextLine()) {
         ++row;
@@ -35,9 +37,15 @@ void ReadRows(CellGrid& grid, std::string_view text)
         if (fieldCount + 1 > grid.Data().ColCount())
             grid.SetColCount(fieldCount + 1);
         grid.AssignRow(row, cells);
+        if (progress && reader.Position() >= nextProgress) {
+            progress(reader.Position());
+            nextProgress = reader.Position() + progressStep;
+        }
     }
     if (row > 0)
         grid.SetRowCount(row + 1);
+    if (progress)
+        progress(text.size());
 }
 
 std::optional<TGridCoord> FirstNumericCell(const GridData& data)

@@ -2,6 +2,8 @@
 
 #include "GridTypes.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,10 +15,14 @@ class GridData;
 // of the file are row n and column m; row 0 and column 0 hold the numbers.
 namespace TableRules {
 
+// Called with the number of bytes of the text read so far.
+using ReadProgress = std::function<void(std::size_t bytesRead)>;
+
 // Puts every line of text into the rows from 1 on and grows the column
 // count to the widest line + 1; the row count becomes the line count + 1
-// (left as it was for a text without lines).
-void ReadRows(CellGrid& grid, std::string_view text);
+// (left as it was for a text without lines). Reports its progress about
+// every hundredth of the text and at the end.
+void ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress = {});
 
 // The first cell, column by column from column 1 and row by row from row 1,
 // that holds a number; nullopt when none does.

@@ -3,7 +3,8 @@
 #include <QColor>
 
 // The named colours the cell painting uses, taken from the running
-// system's palette where the name is a system colour.
+// system's palette where the name is a system colour, or from a light
+// palette in its place when the system's is dark.
 namespace SystemColors {
 
 QColor clWindow();          // window background

@@ -37,7 +37,10 @@ TCanvas::~TCanvas() = default;
 QPainter& TCanvas::Painter()
 {
     if (!m_painter) {
-        m_painter.emplace(m_target);
+        m_ratio = m_target->devicePixelRatio();
+        m_pixels = QImage(m_target->bits(), m_target->width(), m_target->height(),
+                          m_target->bytesPerLine(), m_target->format());
+        m_painter.emplace(&m_pixels);
         m_painter->setRenderHint(QPainter::Antialiasing, false);
     }
     return *m_painter;
@@ -46,11 +49,40 @@ QPainter& TCanvas::Painter()
 void TCanvas::Flush()
 {
     m_painter.reset();
+    m_pixels = QImage();
+}
+
+int TCanvas::Physical(int coordinate) const
+{
+    return qRound(coordinate * m_ratio);
+}
+
+QRect TCanvas::Physical(int left, int top, int right, int bottom) const
+{
+    const int x = Physical(left);
+    const int y = Physical(top);
+    return QRect(x, y, Physical(right) - x, Physical(bottom) - y);
+}
+
+void TCanvas::FillPixels(const std::vector<QPoint>& pixels, const QColor& colour)
+{
+    std::vector<QRect> blocks;
+    blocks.reserve(pixels.size());
+    for (const QPoint& p : pixels)
+        blocks.push_back(Physical(p.x(), p.y(), p.x() + 1, p.y() + 1));
+    QPainter& painter = Painter();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRects(blocks.data(), static_cast<int>(blocks.size()));
 }
 
 void TCanvas::SetClip(const QRegion& clip)
 {
-    Painter().setClipRegion(clip);
+    QPainter& painter = Painter();
+    QRegion physical;
+    for (const QRect& rect : clip)
+        physical += Physical(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    painter.setClipRegion(physical);
 }
 
 void TCanvas::ClearClip()
@@ -64,8 +96,7 @@ void TCanvas::FillRect(const TRect& rect)
         return;
     QPainter& painter = Painter();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.fillRect(QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top),
-                     Brush.Color);
+    painter.fillRect(Physical(rect.Left, rect.Top, rect.Right, rect.Bottom), Brush.Color);
     NotifyChange();
 }
 
@@ -100,8 +131,7 @@ void TCanvas::DrawFocusRect(const TRect& rect)
     }
     QPainter& painter = Painter();
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(QPen(Qt::white, 0));
-    painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    FillPixels(dots, Qt::white);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     NotifyChange();
 }
@@ -112,7 +142,8 @@ void TCanvas::TextOut(int x, int y, const QString& text)
         return;
     // A character is at least a pixel wide: what lies beyond the image
     // width in characters can never show, and shaping it could take seconds.
-    const qsizetype visibleChars = std::max(0, m_target->width() - x) + 1;
+    const int width = qRound(m_target->deviceIndependentSize().width());
+    const qsizetype visibleChars = std::max(0, width - x) + 1;
     if (text.size() > visibleChars) {
         TextOut(x, y, text.left(visibleChars));
         return;
@@ -121,10 +152,15 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     const QFontMetrics metrics(font);
     QPainter& painter = Painter();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), Brush.Color);
+    painter.fillRect(Physical(x, y, x + metrics.horizontalAdvance(text), y + metrics.height()),
+                     Brush.Color);
+    painter.save();
+    painter.translate(Physical(x), Physical(y));
+    painter.scale(m_ratio, m_ratio);
     painter.setFont(font);
     painter.setPen(Font.Color);
-    painter.drawText(x, y + metrics.ascent(), text);
+    painter.drawText(0, metrics.ascent(), text);
+    painter.restore();
     NotifyChange();
 }
 
@@ -161,7 +197,7 @@ void TCanvas::LineTo(int x, int y)
         const auto [top, bottom] = HalfOpenSpan(from.y(), to.y());
         QPainter& painter = Painter();
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.fillRect(QRect(left, top, right - left, bottom - top), Pen.Color);
+        painter.fillRect(Physical(left, top, right, bottom), Pen.Color);
         NotifyChange();
         return;
     }
@@ -194,10 +230,8 @@ void TCanvas::PlotDashed(const QPoint& from, const QPoint& to)
     }
     QPainter& painter = Painter();
     painter.setCompositionMode(CompositionFor(Pen.Mode));
-    painter.setPen(QPen(Pen.Color, 0));
-    painter.drawPoints(penDots.data(), static_cast<int>(penDots.size()));
-    painter.setPen(QPen(Brush.Color, 0));
-    painter.drawPoints(gapDots.data(), static_cast<int>(gapDots.size()));
+    FillPixels(penDots, Pen.Color);
+    FillPixels(gapDots, Brush.Color);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     NotifyChange();
 }

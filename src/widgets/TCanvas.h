@@ -9,6 +9,7 @@
 #include <QSize>
 #include <functional>
 #include <optional>
+#include <vector>
 
 enum class TPenStyle { psSolid, psDash };
 enum class TPenMode { pmCopy, pmNotXor };
@@ -33,6 +34,10 @@ struct TFont {
 // Drawing surface over an image: brush, pen, font and the drawing operations
 // the cell painting uses, with their pixel rules (lines exclude their end
 // point, frames lie on the inner edge, focus frames invert pixels).
+// Coordinates are logical pixels; an image with a device pixel ratio gets
+// each logical pixel as the same block of its pixels in every operation, so
+// whatever is drawn over something else covers exactly the same pixels, and
+// text is drawn at the image's full resolution.
 class TCanvas {
 public:
     explicit TCanvas(QImage* target);
@@ -70,10 +75,19 @@ public:
 
 private:
     QPainter& Painter();
+    // The image's pixels that logical pixels [left, right) x [top, bottom) cover.
+    QRect Physical(int left, int top, int right, int bottom) const;
+    int Physical(int coordinate) const;
+    // Fills the blocks of the logical pixels in colour, each a block.
+    void FillPixels(const std::vector<QPoint>& pixels, const QColor& colour);
     void PlotDashed(const QPoint& from, const QPoint& to);
     void NotifyChange();
 
     QImage* m_target;
+    // The target's pixels seen at a ratio of 1, so that drawing is in its
+    // pixels and every mapping from logical pixels is ours.
+    QImage m_pixels;
+    qreal m_ratio = 1;
     std::optional<QPainter> m_painter;
     QPoint m_penPos;
     int m_dashPhase = 0;

@@ -22,6 +22,7 @@ void TStatusBar::SetPanelText(int index, const QString& text)
         return;
     panel.Text = text;
     update();
+    emit PanelTextChanged(index, text);
 }
 
 void TStatusBar::SetPanelWidth(int index, int width)

@@ -21,6 +21,9 @@ public:
     void SetPanelText(int index, const QString& text);
     void SetPanelWidth(int index, int width);
 
+signals:
+    void PanelTextChanged(int index, const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "TStringGrid.h"
 
+#include "SystemColors.h"
 #include "Win1252.h"
 
 #include <QContextMenuEvent>
@@ -9,11 +10,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
 
 constexpr int InitialCount = 5;
+constexpr int DragScrollInterval = 50; // ms
 const QColor FixedLineColor = Qt::black;
 const QColor LineColor(192, 192, 192);
 
@@ -24,14 +27,17 @@ TStringGrid::TStringGrid(QWidget* parent)
       m_colWidths(InitialCount, DefaultColWidth),
       m_rowHeights(InitialCount, DefaultRowHeight), m_topLeft{1, 1}, m_current{1, 1}, m_anchor{1,
                                                                                                1},
-      m_canvas(&m_image)
+      m_canvas(&m_image), m_dragScrollTimer(new QTimer(this))
 {
-    Color = palette().color(QPalette::Base);
+    Color = SystemColors::clWindow();
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(1);
+    m_dragScrollTimer->setObjectName(QStringLiteral("DragScrollTimer"));
+    m_dragScrollTimer->setInterval(DragScrollInterval);
+    connect(m_dragScrollTimer, &QTimer::timeout, this, [this] { DragSelectTo(m_dragPos); });
     m_canvas.OnChange = [this] {
         if (!m_paintingCells)
             viewport()->update();
@@ -165,11 +171,15 @@ void TStringGrid::SetRowHeights(int row, int height)
     LayoutChanged();
 }
 
+TGridCoord TStringGrid::ClampedTopLeft(TGridCoord topLeft) const
+{
+    return {std::clamp(topLeft.X, FixedCols(), std::max(FixedCols(), MaxTopLeftCol())),
+            std::clamp(topLeft.Y, FixedRows(), std::max(FixedRows(), MaxTopLeftRow()))};
+}
+
 void TStringGrid::SetTopLeft(TGridCoord topLeft)
 {
-    const TGridCoord clamped{
-        std::clamp(topLeft.X, FixedCols(), std::max(FixedCols(), MaxTopLeftCol())),
-        std::clamp(topLeft.Y, FixedRows(), std::max(FixedRows(), MaxTopLeftRow()))};
+    const TGridCoord clamped = ClampedTopLeft(topLeft);
     if (clamped == m_topLeft)
         return;
     m_topLeft = clamped;
@@ -413,6 +423,12 @@ TCanvas& TStringGrid::Canvas()
     return m_canvas;
 }
 
+const QImage& TStringGrid::Image() const
+{
+    m_canvas.Flush();
+    return m_image;
+}
+
 void TStringGrid::Invalidate()
 {
     m_pendingCells = QRegion(viewport()->rect());
@@ -429,6 +445,8 @@ void TStringGrid::LayoutChanged()
 {
     if (isHidden())
         return; // shown again with fresh scroll bars and a full repaint
+    // Narrower cells leave room before the last one: scroll back to fill it.
+    m_topLeft = ClampedTopLeft(m_topLeft);
     Invalidate();
     // Loading and fitting change sizes many thousands of times on a hidden
     // grid: recompute the scroll bars once, when the event loop next runs.
@@ -462,11 +480,15 @@ void TStringGrid::scrollContentsBy(int, int)
 
 void TStringGrid::EnsureImageSize()
 {
+    // As sharp as the rest of the window: one image pixel a device pixel.
+    const qreal ratio = viewport()->devicePixelRatio();
     const QSize size = viewport()->size();
-    if (m_image.size() == size)
+    const QSize pixels(qRound(size.width() * ratio), qRound(size.height() * ratio));
+    if (m_image.size() == pixels && m_image.devicePixelRatio() == ratio)
         return;
     m_canvas.Flush();
-    m_image = QImage(size, QImage::Format_RGB32);
+    m_image = QImage(pixels, QImage::Format_RGB32);
+    m_image.setDevicePixelRatio(ratio);
     m_image.fill(Color);
     m_pendingCells = QRegion(viewport()->rect());
 }
@@ -481,7 +503,8 @@ void TStringGrid::paintEvent(QPaintEvent* event)
     }
     m_canvas.Flush();
     QPainter painter(viewport());
-    painter.drawImage(event->rect(), m_image, event->rect());
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPoint(0, 0), m_image);
 }
 
 void TStringGrid::DrawGridLines(const std::vector<Span>& cols, const std::vector<Span>& rows)
@@ -563,6 +586,7 @@ void TStringGrid::resizeEvent(QResizeEvent* event)
 void TStringGrid::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
+    m_topLeft = ClampedTopLeft(m_topLeft);
     UpdateScrollBars();
     Invalidate();
 }
@@ -574,6 +598,36 @@ bool TStringGrid::SelectCellAt(const QPoint& pos, bool extend)
         return false;
     MoveCurrent(cell.X, cell.Y, extend);
     return true;
+}
+
+int TStringGrid::DragTarget(const std::vector<int>& sizes, int fixedCount, int first, int count,
+                            int visible, int coordinate, int clientExtent)
+{
+    if (coordinate < FixedExtent(sizes, fixedCount))
+        return std::max(fixedCount, first - 1);
+    if (coordinate >= clientExtent)
+        return std::min(count - 1, first + visible);
+    const int cell = CellAt(sizes, fixedCount, first, count, coordinate);
+    return cell < 0 ? count - 1 : cell;
+}
+
+void TStringGrid::DragSelectTo(const QPoint& pos)
+{
+    m_dragPos = pos;
+    const int width = viewport()->width();
+    const int height = viewport()->height();
+    const int col = DragTarget(m_colWidths, FixedCols(), m_topLeft.X, ColCount(), VisibleColCount(),
+                               pos.x(), width);
+    const int row = DragTarget(m_rowHeights, FixedRows(), m_topLeft.Y, RowCount(),
+                               VisibleRowCount(), pos.y(), height);
+    if (col != m_current.X || row != m_current.Y)
+        MoveCurrent(col, row, true);
+    const bool outside = pos.x() < FixedExtent(m_colWidths, FixedCols()) || pos.x() >= width ||
+                         pos.y() < FixedExtent(m_rowHeights, FixedRows()) || pos.y() >= height;
+    if (!outside)
+        m_dragScrollTimer->stop();
+    else if (!m_dragScrollTimer->isActive())
+        m_dragScrollTimer->start();
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent* event)
@@ -588,11 +642,8 @@ void TStringGrid::mousePressEvent(QMouseEvent* event)
 void TStringGrid::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    if (m_selecting) {
-        const TGridCoord cell = MouseCoord(pos.x(), pos.y());
-        if (cell.X >= 0 && (cell.X != m_current.X || cell.Y != m_current.Y))
-            SelectCellAt(pos, true);
-    }
+    if (m_selecting)
+        DragSelectTo(pos);
     if (OnMouseMove)
         OnMouseMove(event->modifiers(), pos.x(), pos.y());
 }
@@ -602,6 +653,7 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     if (m_selecting && event->button() == Qt::LeftButton) {
         m_selecting = false;
+        m_dragScrollTimer->stop();
         if (OnMouseMove)
             OnMouseMove(event->modifiers(), pos.x(), pos.y());
     }

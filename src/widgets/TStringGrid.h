@@ -14,6 +14,7 @@
 #include <vector>
 
 class QMenu;
+class QTimer;
 
 // A grid of byte-string cells with fixed leading rows and columns, scrolled
 // by whole cells, with anchor + current-cell range selection. It draws no
@@ -83,10 +84,12 @@ public:
     // The grid is the focused control of its window (it paints the focus mark).
     bool IsActiveControl() const;
 
-    // Draws on an image as large as the viewport, so that cells can be drawn
-    // at once even before the grid's first paint.
+    // Draws on an image as large as the viewport, at its device pixel ratio,
+    // so that cells can be drawn at once even before the grid's first paint.
     TCanvas& Canvas();
-    const QImage& Image() const { return m_image; }
+    // The image as drawn so far: drawing in progress ends, so a copy keeps
+    // what it holds now.
+    const QImage& Image() const;
 
     QColor Color; // beyond the last cell
     QMenu* PopupMenu = nullptr;
@@ -147,6 +150,8 @@ private:
                       int coordinate);
     static int VisibleCount(const std::vector<int>& sizes, int fixedCount, int first, int count,
                             int clientExtent);
+    // Scrolled no further than the last column and row need to be in full view.
+    TGridCoord ClampedTopLeft(TGridCoord topLeft) const;
     int MaxTopLeftCol() const;
     int MaxTopLeftRow() const;
 
@@ -163,6 +168,13 @@ private:
     void ScrollIntoView(int col, int row);
     // Makes the non-fixed cell at pos current; false when there is none.
     bool SelectCellAt(const QPoint& pos, bool extend);
+    // Extends a mouse selection towards pos; outside the scrollable cells it
+    // scrolls one cell that way and repeats on a timer until pos comes back.
+    void DragSelectTo(const QPoint& pos);
+    // Along one axis: the cell a drag to coordinate selects, the one beyond
+    // the edge of the scrollable cells when the coordinate is past it.
+    static int DragTarget(const std::vector<int>& sizes, int fixedCount, int first, int count,
+                          int visible, int coordinate, int clientExtent);
     void LayoutChanged();
     void UpdateScrollBars();
     void EnsureImageSize();
@@ -174,9 +186,11 @@ private:
     TGridCoord m_current;
     TGridCoord m_anchor;
     QImage m_image;
-    TCanvas m_canvas;
+    mutable TCanvas m_canvas;
     QRegion m_pendingCells;
     bool m_selecting = false;
+    QPoint m_dragPos;
+    QTimer* m_dragScrollTimer;
     bool m_paintingCells = false;
     bool m_scrollBarsPending = false;
     bool m_syncingScrollBars = false;
