@@ -2,13 +2,13 @@
 # Builds the editor alone into build-run/, installs it beside Game.exe in
 # run/game and starts it there. run/game is a copy of sample/ made only when
 # it is missing, so tables and databases changed there are kept from run to
-# run; --fresh replaces it with a new copy of sample/.
+# run; --fresh replaces it with a new copy of sample/ (install-game.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-fresh=false
+options=()
 if [ "$*" = --fresh ]; then
-    fresh=true
+    options=(--fresh)
 elif [ $# -gt 0 ]; then
     echo "usage: bash scripts/run.sh [--fresh]" >&2
     exit 2
@@ -27,18 +27,6 @@ if ! { cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DDRAVEL_BUILD_TEST
     exit 1
 fi
 
-if $fresh && [ -d run/game ]; then
-    # The editor's own installed files are no loss.
-    changed=$(diff -rq sample run/game | grep -v -E '^Only in run/game: DravelEditor(\.desktop|\.png)?$' || true)
-    echo "--fresh: replacing run/game with a new copy of sample/; run/game differed from sample/ in:"
-    echo "${changed:-nothing}" | sed 's/^/  /'
-    rm -rf run/game
-fi
-if [ ! -d run/game ]; then
-    echo "Copying sample/ to run/game"
-    mkdir -p run
-    cp -r sample run/game
-fi
-cmake --install "$build_dir" --prefix run/game >>"$log"
+bash scripts/install-game.sh "${options[@]}" sample run/game "$build_dir"
 echo "Starting run/game/DravelEditor"
 exec run/game/DravelEditor
