@@ -19,7 +19,7 @@ bash scripts/install-deps.sh
 build_dir=build-run
 log=$build_dir/build.log
 mkdir -p "$build_dir"
-echo "Building the editor in $build_dir/ (the first build takes about 4 minutes on 2 cores, later ones seconds)"
+echo "Building the editor in $build_dir/ (a first build takes about 2 minutes on 2 free cores, more on a busy machine; later ones seconds)"
 if ! { cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DDRAVEL_BUILD_TESTS=OFF &&
     cmake --build "$build_dir" -j "$(nproc)"; } >"$log" 2>&1; then
     cat "$log"
