@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the editor needs to build, test and run,
-# when any of them is missing. Needs root, or sudo.
+# when any of them is missing. Needs root, or sudo. Wine, which Compile and
+# Test use on Linux, is optional and not installed here.
 set -euo pipefail
 
-packages=(build-essential cmake qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core)
+packages=(build-essential cmake qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core python3)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -14,5 +15,13 @@ done
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-"${as_root[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+echo "Installing the Debian packages ${missing[*]} (a few minutes on a new machine)"
+log=$(mktemp)
+if ! { "${as_root[@]}" apt-get update &&
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    cat "$log"
+    echo "Installing the packages failed; apt-get's output is above." >&2
+    rm -f "$log"
+    exit 1
+fi
+rm -f "$log"

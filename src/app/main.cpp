@@ -4,8 +4,21 @@
 #include "QtDialogService.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
+
+namespace {
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/DravelEditor-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +31,10 @@ int main(int argc, char* argv[])
         std::fputs(commandLine.Output.toLocal8Bit().constData(), failed ? stderr : stdout);
         return failed ? 1 : 0;
     }
+    // Every window takes the application's icon; on Wayland the desktop entry
+    // of this name supplies it.
+    QApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("DravelEditor"));
     QtDialogService dialogs;
     TFormMain formMain(QApplication::applicationDirPath(), dialogs);
     dialogs.SetParent(&formMain);
