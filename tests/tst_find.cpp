@@ -81,12 +81,13 @@ private slots:
         const auto* menu = harness.Form().findChild<QMenu*>(QStringLiteral("EditMenuItem"));
         for (const QAction* action : menu->actions())
             names << action->objectName();
-        QCOMPARE(
-            names,
-            (QStringList{QStringLiteral("EditCellMenuItem"), QStringLiteral("ModifyMenuItem"),
-                         QStringLiteral("N5"), QStringLiteral("FindMenuItem"),
-                         QStringLiteral("FindNextMenuItem"), QStringLiteral("FindPreviousMenuItem"),
-                         QStringLiteral("GoToRowMenuItem")}));
+        // The menu's own items first, the find commands last.
+        QCOMPARE(names.mid(0, 2), (QStringList{QStringLiteral("EditCellMenuItem"),
+                                               QStringLiteral("ModifyMenuItem")}));
+        QCOMPARE(names.mid(names.size() - 4),
+                 (QStringList{QStringLiteral("FindMenuItem"), QStringLiteral("FindNextMenuItem"),
+                              QStringLiteral("FindPreviousMenuItem"),
+                              QStringLiteral("GoToRowMenuItem")}));
         harness.OpenTable(Creatures);
         for (const char* name :
              {"FindMenuItem", "FindNextMenuItem", "FindPreviousMenuItem", "GoToRowMenuItem"})

@@ -18,12 +18,6 @@
 
 namespace {
 
-QByteArray CellOf(const TStringGrid& grid, int col, int row)
-{
-    const std::string_view cell = grid.Cells(col, row);
-    return QByteArray(cell.data(), qsizetype(cell.size()));
-}
-
 } // namespace
 
 // Start-up, the command state and the status bar of the main window.

@@ -184,7 +184,6 @@ private slots:
         QCOMPARE(grid.TopLeft().X, col - 1);
     }
 
-
     // Only loading and the font refit: a text made wider by an edit runs on
     // into the cells to its right.
     void editsDoNotRefitTheColumn_data()

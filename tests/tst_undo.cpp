@@ -193,10 +193,12 @@ private slots:
             return list;
         };
         const auto& form = harness.Form();
-        QCOMPARE(names(*form.findChild<QMenu*>(u"EditMenuItem"_s)),
-                 (QStringList{u"EditCellMenuItem"_s, u"ModifyMenuItem"_s, u"N5"_s,
-                              u"UndoMenuItem"_s, u"RedoMenuItem"_s, u"N7"_s, u"CopyMenuItem"_s,
-                              u"PasteMenuItem"_s, u"DeleteMenuItem"_s}));
+        QCOMPARE(
+            names(*form.findChild<QMenu*>(u"EditMenuItem"_s)),
+            (QStringList{u"EditCellMenuItem"_s, u"ModifyMenuItem"_s, u"N5"_s, u"UndoMenuItem"_s,
+                         u"RedoMenuItem"_s, u"N7"_s, u"CopyMenuItem"_s, u"PasteMenuItem"_s,
+                         u"DeleteMenuItem"_s, u"N9"_s, u"FindMenuItem"_s, u"FindNextMenuItem"_s,
+                         u"FindPreviousMenuItem"_s, u"GoToRowMenuItem"_s}));
         QCOMPARE(
             names(*form.findChild<QMenu*>(u"ViewMenuItem"_s)),
             (QStringList{u"FontMenuItem"_s, u"CrossLinesMenuItem"_s, u"ShowChangesMenuItem"_s}));

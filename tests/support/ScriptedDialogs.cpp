@@ -74,7 +74,8 @@ int ScriptedDialogs::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgBu
 
 bool ScriptedDialogs::ExecuteOpen(TOpenDialog& dialog)
 {
-    Asked.push_back({Kind::Open, dialog.FileName, TMsgDlgType::mtError, 0, mbOK, dialog.InitialDir});
+    Asked.push_back(
+        {Kind::Open, dialog.FileName, TMsgDlgType::mtError, 0, mbOK, dialog.InitialDir});
     const std::optional<Answer> answer = Next(Kind::Open);
     if (!answer || !answer->fileName)
         return false;
