@@ -27,3 +27,15 @@ echo "== Cross lines"
 build-bench/bench/bench_crosslines 2>/dev/null
 echo "== Find Next (M)"
 build-bench/bench/bench_find "$data/M.tsv" 2>/dev/null
+echo "== Header detection on wide tables"
+[ -f "$data/wide-then-short.tsv" ] || python3 -c "
+import sys
+with open('$data/wide-then-short.tsv', 'w') as f:
+    f.write('\t'.join('f%d' % i for i in range(20000)) + '\r\n' + 'x\r\n' * 1000000)
+with open('$data/wide.tsv', 'w') as f:
+    f.write('\t'.join('f%d' % i for i in range(100000)) + '\r\n')
+with open('$data/empty-lines.tsv', 'w') as f:
+    f.write('\r\n' * 2000000)
+"
+echo "baseline     $(seconds build-bench/bench/tsvparse "$data/wide-then-short.tsv" "$data/out.tsv") s  (tsvparse on wide-then-short.tsv)"
+build-bench/bench/bench_headers "$data/wide-then-short.tsv" "$data/wide.tsv" "$data/empty-lines.tsv" 2>/dev/null
