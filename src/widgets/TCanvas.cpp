@@ -171,12 +171,6 @@ QFont TCanvas::DrawingFont(const QFont& font)
     return drawing;
 }
 
-QSize TCanvas::TextExtent(const QString& text) const
-{
-    const QFontMetrics metrics(DrawingFont(Font.Font));
-    return {text.isEmpty() ? 0 : metrics.horizontalAdvance(text), metrics.height()};
-}
-
 void TCanvas::MoveTo(int x, int y)
 {
     m_penPos = {x, y};

@@ -58,7 +58,6 @@ public:
     void DrawFocusRect(const TRect& rect);
     // Text with its top-left corner at (x, y) on the brush colour, not clipped.
     void TextOut(int x, int y, const QString& text);
-    QSize TextExtent(const QString& text) const;
     // The font text is drawn and measured in: without shaping, so a text's
     // width is exactly the rounded sum of its characters' advances and can
     // be measured without laying the text out.

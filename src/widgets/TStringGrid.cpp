@@ -20,6 +20,22 @@ constexpr int DragScrollInterval = 50; // ms
 const QColor FixedLineColor = Qt::black;
 const QColor LineColor(192, 192, 192);
 
+// Sizes first, then the data: should memory run out, the count and the
+// sizes still agree.
+template <typename SetData, typename CountNow>
+void ResizeBoth(std::vector<int>& sizes, int defaultSize, int count, SetData setData,
+                CountNow countNow)
+{
+    sizes.resize(static_cast<std::size_t>(std::max(count, 1)), defaultSize);
+    try {
+        setData();
+    }
+    catch (...) {
+        sizes.resize(static_cast<std::size_t>(countNow()), defaultSize);
+        throw;
+    }
+}
+
 } // namespace
 
 TStringGrid::TStringGrid(QWidget* parent)
@@ -52,15 +68,9 @@ TStringGrid::~TStringGrid()
 void TStringGrid::SetColCount(int count)
 {
     const int oldFixed = FixedCols();
-    // Widths first: should memory run out, the counts and sizes still agree.
-    m_colWidths.resize(static_cast<std::size_t>(std::max(count, 1)), DefaultColWidth);
-    try {
-        m_data.SetColCount(count);
-    }
-    catch (...) {
-        m_colWidths.resize(static_cast<std::size_t>(ColCount()), DefaultColWidth);
-        throw;
-    }
+    ResizeBoth(
+        m_colWidths, DefaultColWidth, count, [&] { m_data.SetColCount(count); },
+        [this] { return ColCount(); });
     if (FixedCols() != oldFixed)
         SetFixedCols(FixedCols());
     ClampCurrentToBounds();
@@ -70,15 +80,9 @@ void TStringGrid::SetColCount(int count)
 void TStringGrid::SetRowCount(int count)
 {
     const int oldFixed = FixedRows();
-    // Heights first: should memory run out, the counts and sizes still agree.
-    m_rowHeights.resize(static_cast<std::size_t>(std::max(count, 1)), DefaultRowHeight);
-    try {
-        m_data.SetRowCount(count);
-    }
-    catch (...) {
-        m_rowHeights.resize(static_cast<std::size_t>(RowCount()), DefaultRowHeight);
-        throw;
-    }
+    ResizeBoth(
+        m_rowHeights, DefaultRowHeight, count, [&] { m_data.SetRowCount(count); },
+        [this] { return RowCount(); });
     if (FixedRows() != oldFixed)
         SetFixedRows(FixedRows());
     ClampCurrentToBounds();
