@@ -5,7 +5,6 @@
 #include "SystemCalls.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <sys/stat.h>
 
 #ifdef Q_OS_WIN
@@ -34,8 +33,8 @@ bool CopyContents(QIODevice& source, QIODevice& target)
 
 bool IsReadOnlyFile(const QString& path)
 {
-    const QFileInfo file(path);
-    return file.isFile() && !file.permissions().testFlag(QFileDevice::WriteOwner);
+    const std::optional<FileStatus> status = StatusOf(path);
+    return status && status->Type == FileStatus::Kind::Regular && status->IsReadOnly();
 }
 
 void MakeOwnerWritable(const QString& path)
