@@ -1,6 +1,8 @@
 #include "CutField.h"
 #include "FileFormat.h"
 #include "LineReader.h"
+#include "MemoryGrid.h"
+#include "TableRules.h"
 
 #include <QTest>
 #include <string>
@@ -135,6 +137,36 @@ private slots:
         QCOMPARE(line, std::string_view("12\t"));
         QCOMPARE(CutField(line, FileFormat::FieldSeparator), std::string_view("12"));
         QVERIFY(line.empty());
+    }
+
+    // The first number column by column, then row by row: rows of any
+    // length, a later row may hold a number further left, and cells past a
+    // row's end count as empty.
+    void findsTheFirstNumericCell_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::newRow("first data cell") << QByteArray("Name\tHP\r\nWolf\t10\r\n") << 2 << 2;
+        QTest::newRow("a later row further left")
+            << QByteArray("a\tb\t7\r\nc\r\n5\td\r\n") << 1 << 3;
+        QTest::newRow("leftmost column wins over an earlier row")
+            << QByteArray("t\tx\t1\r\nt\t2\r\n") << 2 << 2;
+        QTest::newRow("topmost row within the column")
+            << QByteArray("t\t\t\r\nt\t3\r\nt\t4\r\n") << 2 << 2;
+        QTest::newRow("short rows below a wide one")
+            << QByteArray("a\tb\tc\td\t9\r\nx\r\ny\r\n") << 5 << 1;
+        QTest::newRow("no number") << QByteArray("a\tb\r\n\r\nc\r\n") << -1 << -1;
+    }
+    void findsTheFirstNumericCell()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(int, col);
+        QFETCH(int, row);
+        MemoryGrid grid(20, 20, 2, 3);
+        TableRules::ReadRows(grid, std::string_view(table.constData(), table.size()));
+        const std::optional<TGridCoord> first = TableRules::FirstNumericCell(grid.Data());
+        QCOMPARE(first.value_or(TGridCoord{-1, -1}), (TGridCoord{col, row}));
     }
 };
 
