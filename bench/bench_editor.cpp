@@ -5,6 +5,7 @@
 #include "EditForm.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
+#include "MedianTime.h"
 #include "TStringGrid.h"
 
 #include <QAction>
@@ -37,20 +38,6 @@ long ResidentKiB()
         status.ignore(1 << 16, '\n');
     }
     return 0;
-}
-
-// Median wall time of `repeats` runs, in seconds.
-double MedianSeconds(int repeats, const std::function<void()>& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 void MoveMouse(QWidget* viewport, QPoint pos)

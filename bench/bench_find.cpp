@@ -5,38 +5,16 @@
 #include "CellFinder.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
+#include "MedianTime.h"
 #include "TStringGrid.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <vector>
-
-namespace {
-
-// Median wall time of `repeats` runs, in milliseconds; prepare runs untimed
-// before each.
-double MedianMs(int repeats, const std::function<void()>& prepare, const std::function<void()>& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -65,10 +43,13 @@ int main(int argc, char* argv[])
 
     harness.Action("FindMenuItem").trigger();
     harness.Form().findChild<QLineEdit*>(QStringLiteral("FindEdit"))->setText(needle);
-    const double command = MedianMs(repeats, toFirstCell, [&] {
-        harness.Action("FindNextMenuItem").trigger();
-        grid.viewport()->repaint();
-    });
+    const double command = 1e3 * MedianSeconds(
+                                     repeats,
+                                     [&] {
+                                         harness.Action("FindNextMenuItem").trigger();
+                                         grid.viewport()->repaint();
+                                     },
+                                     toFirstCell);
     if (grid.Col() != lastCol || grid.Row() != lastRow) {
         std::fprintf(stderr, "Find Next did not reach the last row\n");
         return 1;
@@ -76,14 +57,12 @@ int main(int argc, char* argv[])
 
     const auto searchAlone = [&](FindOptions options, const QString& text) {
         const CellFinder finder(text, options);
-        return MedianMs(
-            repeats, [] {},
-            [&] {
-                const auto found = finder.Find(grid.Data(), {grid.FixedCols(), grid.FixedRows()},
-                                               FindDirection::Forward);
-                if (!found || found->Cell.Y != lastRow)
-                    std::fprintf(stderr, "the search did not reach the last row\n");
-            });
+        return 1e3 * MedianSeconds(repeats, [&] {
+                   const auto found = finder.Find(grid.Data(), {grid.FixedCols(), grid.FixedRows()},
+                                                  FindDirection::Forward);
+                   if (!found || found->Cell.Y != lastRow)
+                       std::fprintf(stderr, "the search did not reach the last row\n");
+               });
     };
     const double anyCase = searchAlone({false, false}, needle);
     const double matchCase = searchAlone({true, false}, QStringLiteral("zwÖlfender frostbÖgen"));
