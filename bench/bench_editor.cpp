@@ -71,14 +71,14 @@ int main(int argc, char* argv[])
     const long rssBefore = ResidentKiB();
     openTable();
     const long rssAfter = ResidentKiB();
-    const double open = MedianSeconds(repeats, openTable);
+    const Seconds open = MedianTimes(repeats, openTable);
     if (!harness.Form().State().DatabaseLoaded) {
         std::fprintf(stderr, "could not open %s\n", argv[1]);
         return 1;
     }
 
     const QString saved = harness.Game.ExeDir() + QStringLiteral("saved.txt");
-    const double save = MedianSeconds(repeats, [&] {
+    const Seconds save = MedianTimes(repeats, [&] {
         harness.Dialogs.AnswerSave(saved);
         harness.Action("SaveAsMenuItem").trigger();
     });
@@ -126,11 +126,14 @@ int main(int argc, char* argv[])
 
     std::printf("table        %s (%.1f MB, %d rows x %d columns)\n", argv[1], megabytes,
                 grid.RowCount() - 1, grid.ColCount() - 1);
-    std::printf("open         %.3f s  (read, split, detect, number, fit, first paint)\n", open);
+    std::printf("open         %.3f s wall, %.3f s CPU  (read, split, detect, number, fit, first "
+                "paint)\n",
+                open.Wall, open.Cpu);
     std::printf("memory       %.1f MB held by the table (%.2fx the file)\n",
                 static_cast<double>(rssAfter - rssBefore) / 1024.0,
                 static_cast<double>(rssAfter - rssBefore) * 1024.0 / 1e6 / megabytes);
-    std::printf("save         %.3f s  (saved file sha256 %s)\n", save, savedDigest.constData());
+    std::printf("save         %.3f s wall, %.3f s CPU  (saved file sha256 %s)\n", save.Wall,
+                save.Cpu, savedDigest.constData());
     std::printf("mouse move   %.3f ms (cross lines on)\n", move * 1e3);
     std::printf("page scroll  %.3f ms\n", page * 1e3);
     std::printf("edit cell    %.3f ms (edit, command state, repaint)\n", edit * 1e3);

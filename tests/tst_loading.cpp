@@ -251,12 +251,14 @@ private slots:
         VerifyNoTableAfterFailure(harness, before, message);
     }
 
-    // Rows are built in memory; when it runs out, the load fails as a failed
-    // read does.
+    // Rows are built in memory (a line read in place takes none, one that
+    // must be cleaned of a CR is copied); when it runs out, the load fails
+    // as a failed read does.
     void rowsThatDoNotFitInMemoryLeaveNoTableOpen_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("one row too large") << QByteArray(1 << 19, 'x');
+        const QByteArray half(1 << 18, 'x');
+        QTest::newRow("one copied row too large") << half + '\r' + half;
         QTest::newRow("too many rows") << QByteArray(50000, '\n');
     }
     void rowsThatDoNotFitInMemoryLeaveNoTableOpen()

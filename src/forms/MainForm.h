@@ -24,8 +24,10 @@ class TFormEdit;
 class TFormGoToRow;
 class TFormModify;
 class TStatusBar;
+namespace TableRules {
+struct TableText;
+}
 class TStringGrid;
-class TextMeasure;
 class TableFileWriter;
 class UndoHistory;
 enum class CellChangeKind;
@@ -96,8 +98,8 @@ private:
     // Loading (MainFormLoad.cpp)
     void OpenMenuItemClick();
     bool LoadDatabase();
-    void ReadRows(std::string_view text);
-    bool ReadRowsInMemory(std::string_view text);
+    void ReadRows(const TableRules::TableText& text);
+    bool ReadRowsInMemory(const TableRules::TableText& text);
     void CloseDatabase();
     void ClearGrid(TStringGrid& grid);
     void DetectHeader();
@@ -113,7 +115,6 @@ private:
 
     // Sizing and font (MainFormSizing.cpp)
     void AutoSizeGrid(TStringGrid& grid);
-    void FitCell(TStringGrid& grid, const TextMeasure& measure, int col, int row);
     void FontMenuItemClick();
     void DBFontDialogApply();
 

@@ -5,7 +5,9 @@
 #include "TableRules.h"
 #include "UndoHistory.h"
 
+#include <memory>
 #include <new>
+#include <utility>
 
 void TFormMain::OpenMenuItemClick()
 {
@@ -27,7 +29,7 @@ void TFormMain::OpenFile(const QString& fileName)
 bool TFormMain::LoadDatabase()
 {
     CloseDatabase();
-    const TableFileContents contents = [this] {
+    TableFileContents contents = [this] {
         const BusyCursor busy(this);
         return ReadTableFile(OpenDBDialog.FileName);
     }();
@@ -37,8 +39,10 @@ bool TFormMain::LoadDatabase()
     }
     const bool rowsRead = contents.status != ReadStatus::ReadFailed && [&] {
         const BusyCursor busy(this);
-        return ReadRowsInMemory(std::string_view(contents.bytes.constData(),
-                                                 static_cast<std::size_t>(contents.bytes.size())));
+        // The rows view the file's bytes in place, so the grid keeps them.
+        const auto bytes = std::make_shared<const QByteArray>(std::move(contents.bytes));
+        return ReadRowsInMemory(
+            {std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())), bytes});
     }();
     if (!rowsRead) {
         m_dialogs.MessageDlg(QStringLiteral("Error reading from file!"), TMsgDlgType::mtError,
@@ -62,11 +66,11 @@ bool TFormMain::LoadDatabase()
     return true;
 }
 
-void TFormMain::ReadRows(std::string_view text)
+void TFormMain::ReadRows(const TableRules::TableText& text)
 {
     TableRules::ReadProgress progress;
-    if (text.size() >= static_cast<std::size_t>(m_progressFileSize)) {
-        progress = [this, total = text.size(), shown = -1](std::size_t bytesRead) mutable {
+    if (text.Bytes.size() >= static_cast<std::size_t>(m_progressFileSize)) {
+        progress = [this, total = text.Bytes.size(), shown = -1](std::size_t bytesRead) mutable {
             const int percent = static_cast<int>(bytesRead * 100 / total);
             if (percent != shown)
                 ShowProgress(QStringLiteral("Loading... %1%").arg(percent));
@@ -76,7 +80,7 @@ void TFormMain::ReadRows(std::string_view text)
     TableRules::ReadRows(*DBStringGrid, text, progress);
 }
 
-bool TFormMain::ReadRowsInMemory(std::string_view text)
+bool TFormMain::ReadRowsInMemory(const TableRules::TableText& text)
 {
     // Rows that do not fit in memory fail the load as a failed read does,
     // instead of ending the program.

@@ -1,10 +1,12 @@
 #include "BusyCursor.h"
+#include "ColumnWidths.h"
 #include "MainForm.h"
 #include "SystemColors.h"
 #include "TStringGrid.h"
 #include "TextMeasure.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -19,33 +21,18 @@ void TFormMain::AutoSizeGrid(TStringGrid& grid)
     grid.setVisible(false);
     const TextMeasure measure(grid.Canvas().Font.Font);
     // Every row and column holds cells, and any cell, an empty one too, needs
-    // the font's height and 5 pixels of width: starting from those sizes
-    // instead of 1 gives the same fit while only stored cells need fitting,
-    // not the empty ones to the right of a row's last field.
+    // the font's height and 5 pixels of width; a column is as wide as its
+    // widest text, found in one pass over the cells' bytes.
     const int rowHeight = measure.Height() + CellPadding;
     for (int row = 0; row < grid.RowCount(); ++row)
         grid.SetRowHeights(row, rowHeight);
+    const std::vector<std::int64_t> widest = WidestCellTexts(grid.Data(), measure.Advances());
     for (int col = 0; col < grid.ColCount(); ++col)
-        grid.SetColWidths(col, CellPadding);
-    for (int row = 0; row < grid.RowCount(); ++row) {
-        const int storedCells = std::min(grid.Data().Row(row).CellCount(), grid.ColCount());
-        for (int col = 0; col < storedCells; ++col)
-            FitCell(grid, measure, col, row);
-    }
+        grid.SetColWidths(col, measure.Width(widest[static_cast<std::size_t>(col)]) + CellPadding);
     grid.setVisible(wasVisible);
     // Hiding took the keyboard focus away.
     if (wasVisible)
         grid.setFocus(Qt::OtherFocusReason);
-}
-
-void TFormMain::FitCell(TStringGrid& grid, const TextMeasure& measure, int col, int row)
-{
-    const int width = measure.Width(grid.Cells(col, row)) + CellPadding;
-    if (width > grid.ColWidths(col))
-        grid.SetColWidths(col, width);
-    const int height = measure.Height() + CellPadding;
-    if (height > grid.RowHeights(row))
-        grid.SetRowHeights(row, height);
 }
 
 void TFormMain::FontMenuItemClick()

@@ -4,6 +4,8 @@
 #include "Win1252.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -81,21 +83,24 @@ bool CellFinder::Contains(std::string_view text) const
 int CellFinder::FindInRow(const GridData& data, int row, int first, int last,
                           FindDirection direction) const
 {
-    // A cell that matches is a part of its row's text, so one look at the
-    // whole row passes over most rows without taking their cells apart.
-    if (!Contains(data.Row(row).Text()))
+    // A cell that matches is a part of its row's text (or the row's number),
+    // so one look at the whole row passes over most rows without taking
+    // their cells apart.
+    if (!Contains(data.Row(row).Text()) && !Contains(data.Cell(0, row)))
         return -1;
+    std::vector<std::string_view> cells;
+    data.RowCells(row, cells);
     // Cells past the stored ones are empty and match nothing.
-    last = std::min(last, std::min(data.Row(row).CellCount(), data.ColCount()) - 1);
+    last = std::min(last, static_cast<int>(cells.size()) - 1);
     if (direction == FindDirection::Forward) {
         for (int col = first; col <= last; ++col) {
-            if (Matches(data.Row(row).Cell(col)))
+            if (Matches(cells[static_cast<std::size_t>(col)]))
                 return col;
         }
     }
     else {
         for (int col = last; col >= first; --col) {
-            if (Matches(data.Row(row).Cell(col)))
+            if (Matches(cells[static_cast<std::size_t>(col)]))
                 return col;
         }
     }

@@ -2,8 +2,10 @@
 
 #include "GridData.h"
 
+#include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // A grid's cells and counts as the table rules change them. The string
 // grid implements it so that what changes is repainted; MemoryGrid keeps
@@ -24,4 +26,10 @@ public:
     virtual void SetRowCells(int row, std::span<const CellText> cells) = 0;
     // Replaces a whole row: cells[i] becomes column i.
     virtual void AssignRow(int row, std::span<const std::string_view> cells) = 0;
+    // Replaces the rows from firstRow on; see GridData::AssignRows.
+    virtual void AssignRows(int firstRow, std::vector<GridRow> rows,
+                            std::shared_ptr<const void> bytes) = 0;
+    // Shows the numbers of the rows from firstRow on in column 0; see
+    // GridData::NumberRows.
+    virtual void NumberRows(int firstRow) = 0;
 };

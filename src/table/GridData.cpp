@@ -50,14 +50,20 @@ std::string_view GridData::Cell(int col, int row) const
 {
     if (row < 0 || row >= m_rowCount || col >= m_colCount)
         return {};
-    return m_rows[static_cast<std::size_t>(row)].Cell(col);
+    const GridRow& gridRow = m_rows[static_cast<std::size_t>(row)];
+    if (col == 0 && gridRow.Number() != 0)
+        return m_numbers.Text(static_cast<std::uint32_t>(gridRow.Number()));
+    return gridRow.Cell(col);
 }
 
 void GridData::SetCell(int col, int row, std::string_view text)
 {
     if (row < 0 || row >= m_rowCount || col < 0 || col >= m_colCount)
         return;
-    m_rows[static_cast<std::size_t>(row)].SetCell(col, text);
+    GridRow& gridRow = m_rows[static_cast<std::size_t>(row)];
+    if (col == 0)
+        gridRow.SetNumber(0);
+    gridRow.SetCell(col, text);
 }
 
 void GridData::SetRowCells(int row, std::span<const CellText> cells)
@@ -68,6 +74,8 @@ void GridData::SetRowCells(int row, std::span<const CellText> cells)
         return cell.Col >= 0 && cell.Col < m_colCount;
     };
     GridRow& gridRow = m_rows[static_cast<std::size_t>(row)];
+    if (std::ranges::any_of(cells, [](const CellText& cell) { return cell.Col == 0; }))
+        gridRow.SetNumber(0);
     if (std::ranges::all_of(cells, inGrid)) {
         gridRow.SetCells(cells);
         return;
@@ -82,11 +90,57 @@ void GridData::AssignRow(int row, std::span<const std::string_view> cells)
     if (row < 0 || row >= m_rowCount)
         return;
     const auto count = std::min(cells.size(), static_cast<std::size_t>(m_colCount));
-    m_rows[static_cast<std::size_t>(row)].Assign(cells.first(count));
+    GridRow& gridRow = m_rows[static_cast<std::size_t>(row)];
+    gridRow.SetNumber(0);
+    gridRow.Assign(cells.first(count));
+}
+
+void GridData::AssignRows(int firstRow, std::vector<GridRow> rows,
+                          std::shared_ptr<const void> bytes)
+{
+    if (bytes)
+        m_lineOwners.push_back(std::move(bytes));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto row = static_cast<std::size_t>(firstRow) + i;
+        if (row < m_rows.size())
+            m_rows[row] = std::move(rows[i]);
+    }
+}
+
+void GridData::NumberRows(int firstRow)
+{
+    firstRow = std::max(firstRow, 0);
+    if (firstRow >= m_rowCount)
+        return;
+    m_numbers.Reserve(static_cast<std::uint32_t>(m_rowCount - firstRow));
+    for (int row = firstRow; row < m_rowCount; ++row) {
+        GridRow& gridRow = m_rows[static_cast<std::size_t>(row)];
+        if (!gridRow.Cell(0).empty())
+            gridRow.SetCell(0, {});
+        gridRow.SetNumber(row - firstRow + 1);
+    }
+}
+
+void GridData::RowCells(int row, std::vector<std::string_view>& cells) const
+{
+    cells.clear();
+    if (row < 0 || row >= m_rowCount)
+        return;
+    const GridRow& gridRow = m_rows[static_cast<std::size_t>(row)];
+    gridRow.Cells(cells);
+    if (cells.size() > static_cast<std::size_t>(m_colCount))
+        cells.resize(static_cast<std::size_t>(m_colCount));
+    if (gridRow.Number() != 0) {
+        if (cells.empty())
+            cells.emplace_back();
+        cells.front() = Cell(0, row);
+    }
 }
 
 void GridData::ClearCells()
 {
     for (GridRow& row : m_rows)
         row = GridRow();
+    m_lineOwners.clear();
+    m_numbers.Clear();
 }

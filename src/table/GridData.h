@@ -1,7 +1,9 @@
 #pragma once
 
 #include "GridRow.h"
+#include "NumberTexts.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -34,11 +36,26 @@ public:
     void SetRowCells(int row, std::span<const CellText> cells);
     // Replaces row `row`: cells[i] becomes column i, the rest empty.
     void AssignRow(int row, std::span<const std::string_view> cells);
+    // Replaces the rows from firstRow on (those inside the grid), none of
+    // them holding more cells than ColCount. Rows that view lines keep
+    // `bytes`, the owner of those lines, alive until ClearCells.
+    void AssignRows(int firstRow, std::vector<GridRow> rows, std::shared_ptr<const void> bytes);
+    // Column 0 of the rows from firstRow on shows their numbers, counted
+    // from 1, until a cell of column 0 is set; the rows' other cells stay as
+    // they are, without being rebuilt.
+    void NumberRows(int firstRow);
+    // The row's own cells: a numbered row's column 0 is empty here, and
+    // Cell() shows its number.
     const GridRow& Row(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
+    // Every stored cell of the row as Cell() gives it, column i at index i,
+    // in one pass over the row.
+    void RowCells(int row, std::vector<std::string_view>& cells) const;
     void ClearCells();
 
 private:
     std::vector<GridRow> m_rows;
+    std::vector<std::shared_ptr<const void>> m_lineOwners;
+    NumberTexts m_numbers;
     int m_colCount;
     int m_rowCount;
     int m_fixedCols;

@@ -1,10 +1,15 @@
 #include "GridRow.h"
 
+#include "FileFormat.h"
+
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
+
+using FileFormat::FieldSeparator;
 
 // The buffer starts with a 32-bit header: the cell count shifted left by one,
 // its lowest bit telling 32-bit offsets from 16-bit ones. Rows with 64-bit
@@ -48,20 +53,67 @@ GridRow::EndWidth GridRow::EndWidthFor(std::uint64_t bytes)
     return EndWidth::Bits64;
 }
 
+GridRow::GridRow(GridRow&& other) noexcept
+    : m_bytes(std::exchange(other.m_bytes, nullptr)),
+      m_lineSize(std::exchange(other.m_lineSize, 0)), m_number(other.m_number),
+      m_isLine(other.m_isLine)
+{
+    other.m_number = 0;
+    other.m_isLine = 0;
+}
+
+GridRow& GridRow::operator=(GridRow&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_bytes = std::exchange(other.m_bytes, nullptr);
+        m_lineSize = std::exchange(other.m_lineSize, 0);
+        m_number = other.m_number;
+        m_isLine = other.m_isLine;
+        other.m_number = 0;
+        other.m_isLine = 0;
+    }
+    return *this;
+}
+
+GridRow::~GridRow()
+{
+    Release();
+}
+
+void GridRow::Release()
+{
+    if (!IsLine())
+        delete[] m_bytes;
+    m_bytes = nullptr;
+    m_lineSize = 0;
+    m_isLine = 0;
+}
+
+GridRow GridRow::OfLine(std::string_view line)
+{
+    GridRow row;
+    if (!line.empty()) {
+        row.m_bytes = line.data();
+        row.m_lineSize = static_cast<std::uint32_t>(line.size());
+        row.m_isLine = 1;
+    }
+    return row;
+}
+
 GridRow::Layout GridRow::ReadLayout() const
 {
-    if (!m_buffer)
+    if (!m_bytes)
         return {};
-    const auto header = Load<std::uint32_t>(m_buffer.get());
+    const auto header = Load<std::uint32_t>(m_bytes);
     if (header == Bits64Header)
-        return {Load<std::uint32_t>(m_buffer.get() + sizeof header), EndWidth::Bits64,
-                2 * sizeof header};
+        return {Load<std::uint32_t>(m_bytes + sizeof header), EndWidth::Bits64, 2 * sizeof header};
     return {header >> 1, (header & 1) != 0 ? EndWidth::Bits32 : EndWidth::Bits16, sizeof header};
 }
 
 std::uint64_t GridRow::End(const Layout& layout, std::size_t col) const
 {
-    const char* at = m_buffer.get() + layout.HeaderSize + EndSize(layout.Width) * col;
+    const char* at = m_bytes + layout.HeaderSize + EndSize(layout.Width) * col;
     switch (layout.Width) {
     case EndWidth::Bits16:
         return Load<std::uint16_t>(at);
@@ -73,24 +125,130 @@ std::uint64_t GridRow::End(const Layout& layout, std::size_t col) const
     return Load<std::uint64_t>(at);
 }
 
+const char* GridRow::CellBytes(const Layout& layout) const
+{
+    return m_bytes + layout.HeaderSize + EndSize(layout.Width) * layout.Count;
+}
+
+std::string_view GridRow::StoredLine() const
+{
+    std::string_view line = Line();
+    while (!line.empty() && line.back() == FieldSeparator)
+        line.remove_suffix(1);
+    return line;
+}
+
+int GridRow::CellCount() const
+{
+    if (!IsLine())
+        return static_cast<int>(ReadLayout().Count);
+    const std::string_view line = StoredLine();
+    if (line.empty())
+        return 0;
+    // Column 0, then one field more than the tabs between them.
+    return 2 + static_cast<int>(std::count(line.begin(), line.end(), FieldSeparator));
+}
+
 std::string_view GridRow::Cell(int col) const
 {
+    if (IsLine()) {
+        if (col < 1)
+            return {};
+        std::string_view rest = Line();
+        for (int field = 1; field < col; ++field) {
+            const std::size_t tab = rest.find(FieldSeparator);
+            if (tab == std::string_view::npos)
+                return {};
+            rest.remove_prefix(tab + 1);
+        }
+        return rest.substr(0, rest.find(FieldSeparator));
+    }
     const Layout layout = ReadLayout();
     if (col < 0 || static_cast<std::size_t>(col) >= layout.Count)
         return {};
     const auto index = static_cast<std::size_t>(col);
     const std::uint64_t begin = index == 0 ? 0 : End(layout, index - 1);
-    const char* bytes = m_buffer.get() + layout.HeaderSize + EndSize(layout.Width) * layout.Count;
-    return {bytes + begin, static_cast<std::size_t>(End(layout, index) - begin)};
+    return {CellBytes(layout) + begin, static_cast<std::size_t>(End(layout, index) - begin)};
 }
 
 std::string_view GridRow::Text() const
 {
+    if (IsLine())
+        return Line();
     const Layout layout = ReadLayout();
     if (layout.Count == 0)
         return {};
-    const char* bytes = m_buffer.get() + layout.HeaderSize + EndSize(layout.Width) * layout.Count;
-    return {bytes, static_cast<std::size_t>(End(layout, layout.Count - 1))};
+    return {CellBytes(layout), static_cast<std::size_t>(End(layout, layout.Count - 1))};
+}
+
+void GridRow::Cells(std::vector<std::string_view>& cells) const
+{
+    cells.clear();
+    if (!IsLine()) {
+        const auto count = static_cast<int>(ReadLayout().Count);
+        for (int col = 0; col < count; ++col)
+            cells.push_back(Cell(col));
+        return;
+    }
+    std::string_view rest = StoredLine();
+    if (rest.empty())
+        return;
+    cells.emplace_back();
+    for (;;) {
+        const std::size_t tab = rest.find(FieldSeparator);
+        cells.push_back(rest.substr(0, tab));
+        if (tab == std::string_view::npos)
+            return;
+        rest.remove_prefix(tab + 1);
+    }
+}
+
+void GridRow::AppendCells(int first, int end, char separator, std::string& out) const
+{
+    const int count = CellCount();
+    int col = first;
+    if (IsLine() && first == 1 && separator == FieldSeparator && count <= end && count > 0) {
+        // The stored fields are already joined by this separator.
+        out += StoredLine();
+        col = count;
+    }
+    for (; col < end; ++col) {
+        if (col > first)
+            out.push_back(separator);
+        if (col < count)
+            out += Cell(col);
+    }
+}
+
+void GridRow::WidenColumns(const ByteAdvances& advances, std::span<std::int64_t> widest) const
+{
+    const auto widen = [&widest](std::size_t col, std::int64_t width) {
+        if (col < widest.size())
+            widest[col] = std::max(widest[col], width);
+    };
+    if (!IsLine()) {
+        const auto count = static_cast<int>(ReadLayout().Count);
+        for (int col = 0; col < count; ++col) {
+            std::int64_t width = 0;
+            for (const char byte : Cell(col))
+                width += advances[static_cast<unsigned char>(byte)];
+            widen(static_cast<std::size_t>(col), width);
+        }
+        return;
+    }
+    // One pass over the line, which stays in the cache.
+    std::size_t col = 1;
+    std::int64_t width = 0;
+    for (const char byte : Line()) {
+        if (byte == FieldSeparator) {
+            widen(col++, width);
+            width = 0;
+        }
+        else {
+            width += advances[static_cast<unsigned char>(byte)];
+        }
+    }
+    widen(col, width);
 }
 
 void GridRow::Assign(std::span<const std::string_view> cells, EndWidth minimumWidth)
@@ -99,7 +257,7 @@ void GridRow::Assign(std::span<const std::string_view> cells, EndWidth minimumWi
     while (count > 0 && cells[count - 1].empty())
         --count;
     if (count == 0) {
-        *this = GridRow();
+        Release();
         return;
     }
     std::uint64_t bytes = 0;
@@ -139,7 +297,8 @@ void GridRow::Assign(std::span<const std::string_view> cells, EndWidth minimumWi
             break;
         }
     }
-    m_buffer = std::move(buffer);
+    Release();
+    m_bytes = buffer.release();
 }
 
 void GridRow::SetCell(int col, std::string_view text)
@@ -150,20 +309,20 @@ void GridRow::SetCell(int col, std::string_view text)
 
 void GridRow::SetCells(std::span<const CellText> cells)
 {
-    const auto emptyBeyondEnd = [this](const CellText& cell) {
-        return cell.Col >= CellCount() && cell.Text.empty();
+    const int oldCount = CellCount();
+    const auto emptyBeyondEnd = [oldCount](const CellText& cell) {
+        return cell.Col >= oldCount && cell.Text.empty();
     };
     if (std::ranges::all_of(cells, emptyBeyondEnd))
         return; // every cell is already empty
-    const int oldCount = CellCount();
     int count = oldCount;
     for (const CellText& cell : cells) {
         if (!cell.Text.empty())
             count = std::max(count, cell.Col + 1);
     }
-    std::vector<std::string_view> views(static_cast<std::size_t>(count));
-    for (int i = 0; i < oldCount; ++i)
-        views[static_cast<std::size_t>(i)] = Cell(i);
+    std::vector<std::string_view> views;
+    Cells(views);
+    views.resize(static_cast<std::size_t>(count));
     for (const CellText& cell : cells) {
         if (cell.Col < count)
             views[static_cast<std::size_t>(cell.Col)] = cell.Text;
@@ -172,6 +331,7 @@ void GridRow::SetCells(std::span<const CellText> cells)
     // which stays alive until the rebuilt row has copied them.
     GridRow rebuilt;
     rebuilt.Assign(views);
+    rebuilt.m_number = m_number;
     *this = std::move(rebuilt);
 }
 
@@ -180,9 +340,10 @@ void GridRow::Truncate(int count)
     if (count >= CellCount())
         return;
     std::vector<std::string_view> cells;
-    for (int i = 0; i < count; ++i)
-        cells.push_back(Cell(i));
+    Cells(cells);
+    cells.resize(static_cast<std::size_t>(std::max(count, 0)));
     GridRow rebuilt;
     rebuilt.Assign(cells);
+    rebuilt.m_number = m_number;
     *this = std::move(rebuilt);
 }

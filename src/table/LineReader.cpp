@@ -39,6 +39,7 @@ std::optional<std::string_view> LineReader::NextLine()
         --lineEnd; // the CR of a CR LF, or a lone CR ending the text: dropped either way
 
     const char* carriageReturn = Find(lineBegin, lineEnd, CarriageReturn);
+    m_lineInText = !carriageReturn;
     if (!carriageReturn)
         return std::string_view(lineBegin, static_cast<std::size_t>(lineEnd - lineBegin));
 

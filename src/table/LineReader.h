@@ -23,9 +23,12 @@ public:
     std::optional<std::string_view> NextLine();
     // How many bytes of the text the lines returned so far took up.
     std::size_t Position() const { return m_position; }
+    // Whether the last line returned views into the text itself.
+    bool LineInText() const { return m_lineInText; }
 
 private:
     std::string_view m_text;
     std::size_t m_position = 0;
     std::string m_cleanedLine;
+    bool m_lineInText = false;
 };

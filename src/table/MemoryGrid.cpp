@@ -1,5 +1,7 @@
 #include "MemoryGrid.h"
 
+#include <utility>
+
 MemoryGrid::MemoryGrid(int colCount, int rowCount, int fixedCols, int fixedRows)
     : m_data(colCount, rowCount, fixedCols, fixedRows)
 {
@@ -38,4 +40,15 @@ void MemoryGrid::SetRowCells(int row, std::span<const CellText> cells)
 void MemoryGrid::AssignRow(int row, std::span<const std::string_view> cells)
 {
     m_data.AssignRow(row, cells);
+}
+
+void MemoryGrid::AssignRows(int firstRow, std::vector<GridRow> rows,
+                            std::shared_ptr<const void> bytes)
+{
+    m_data.AssignRows(firstRow, std::move(rows), std::move(bytes));
+}
+
+void MemoryGrid::NumberRows(int firstRow)
+{
+    m_data.NumberRows(firstRow);
 }

@@ -16,6 +16,9 @@ public:
     void SetCells(int col, int row, std::string_view text) override;
     void SetRowCells(int row, std::span<const CellText> cells) override;
     void AssignRow(int row, std::span<const std::string_view> cells) override;
+    void AssignRows(int firstRow, std::vector<GridRow> rows,
+                    std::shared_ptr<const void> bytes) override;
+    void NumberRows(int firstRow) override;
 
 private:
     GridData m_data;

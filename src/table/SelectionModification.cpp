@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -32,9 +33,17 @@ std::optional<SelectionModification> SelectionModification::Compute(const GridDa
     // together.
     SelectionModification modification;
     modification.m_newTexts.reserve(StoredCellCount(cells, selection));
+    std::vector<std::string_view> rowCells;
     for (int row = selection.Top; row <= selection.Bottom; ++row) {
+        // One pass over the row instead of a look for each cell.
+        cells.RowCells(row, rowCells);
+        const auto cellAt = [&](int col) {
+            return col >= 0 && col < static_cast<int>(rowCells.size())
+                       ? rowCells[static_cast<std::size_t>(col)]
+                       : std::string_view();
+        };
         for (int col = selection.Left; col <= selection.Right; ++col) {
-            const CellModification cell = ModifyCellText(cells.Cell(col, row), operation, value);
+            const CellModification cell = ModifyCellText(cellAt(col), operation, value);
             if (cell.kind == CellModification::Kind::OutOfRange)
                 return std::nullopt;
             if (cell.kind == CellModification::Kind::Changed) {

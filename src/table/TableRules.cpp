@@ -8,44 +8,79 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <vector>
 
 namespace TableRules {
 
-void ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress)
+namespace {
+
+// The fields a line holds: an empty line none, a final tab no extra one.
+std::size_t FieldCount(std::string_view line)
 {
-    // Each line's RowCount is line + 1. Raising it line by line would touch
-    // the row arrays for every line, so it grows ahead by doubling and is set
-    // to its exact value at the end; only the first line's RowCount of 2 can
-    // lower FixedRows, and it is set as such.
-    LineReader reader(text);
+    if (line.empty())
+        return 0;
+    const auto tabs =
+        static_cast<std::size_t>(std::count(line.begin(), line.end(), FileFormat::FieldSeparator));
+    return line.back() == FileFormat::FieldSeparator ? tabs : tabs + 1;
+}
+
+// A row of its own for a line the reader had to clean: it does not stand in the text.
+GridRow CopiedRow(std::string_view line, std::vector<std::string_view>& cells)
+{
+    cells.assign(1, std::string_view());
+    while (!line.empty())
+        cells.push_back(CutField(line, FileFormat::FieldSeparator));
+    GridRow row;
+    row.Assign(cells);
+    return row;
+}
+
+} // namespace
+
+void ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progress)
+{
+    // The rows are gathered first and put into the grid at once, which
+    // sizes the grid's arrays once instead of line by line.
+    LineReader reader(text.Bytes);
+    std::vector<GridRow> rows;
     std::vector<std::string_view> cells;
-    const std::size_t progressStep = std::max<std::size_t>(text.size() / 100, 1);
+    std::size_t widestLine = 0;
+    const std::size_t progressStep = std::max<std::size_t>(text.Bytes.size() / 100, 1);
     std::size_t nextProgress = progressStep;
-    int row = 0;
     while (const std::optional<std::string_view> line = reader.NextLine()) {
-        ++row;
-        if (row == 1)
-            grid.SetRowCount(2);
-        else if (row >= grid.Data().RowCount())
-            grid.SetRowCount(row < INT_MAX / 2 ? row * 2 : INT_MAX);
-        cells.assign(1, std::string_view());
-        std::string_view rest = *line;
-        while (!rest.empty())
-            cells.push_back(CutField(rest, FileFormat::FieldSeparator));
-        const int fieldCount = static_cast<int>(cells.size()) - 1;
-        if (fieldCount + 1 > grid.Data().ColCount())
-            grid.SetColCount(fieldCount + 1);
-        grid.AssignRow(row, cells);
+        // Row numbers and the column count are ints; a table beyond them does not fit.
+        if (rows.size() >= static_cast<std::size_t>(INT_MAX - 1))
+            throw std::bad_alloc();
+        const std::size_t fields = FieldCount(*line);
+        if (fields >= static_cast<std::size_t>(INT_MAX - 1))
+            throw std::bad_alloc();
+        widestLine = std::max(widestLine, fields);
+        if (reader.LineInText() && line->size() <= GridRow::MaxLineSize)
+            rows.push_back(GridRow::OfLine(*line));
+        else
+            rows.push_back(CopiedRow(*line, cells));
         if (progress && reader.Position() >= nextProgress) {
             progress(reader.Position());
             nextProgress = reader.Position() + progressStep;
         }
     }
-    if (row > 0)
-        grid.SetRowCount(row + 1);
+    if (!rows.empty()) {
+        // A row count of 2 is the only one on the way that can lower FixedRows.
+        grid.SetRowCount(2);
+        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+        if (static_cast<int>(widestLine) + 1 > grid.Data().ColCount())
+            grid.SetColCount(static_cast<int>(widestLine) + 1);
+        grid.AssignRows(1, std::move(rows), text.Owner);
+    }
     if (progress)
-        progress(text.size());
+        progress(text.Bytes.size());
+}
+
+void ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress)
+{
+    const auto copy = std::make_shared<const std::string>(text);
+    ReadRows(grid, TableText{*copy, copy}, progress);
 }
 
 std::optional<TGridCoord> FirstNumericCell(const GridData& data)
@@ -57,14 +92,11 @@ std::optional<TGridCoord> FirstNumericCell(const GridData& data)
     std::optional<TGridCoord> first;
     int bestCol = data.ColCount();
     for (int row = 1; row < data.RowCount() && bestCol > 1; ++row) {
-        const int end = std::min(data.Row(row).CellCount(), bestCol);
-        for (int col = 1; col < end; ++col) {
-            const std::string_view text = data.Cell(col, row);
-            if (!text.empty() && NumericText::IsNumber(text)) {
-                bestCol = col;
-                first = TGridCoord{col, row};
-                break;
-            }
+        const int col = data.Row(row).FindCell(
+            1, bestCol, [](std::string_view text) { return NumericText::IsNumber(text); });
+        if (col > 0) {
+            bestCol = col;
+            first = TGridCoord{col, row};
         }
     }
     return first;
@@ -81,9 +113,7 @@ void DetectHeader(CellGrid& grid)
 void NumberRowsAndCols(CellGrid& grid)
 {
     const GridData& data = grid.Data();
-    const int fixedRows = data.FixedRows();
-    for (int row = fixedRows; row < data.RowCount(); ++row)
-        grid.SetCells(0, row, std::to_string(row - fixedRows + 1));
+    grid.NumberRows(data.FixedRows());
     // Row 0 is filled in one rebuild: setting its cells one by one would copy
     // the whole row for every column of a very wide table.
     const int fixedCols = data.FixedCols();
@@ -100,11 +130,12 @@ void NumberRowsAndCols(CellGrid& grid)
 
 void AppendSavedRow(const GridData& data, int row, std::string& line)
 {
-    for (int col = 1; col < data.ColCount(); ++col) {
-        if (col > 1)
-            line.push_back(FileFormat::FieldSeparator);
-        line.append(data.Cell(col, row));
+    if (row < 0 || row >= data.RowCount()) {
+        line.append(static_cast<std::size_t>(std::max(data.ColCount() - 2, 0)),
+                    FileFormat::FieldSeparator);
+        return;
     }
+    data.Row(row).AppendCells(1, data.ColCount(), FileFormat::FieldSeparator, line);
 }
 
 } // namespace TableRules

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,10 +19,20 @@ namespace TableRules {
 // Called with the number of bytes of the text read so far.
 using ReadProgress = std::function<void(std::size_t bytesRead)>;
 
+// The bytes of a table file and what keeps them alive: rows read from them
+// view their lines in place, and the grid keeps the owner as long as it
+// holds such rows.
+struct TableText {
+    std::string_view Bytes;
+    std::shared_ptr<const void> Owner;
+};
+
 // Puts every line of text into the rows from 1 on and grows the column
 // count to the widest line + 1; the row count becomes the line count + 1
 // (left as it was for a text without lines). Reports its progress about
 // every hundredth of the text and at the end.
+void ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progress = {});
+// The same for a text the grid cannot keep: it keeps a copy.
 void ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress = {});
 
 // The first cell, column by column from column 1 and row by row from row 1,

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -149,6 +150,21 @@ void TStringGrid::InvalidateRowFrom(int left, int top, int bottom)
 void TStringGrid::AssignRow(int row, std::span<const std::string_view> cells)
 {
     m_data.AssignRow(row, cells);
+    if (!isHidden())
+        Invalidate();
+}
+
+void TStringGrid::AssignRows(int firstRow, std::vector<GridRow> rows,
+                             std::shared_ptr<const void> bytes)
+{
+    m_data.AssignRows(firstRow, std::move(rows), std::move(bytes));
+    if (!isHidden())
+        Invalidate();
+}
+
+void TStringGrid::NumberRows(int firstRow)
+{
+    m_data.NumberRows(firstRow);
     if (!isHidden())
         Invalidate();
 }

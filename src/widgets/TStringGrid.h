@@ -51,6 +51,9 @@ public:
     void SetRowCells(int row, std::span<const CellText> cells) override;
     // Fills a whole row at once (cells[i] is column i); the fast path for loading.
     void AssignRow(int row, std::span<const std::string_view> cells) override;
+    void AssignRows(int firstRow, std::vector<GridRow> rows,
+                    std::shared_ptr<const void> bytes) override;
+    void NumberRows(int firstRow) override;
     // Empties every cell; counts and sizes stay.
     void ClearCells();
     const GridData& Data() const override { return m_data; }

@@ -23,9 +23,14 @@ TextMeasure::TextMeasure(const QFont& font)
 
 int TextMeasure::Width(std::string_view text) const
 {
-    long long sum = 0;
+    std::int64_t sum = 0;
     for (const char ch : text)
         sum += m_advances[static_cast<unsigned char>(ch)];
-    const long long pixels = (sum + SubPixels / 2) / SubPixels;
-    return static_cast<int>(std::min<long long>(pixels, std::numeric_limits<int>::max() / 2));
+    return Width(sum);
+}
+
+int TextMeasure::Width(std::int64_t advances) const
+{
+    const std::int64_t pixels = (advances + SubPixels / 2) / SubPixels;
+    return static_cast<int>(std::min<std::int64_t>(pixels, std::numeric_limits<int>::max() / 2));
 }

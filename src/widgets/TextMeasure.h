@@ -1,7 +1,9 @@
 #pragma once
 
+#include "GridRow.h"
+
 #include <QFont>
-#include <array>
+#include <cstdint>
 #include <string_view>
 
 // Measures cell texts (Windows-1252 bytes) in the canvas's drawing font,
@@ -14,11 +16,15 @@ public:
 
     // The extent of the text as one line; 0 for no characters.
     int Width(std::string_view text) const;
+    // The pixels of a text whose bytes' advances add up to `advances`.
+    int Width(std::int64_t advances) const;
     int Height() const { return m_height; }
+    // Each byte's advance, in the unit Width(std::int64_t) takes.
+    const ByteAdvances& Advances() const { return m_advances; }
 
 private:
     static constexpr int SubPixels = 64; // advances are multiples of 1/64 pixel
 
-    std::array<long long, 256> m_advances{};
+    ByteAdvances m_advances{};
     int m_height;
 };
