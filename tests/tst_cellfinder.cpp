@@ -1,5 +1,7 @@
 #include "CellFinder.h"
 #include "GridData.h"
+#include "MemoryGrid.h"
+#include "TableRules.h"
 #include "Win1252.h"
 
 #include <QTest>
@@ -186,6 +188,22 @@ private slots:
     }
 
     // Cells past a row's stored ones, or past a lowered column count, are empty.
+    // A loaded table shows its row numbers without storing them in its rows.
+    void findsTheRowNumbersOfALoadedTable()
+    {
+        MemoryGrid grid(3, 5, 1, 1);
+        TableRules::ReadRows(grid, "Name\tHP\nWolf\t10\nB\xe4r\t7\n");
+        TableRules::DetectHeader(grid);
+        TableRules::NumberRowsAndCols(grid);
+        const CellFinder finder(QStringLiteral("2"), {false, true});
+        const std::optional<FoundCell> found =
+            finder.Find(grid.Data(), {0, 0}, FindDirection::Forward);
+        QVERIFY(found);
+        QCOMPARE(found->Cell, (TGridCoord{0, 3}));
+        QVERIFY(!CellFinder(QStringLiteral("Wolf\t10"), {})
+                     .Find(grid.Data(), {0, 0}, FindDirection::Forward));
+    }
+
     void looksOnlyAtCellsInTheGrid()
     {
         GridData data = Table();

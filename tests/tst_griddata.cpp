@@ -1,11 +1,45 @@
+#include "ColumnWidths.h"
+#include "CutField.h"
 #include "GridData.h"
+#include "NumberTexts.h"
 
 #include <QTest>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 Q_DECLARE_METATYPE(GridRow::EndWidth)
+
+namespace {
+
+// The cells a load makes of a line: column 0 empty, then the fields.
+std::vector<std::string_view> CellsOfLine(std::string_view line)
+{
+    std::vector<std::string_view> cells{{}};
+    while (!line.empty())
+        cells.push_back(CutField(line, '\t'));
+    return cells;
+}
+
+// Advances that tell bytes apart: byte b is b + 1 wide.
+ByteAdvances DistinctAdvances()
+{
+    ByteAdvances advances{};
+    for (std::size_t byte = 0; byte < advances.size(); ++byte)
+        advances[byte] = static_cast<std::int64_t>(byte) + 1;
+    return advances;
+}
+
+std::int64_t AdvancesOf(std::string_view text, const ByteAdvances& advances)
+{
+    std::int64_t sum = 0;
+    for (const char byte : text)
+        sum += advances[static_cast<unsigned char>(byte)];
+    return sum;
+}
+
+} // namespace
 
 // The counts and cells of the grid without a window.
 class TestGridData : public QObject {
@@ -175,6 +209,160 @@ private slots:
         QCOMPARE(data.Row(1).CellCount(), 3);
         data.SetRowCells(3, std::vector<CellText>{{1, "beyond the last row"}});
         QCOMPARE(data.RowCount(), 3);
+    }
+    // A row that views a line in place reads exactly as the row built from
+    // the line's fields.
+    void aLineReadInPlaceHasTheCellsOfItsFields_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("one field") << QByteArray("a");
+        QTest::newRow("only a tab") << QByteArray("\t");
+        QTest::newRow("only tabs") << QByteArray("\t\t\t");
+        QTest::newRow("final tab") << QByteArray("a\t");
+        QTest::newRow("final empty fields") << QByteArray("a\tb\t\t");
+        QTest::newRow("inner and leading empty fields") << QByteArray("\ta\t\tb");
+        QTest::newRow("8-bit and NUL bytes") << QByteArray("K\xe4lte\t1.5\t\0z\t15%", 15);
+    }
+    void aLineReadInPlaceHasTheCellsOfItsFields()
+    {
+        QFETCH(QByteArray, line);
+        const std::string_view text(line.constData(), static_cast<std::size_t>(line.size()));
+        const std::vector<std::string_view> fields = CellsOfLine(text);
+        GridRow built;
+        built.Assign(fields);
+        const GridRow inPlace = GridRow::OfLine(text);
+
+        QCOMPARE(inPlace.CellCount(), built.CellCount());
+        for (int col = -1; col < static_cast<int>(fields.size()) + 2; ++col)
+            QVERIFY(inPlace.Cell(col) == built.Cell(col));
+        std::vector<std::string_view> inPlaceCells;
+        std::vector<std::string_view> builtCells;
+        inPlace.Cells(inPlaceCells);
+        built.Cells(builtCells);
+        QVERIFY(inPlaceCells == builtCells);
+        for (const int end : {1, 2, 3, 8}) {
+            std::string inPlaceSaved;
+            std::string builtSaved;
+            inPlace.AppendCells(1, end, '\t', inPlaceSaved);
+            built.AppendCells(1, end, '\t', builtSaved);
+            QCOMPARE(inPlaceSaved, builtSaved);
+        }
+        const auto isB = [](std::string_view cell) { return cell == "b"; };
+        QCOMPARE(inPlace.FindCell(0, 8, isB), built.FindCell(0, 8, isB));
+        QCOMPARE(inPlace.FindCell(3, 8, isB), built.FindCell(3, 8, isB));
+        std::vector<std::int64_t> inPlaceWidest(8, 0);
+        std::vector<std::int64_t> builtWidest(8, 0);
+        inPlace.WidenColumns(DistinctAdvances(), inPlaceWidest);
+        built.WidenColumns(DistinctAdvances(), builtWidest);
+        QCOMPARE(inPlaceWidest, builtWidest);
+        for (const std::string_view cell : builtCells)
+            QVERIFY(inPlace.Text().find(cell) != std::string_view::npos);
+    }
+
+    void writingACellOfALineRowKeepsTheOthers()
+    {
+        const std::string line = "Wolf\t10\t\t15%";
+        GridRow row = GridRow::OfLine(line);
+        row.SetNumber(7);
+        row.SetCell(2, row.Cell(4));
+        QVERIFY(row.Cell(1) == "Wolf");
+        QVERIFY(row.Cell(2) == "15%");
+        QVERIFY(row.Cell(3).empty());
+        QVERIFY(row.Cell(4) == "15%");
+        QCOMPARE(row.Number(), 7);
+        QCOMPARE(line, std::string("Wolf\t10\t\t15%"));
+        row.Truncate(2);
+        QCOMPARE(row.CellCount(), 2);
+        QCOMPARE(row.Number(), 7);
+    }
+
+    // The loaded bytes stay alive while rows view them, and no longer.
+    void rowsKeepTheirLinesAlive()
+    {
+        GridData data(4, 3, 1, 1);
+        std::weak_ptr<const std::string> watched;
+        {
+            const auto bytes = std::make_shared<const std::string>("a\tb\nc");
+            watched = bytes;
+            std::vector<GridRow> rows;
+            rows.push_back(GridRow::OfLine(std::string_view(*bytes).substr(0, 3)));
+            rows.push_back(GridRow::OfLine(std::string_view(*bytes).substr(4)));
+            rows.push_back(GridRow::OfLine("beyond the grid"));
+            data.AssignRows(1, std::move(rows), bytes);
+        }
+        QVERIFY(!watched.expired());
+        QVERIFY(data.Cell(2, 1) == "b");
+        QVERIFY(data.Cell(1, 2) == "c");
+        data.ClearCells();
+        QVERIFY(watched.expired());
+        QVERIFY(data.Cell(1, 1).empty());
+    }
+
+    void numberedRowsShowTheirNumbersUntilColumn0IsWritten()
+    {
+        GridData data(3, 14, 1, 2);
+        data.AssignRow(2, std::vector<std::string_view>{"old", "x"});
+        data.AssignRow(3, std::vector<std::string_view>{"", "y"});
+        data.NumberRows(2);
+        QVERIFY(data.Cell(0, 1).empty());
+        QVERIFY(data.Cell(0, 2) == "1");
+        QVERIFY(data.Cell(1, 2) == "x");
+        QVERIFY(data.Cell(0, 11) == "10");
+        QVERIFY(data.Cell(0, 13) == "12");
+        std::vector<std::string_view> cells;
+        data.RowCells(3, cells);
+        QVERIFY((cells == std::vector<std::string_view>{"2", "y"}));
+        data.RowCells(5, cells);
+        QVERIFY((cells == std::vector<std::string_view>{"4"}));
+
+        data.SetCell(1, 3, "z");
+        QVERIFY(data.Cell(0, 3) == "2");
+        data.SetCell(0, 3, "");
+        QVERIFY(data.Cell(0, 3).empty());
+        data.SetRowCells(4, std::vector<CellText>{{0, "own"}});
+        QVERIFY(data.Cell(0, 4) == "own");
+        data.AssignRow(5, std::vector<std::string_view>{"", "w"});
+        QVERIFY(data.Cell(0, 5).empty());
+        data.SetRowCount(20);
+        QVERIFY(data.Cell(0, 15).empty());
+        data.NumberRows(2);
+        QVERIFY(data.Cell(0, 19) == "18");
+    }
+
+    void numberTextsOfEveryLength()
+    {
+        NumberTexts numbers;
+        numbers.Reserve(9);
+        QVERIFY(numbers.Text(9) == "9");
+        numbers.Reserve(123456);
+        for (std::uint32_t number = 1; number <= 123456; ++number) {
+            if (numbers.Text(number) != std::to_string(number))
+                QFAIL(qPrintable(QString::number(number)));
+        }
+    }
+
+    void widestTextsOfEveryKindOfRow()
+    {
+        GridData data(5, 5, 1, 1);
+        const std::string lines = "ab\t\tWWW\nz\t\t\t\t";
+        std::vector<GridRow> rows;
+        rows.push_back(GridRow::OfLine(std::string_view(lines).substr(0, 7)));
+        rows.push_back(GridRow::OfLine(std::string_view(lines).substr(8)));
+        data.AssignRows(1, std::move(rows), {});
+        data.AssignRow(3, std::vector<std::string_view>{"", "abc", "", "", "q"});
+        data.NumberRows(1);
+        const ByteAdvances advances = DistinctAdvances();
+        const std::vector<std::int64_t> widest = WidestCellTexts(data, advances);
+        QCOMPARE(widest.size(), std::size_t{5});
+        for (int col = 0; col < 5; ++col) {
+            std::int64_t expected = 0;
+            for (int row = 0; row < data.RowCount(); ++row)
+                expected = std::max(expected, AdvancesOf(data.Cell(col, row), advances));
+            QCOMPARE(widest[static_cast<std::size_t>(col)], expected);
+        }
+        QCOMPARE(widest[0], AdvancesOf("4", advances));
+        QCOMPARE(widest[2], std::int64_t{0});
     }
 };
 
