@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release), makes the S, M and L tables, and runs the
 # baseline (read + split + write back) next to the editor on each, in one run.
+# Usage: bench/run_all.sh [--xl]   (--xl: also the XL table, 10,000,000 x 20,
+# about 1 GB, made on first use)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+xl=false
+[ "${1:-}" = --xl ] && xl=true
 BUILD_DIR=build-bench BUILD_TYPE=Release bash scripts/build.sh >/dev/null
 data=${BENCH_DATA:-build-bench/tables}
 mkdir -p "$data"
@@ -15,12 +19,37 @@ seconds() { # median wall time of 3 runs of a command
     done | sort -n | sed -n 2p
 }
 
+wall_and_cpu() { # medians of 3 runs of a command: wall seconds, CPU (user + system) seconds
+    local walls=() cpus=()
+    for _ in 1 2 3; do
+        read -r wall user system < <(/usr/bin/time -f "%e %U %S" "$@" 2>&1 >/dev/null | tail -1)
+        walls+=("$wall")
+        cpus+=("$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')")
+    done
+    echo "$(printf '%s\n' "${walls[@]}" | sort -n | sed -n 2p) $(printf '%s\n' "${cpus[@]}" | sort -n | sed -n 2p)"
+}
+
+compare() { # TABLE REPEATS: the baseline, the editor, and the editor's open as ratios to it
+    local table=$1 repeats=$2 base_wall base_cpu report
+    read -r base_wall base_cpu < <(wall_and_cpu build-bench/bench/tsvparse "$table" "$data/out.tsv")
+    echo "baseline     $base_wall s wall, $base_cpu s CPU  (tsvparse: read, split, write)"
+    report=$(build-bench/bench/bench_editor "$table" "$repeats" 2>/dev/null)
+    echo "$report"
+    echo "$report" | awk -v bw="$base_wall" -v bc="$base_cpu" '
+        /^open/ { printf "open/baseline %.2fx CPU, %.2fx wall\n", $5 / bc, $2 / bw }'
+}
+
+echo "machine      $(nproc) cores"
 for preset in S M L; do
-    table="$data/$preset.tsv"
     echo "== $preset"
-    echo "baseline     $(seconds build-bench/bench/tsvparse "$table" "$data/out.tsv") s  (tsvparse: read, split, write)"
-    build-bench/bench/bench_editor "$table" 3 2>/dev/null
+    compare "$data/$preset.tsv" 3
 done
+if $xl; then
+    echo "== XL"
+    [ -f "$data/XL.tsv" ] || python3 bench/gen_tsv.py "$data/XL.tsv" 10000000 20 >/dev/null
+    compare "$data/XL.tsv" 1
+    build-bench/bench/bench_find "$data/XL.tsv" 2>/dev/null
+fi
 echo "== Modify"
 build-bench/bench/bench_modify 2>/dev/null
 echo "== Cross lines"

@@ -243,20 +243,20 @@ private slots:
     }
 
     // Cells past a row's stored ones, or past a lowered column count, are empty.
-    // A loaded table shows its row numbers without storing them in its rows.
-    void findsTheRowNumbersOfALoadedTable()
+    // A loaded table's rows view their lines, tabs and all; only cells match.
+    void findsTheCellsOfALoadedTable()
     {
         MemoryGrid grid(3, 5, 1, 1);
         TableRules::ReadRows(grid, "Name\tHP\nWolf\t10\nB\xe4r\t7\n");
         TableRules::DetectHeader(grid);
         TableRules::NumberRowsAndCols(grid);
-        const CellFinder finder(QStringLiteral("2"), {false, true});
+        const CellFinder finder(QStringLiteral("7"), {false, true});
         const std::optional<FoundCell> found =
-            finder.Find(grid.Data(), {0, 0}, FindDirection::Forward);
+            finder.Find(grid.Data(), {1, 1}, FindDirection::Forward);
         QVERIFY(found);
-        QCOMPARE(found->Cell, (TGridCoord{0, 3}));
+        QCOMPARE(found->Cell, (TGridCoord{2, 3}));
         QVERIFY(!CellFinder(QStringLiteral("Wolf\t10"), {})
-                     .Find(grid.Data(), {0, 0}, FindDirection::Forward));
+                     .Find(grid.Data(), {1, 1}, FindDirection::Forward));
     }
 
     void looksOnlyAtCellsInTheGrid()

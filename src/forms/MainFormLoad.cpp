@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <new>
-#include <utility>
 
 void TFormMain::OpenMenuItemClick()
 {
@@ -29,7 +28,7 @@ void TFormMain::OpenFile(const QString& fileName)
 bool TFormMain::LoadDatabase()
 {
     CloseDatabase();
-    TableFileContents contents = [this] {
+    const TableFileContents contents = [this] {
         const BusyCursor busy(this);
         return ReadTableFile(OpenDBDialog.FileName);
     }();
@@ -39,8 +38,9 @@ bool TFormMain::LoadDatabase()
     }
     const bool rowsRead = contents.status != ReadStatus::ReadFailed && [&] {
         const BusyCursor busy(this);
-        // The rows view the file's bytes in place, so the grid keeps them.
-        const auto bytes = std::make_shared<const QByteArray>(std::move(contents.bytes));
+        // The rows view the file's bytes in place, so the grid keeps them
+        // (a shared copy: the bytes themselves are not copied).
+        const auto bytes = std::make_shared<const QByteArray>(contents.bytes);
         return ReadRowsInMemory(
             {std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())), bytes});
     }();

@@ -103,10 +103,9 @@ bool CellFinder::Contains(std::string_view text) const
 int CellFinder::FindInRow(const GridData& data, int row, int first, int last,
                           FindDirection direction) const
 {
-    // A cell that matches is a part of its row's text (or the row's number),
-    // so one look at the whole row passes over most rows without taking
-    // their cells apart.
-    if (!Contains(data.Row(row).Text()) && !Contains(data.Cell(0, row)))
+    // A cell that matches is a part of its row's text, so one look at the
+    // whole row passes over most rows without taking their cells apart.
+    if (!Contains(data.Row(row).Text()))
         return -1;
     std::vector<std::string_view> cells;
     data.RowCells(row, cells);
