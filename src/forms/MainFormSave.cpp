@@ -1,21 +1,14 @@
 #include "BusyCursor.h"
 #include "MainForm.h"
-#include "TStringGrid.h"
-#include "TableFileWriter.h"
-#include "TableRules.h"
-#include "UndoHistory.h"
+#include "TableDocument.h"
 
 bool TFormMain::SaveDatabase(const QString& fileName)
 {
     if (!MayOverwrite(fileName))
         return false;
-    const GridData& data = DBStringGrid->Data();
     const WriteStatus status = [&] {
         const BusyCursor busy(this);
-        return m_tableWriter->Write(
-            fileName, data.RowCount() - 1, [&data](qsizetype index, std::string& line) {
-                TableRules::AppendSavedRow(data, static_cast<int>(index) + 1, line);
-            });
+        return m_document->SaveAs(fileName);
     }();
     if (status == WriteStatus::CreateFailed) {
         m_dialogs.MessageDlg(QStringLiteral("Error creating new file!"), TMsgDlgType::mtError,
@@ -26,16 +19,12 @@ bool TFormMain::SaveDatabase(const QString& fileName)
         m_dialogs.MessageDlg(QStringLiteral("Error writing to file!"), TMsgDlgType::mtError, mbOK);
         return false;
     }
-    m_tableFileVersion.Remember(fileName);
-    ForgetChanges();
-    // The history's clean state is the saved table: this updates DatabaseModified and the controls.
-    m_history->SetClean();
     return true;
 }
 
 bool TFormMain::MayOverwrite(const QString& fileName)
 {
-    return !m_tableFileVersion.ChangedSince(fileName) ||
+    return !m_document->ChangedOnDisk(fileName) ||
            m_dialogs.MessageDlg(
                QStringLiteral("The file has been changed by another program. Overwrite it?"),
                TMsgDlgType::mtWarning, mbYes | mbNo, mbNo) == mrYes;
