@@ -59,7 +59,12 @@ LoadStatus TableDocument::Load(const QString& fileName, const LoadProgress& prog
                           progress))
         return LoadStatus::ReadFailed;
     m_fileName = fileName;
-    m_fileVersion.Remember(fileName, contents.file);
+    m_fileVersion.Remember(fileName, contents.file, contents.bytes);
+    // An empty file has no lines: the rows shown to type into are the
+    // start-up grid's, not the last table's.
+    m_fromEmptyFile = contents.bytes.isEmpty();
+    if (m_fromEmptyFile)
+        m_cells.SetRowCount(InitialCount);
     TableRules::DetectHeader(m_cells);
     TableRules::NumberRowsAndCols(m_cells);
     m_cells.TakeChangedCells();
@@ -110,6 +115,7 @@ void TableDocument::Close()
     ClearMarks();
     m_fileName.clear();
     m_fileVersion = KnownFileVersion();
+    m_fromEmptyFile = false;
     m_loaded = false;
     emit LayoutChanged();
     emit StateChanged();
@@ -128,10 +134,18 @@ WriteStatus TableDocument::Save()
 WriteStatus TableDocument::SaveAs(const QString& fileName)
 {
     const GridData& data = Data();
-    const WriteStatus status = m_tableWriter->Write(
-        fileName, data.RowCount() - 1, [&data](qsizetype index, std::string& line) {
+    const int rowCount = m_fromEmptyFile ? TableRules::LastRowWithText(data) : data.RowCount() - 1;
+    const WriteStatus status =
+        m_tableWriter->Write(fileName, rowCount, [&data](qsizetype index, std::string& line) {
             TableRules::AppendSavedRow(data, static_cast<int>(index) + 1, line);
         });
+    if (status == WriteStatus::WriteFailed || status == WriteStatus::WriteFailedContentLost) {
+        // The file is as this editor left it, whatever it holds now.
+        m_fileVersion.Remember(fileName);
+        // Neither the old nor the new table is on disk: no state is the saved one.
+        if (status == WriteStatus::WriteFailedContentLost)
+            m_history->ForgetSavedState();
+    }
     if (status != WriteStatus::Ok)
         return status;
     m_fileName = fileName;

@@ -97,5 +97,7 @@ private:
     KnownFileVersion m_fileVersion; // of the file last loaded or saved
     QString m_fileName;
     bool m_loaded = false;
+    // Loaded from an empty file: it saves only the rows up to the last one typed into.
+    bool m_fromEmptyFile = false;
     qsizetype m_progressFileSize = 50'000'000;
 };

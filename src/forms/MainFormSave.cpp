@@ -2,6 +2,8 @@
 #include "MainForm.h"
 #include "TableDocument.h"
 
+#include <QFileInfo>
+
 bool TFormMain::SaveDatabase(const QString& fileName)
 {
     if (!MayOverwrite(fileName))
@@ -10,12 +12,17 @@ bool TFormMain::SaveDatabase(const QString& fileName)
         const BusyCursor busy(this);
         return m_document->SaveAs(fileName);
     }();
+    if (status == WriteStatus::ReadOnly) {
+        m_dialogs.MessageDlg(QFileInfo(fileName).fileName() + QStringLiteral(" is read-only!"),
+                             TMsgDlgType::mtError, mbOK);
+        return false;
+    }
     if (status == WriteStatus::CreateFailed) {
         m_dialogs.MessageDlg(QStringLiteral("Error creating new file!"), TMsgDlgType::mtError,
                              mbOK);
         return false;
     }
-    if (status == WriteStatus::WriteFailed) {
+    if (status == WriteStatus::WriteFailed || status == WriteStatus::WriteFailedContentLost) {
         m_dialogs.MessageDlg(QStringLiteral("Error writing to file!"), TMsgDlgType::mtError, mbOK);
         return false;
     }
