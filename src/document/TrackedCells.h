@@ -1,12 +1,17 @@
 #pragma once
 
 #include "CellGrid.h"
+#include "GridData.h"
+#include "GridTypes.h"
 
-// A CellGrid that only holds its data: the table rules at work without a
-// window, for tests, benchmarks and fuzzing.
-class MemoryGrid : public CellGrid {
+#include <optional>
+
+// A document's cells as the table rules change them: the data itself, and
+// the block of cells written since the changes were last taken, so that the
+// views repaint what changed and nothing else.
+class TrackedCells : public CellGrid {
 public:
-    MemoryGrid(int colCount, int rowCount, int fixedCols, int fixedRows);
+    TrackedCells(int colCount, int rowCount, int fixedCols, int fixedRows);
 
     const GridData& Data() const override { return m_data; }
     void SetColCount(int count) override;
@@ -19,7 +24,15 @@ public:
     void AssignRows(int firstRow, std::vector<GridRow> rows,
                     std::shared_ptr<const void> bytes) override;
     void NumberRows(int firstRow) override;
+    void ClearCells();
+
+    // The block that holds every cell written since the last call; nullopt
+    // when none was.
+    std::optional<TGridRect> TakeChangedCells();
 
 private:
+    void Widen(int left, int right, int row);
+
     GridData m_data;
+    std::optional<TGridRect> m_changed;
 };
