@@ -280,6 +280,33 @@ private slots:
         QCOMPARE(beyondGrid.Keys, severalCells ? QList<int>{Qt::Key_Return} : QList<int>{});
     }
 
+    // Shift+Space and Ctrl+Space select; they type no space into Edit Cell.
+    void spaceWithShiftOrCtrlSelectsAndEditsNothing_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<TGridRect>("selection");
+        QTest::newRow("Shift+Space: the row") << int(Qt::ShiftModifier) << TGridRect{2, 4, 19, 4};
+        QTest::newRow("Ctrl+Space: the column")
+            << int(Qt::ControlModifier) << TGridRect{3, 3, 3, 5};
+    }
+    void spaceWithShiftOrCtrlSelectsAndEditsNothing()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(TGridRect, selection);
+        MainFormHarness harness;
+        harness.OpenTable(WeaponsTable);
+        TStringGrid& grid = harness.Grid();
+        grid.setFocus();
+        grid.MoveCurrent(3, 4);
+        QTest::keyClick(&grid, Qt::Key_Space, Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QCOMPARE(grid.Selection(), selection);
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+        QCOMPARE(harness.Dialogs.Asked.size(), std::size_t{1}); // the open dialog only
+        QCOMPARE(CellOf(grid, 3, 4), QByteArray());
+        QVERIFY(!harness.Form().State().DatabaseModified);
+    }
+
     void doubleClick_data()
     {
         QTest::addColumn<QString>("where");

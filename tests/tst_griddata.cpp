@@ -1,3 +1,4 @@
+#include "DataEdge.h"
 #include "GridData.h"
 
 #include <QTest>
@@ -6,6 +7,26 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(GridRow::EndWidth)
+
+namespace {
+
+// One fixed row and column around data rows given as text, "." an empty
+// cell: "ab.c" fills columns 1, 2 and 4 of its row.
+GridData DataOf(const std::vector<std::string>& rows)
+{
+    const int cols = static_cast<int>(rows.front().size()) + 1;
+    GridData data(cols, static_cast<int>(rows.size()) + 1, 1, 1);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t col = 0; col < rows[row].size(); ++col) {
+            if (rows[row][col] != '.')
+                data.SetCell(static_cast<int>(col) + 1, static_cast<int>(row) + 1,
+                             std::string(1, rows[row][col]));
+        }
+    }
+    return data;
+}
+
+} // namespace
 
 // The counts and cells of the grid without a window.
 class TestGridData : public QObject {
@@ -175,6 +196,43 @@ private slots:
         QCOMPARE(data.Row(1).CellCount(), 3);
         data.SetRowCells(3, std::vector<CellText>{{1, "beyond the last row"}});
         QCOMPARE(data.RowCount(), 3);
+    }
+
+    // Ctrl+Arrow's target, from data cell (col, row) one step (dx, dy) at a time.
+    void dataEdges_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("dy");
+        QTest::addColumn<int>("toCol");
+        QTest::addColumn<int>("toRow");
+        // Row 1: "abc..de.", the other rows empty but one.
+        QTest::newRow("filled run: its last cell") << 1 << 1 << 1 << 0 << 3 << 1;
+        QTest::newRow("end of a run: the next filled cell") << 3 << 1 << 1 << 0 << 6 << 1;
+        QTest::newRow("empty cell: the next filled one") << 4 << 1 << 1 << 0 << 6 << 1;
+        QTest::newRow("nothing filled after: the last cell") << 7 << 1 << 1 << 0 << 8 << 1;
+        QTest::newRow("leftward over a gap") << 6 << 1 << -1 << 0 << 3 << 1;
+        QTest::newRow("leftward in a run: its first cell") << 3 << 1 << -1 << 0 << 1 << 1;
+        QTest::newRow("first data column stays") << 1 << 1 << -1 << 0 << 1 << 1;
+        QTest::newRow("down an empty column: the last row") << 2 << 1 << 0 << 1 << 2 << 4;
+        QTest::newRow("down to a filled cell") << 1 << 1 << 0 << 1 << 1 << 3;
+        QTest::newRow("up never into the fixed row") << 4 << 3 << 0 << -1 << 4 << 1;
+        QTest::newRow("last row stays") << 1 << 4 << 0 << 1 << 1 << 4;
+    }
+    void dataEdges()
+    {
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(int, dx);
+        QFETCH(int, dy);
+        QFETCH(int, toCol);
+        QFETCH(int, toRow);
+        GridData data = DataOf({"abc..de.", "........", "f.......", "........"});
+        // Fixed cells hold texts too, and are never reached.
+        data.SetCell(4, 0, "Name");
+        data.SetCell(0, 1, "1");
+        QCOMPARE(DataEdge(data, {col, row}, dx, dy), (TGridCoord{toCol, toRow}));
     }
 };
 

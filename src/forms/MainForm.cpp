@@ -7,6 +7,7 @@
 #include "FindBar.h"
 #include "GameFiles.h"
 #include "GoToRowForm.h"
+#include "HintPanel.h"
 #include "ModifyForm.h"
 #include "PathShortening.h"
 #include "ProgramInfo.h"
@@ -17,6 +18,7 @@
 #include "TableFileWriter.h"
 #include "TextMeasure.h"
 #include "UndoHistory.h"
+#include "UserSettings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -33,6 +35,9 @@ const QString TableFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (
 constexpr int StatusBarHeight = 19;
 constexpr int ModifiedPanel = 0;
 constexpr int FileNamePanel = 1;
+const QString EmptyWindowHint =
+    QStringLiteral("Open a table with File, Open (Ctrl+O), by dropping it here, or by naming it "
+                   "on the command line.");
 // Enough for a Modify over millions of cells.
 constexpr std::size_t UndoByteLimit = std::size_t{256} << 20;
 
@@ -81,7 +86,9 @@ void TFormMain::SetTableWriter(std::unique_ptr<TableFileWriter> writer)
 
 void TFormMain::CreateComponents()
 {
-    auto* client = new QWidget(this);
+    ClientPanel = new HintPanel(this);
+    ClientPanel->setObjectName(QStringLiteral("ClientPanel"));
+    QWidget* client = ClientPanel;
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -117,6 +124,7 @@ void TFormMain::CreateComponents()
     };
     DBStringGrid->OnKeyPress = [this](char& key) { DBStringGridKeyPress(key); };
     DBStringGrid->OnDblClick = [this] { DBStringGridDblClick(); };
+    DBStringGrid->OnColBorderDblClick = [this](int col) { DBStringGridColBorderDblClick(col); };
     layout->addWidget(DBStringGrid, 1);
 
     DBFindBar = new FindBar(client);
@@ -172,17 +180,20 @@ QMenu* TFormMain::AddMenu(const char* name, const QString& caption)
 void TFormMain::CreateMenus()
 {
     using Key = QKeySequence;
-    AddCommands(
-        AddMenu("FileMenuItem", QStringLiteral("&File")),
-        {{"OpenMenuItem", QStringLiteral("&Open..."), Key(Qt::CTRL | Qt::Key_O), &OpenMenuItem,
-          &TFormMain::OpenMenuItemClick},
-         {"SaveMenuItem", QStringLiteral("&Save"), Key(Qt::CTRL | Qt::Key_S), &SaveMenuItem,
-          &TFormMain::SaveMenuItemClick},
-         {"SaveAsMenuItem", QStringLiteral("Save &As..."), Key(Qt::CTRL | Qt::ALT | Qt::Key_S),
-          &SaveAsMenuItem, &TFormMain::SaveAsMenuItemClick},
-         {"N3"},
-         {"ExitMenuItem", QStringLiteral("E&xit"), Key(), &ExitMenuItem,
-          &TFormMain::ExitMenuItemClick}});
+    QMenu* fileMenu = AddMenu("FileMenuItem", QStringLiteral("&File"));
+    AddCommands(fileMenu, {{"OpenMenuItem", QStringLiteral("&Open..."), Key(Qt::CTRL | Qt::Key_O),
+                            &OpenMenuItem, &TFormMain::OpenMenuItemClick},
+                           {"SaveMenuItem", QStringLiteral("&Save"), Key(Qt::CTRL | Qt::Key_S),
+                            &SaveMenuItem, &TFormMain::SaveMenuItemClick},
+                           {"SaveAsMenuItem", QStringLiteral("Save &As..."),
+                            Key(Qt::CTRL | Qt::ALT | Qt::Key_S), &SaveAsMenuItem,
+                            &TFormMain::SaveAsMenuItemClick},
+                           {"N3"},
+                           {"ExitMenuItem", QStringLiteral("E&xit"), Key(), &ExitMenuItem,
+                            &TFormMain::ExitMenuItemClick}});
+    RecentTablesMenuItem = fileMenu->addMenu(QStringLiteral("Recent &Tables"));
+    RecentTablesMenuItem->setObjectName(QStringLiteral("RecentTablesMenuItem"));
+    FillRecentTablesMenu();
     AddCommands(
         AddMenu("EditMenuItem", QStringLiteral("&Edit")),
         {{"EditCellMenuItem", QStringLiteral("&Edit Cell..."), Key(Qt::CTRL | Qt::Key_E),
@@ -306,6 +317,21 @@ void TFormMain::UpdateControls()
             QDir::separator());
     }
     StatusBar->SetPanelText(FileNamePanel, fileText);
+    UpdateCaption();
+}
+
+void TFormMain::UpdateCaption()
+{
+    const QString title = QString::fromUtf16(ProgramTitle);
+    if (!m_state.DatabaseLoaded) {
+        setWindowTitle(title);
+        ClientPanel->SetHint(EmptyWindowHint);
+        return;
+    }
+    ClientPanel->SetHint(QString());
+    const QString modified = m_state.DatabaseModified ? QStringLiteral("*") : QString();
+    setWindowTitle(QFileInfo(SaveDBDialog.FileName).fileName() + modified + QStringLiteral(" - ") +
+                   title);
 }
 
 void TFormMain::ShowProgress(const QString& text)
@@ -340,6 +366,8 @@ void TFormMain::closeEvent(QCloseEvent* event)
     bool canClose = true;
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
+    if (canClose && m_settings != nullptr)
+        m_settings->SetWindowGeometry(saveGeometry());
 }
 
 void TFormMain::ExitMenuItemClick()

@@ -17,6 +17,7 @@
 class CellChangeWriter;
 class CellChanges;
 class FindBar;
+class HintPanel;
 class QAction;
 class QMenu;
 class QUrl;
@@ -28,6 +29,7 @@ class TStringGrid;
 class TextMeasure;
 class TableFileWriter;
 class UndoHistory;
+class UserSettings;
 enum class CellChangeKind;
 
 // The main window: the table grid, its menus and status bar, and every
@@ -56,6 +58,10 @@ public:
     // Loads of files of at least this many bytes show their progress in the
     // status bar (50 MB unless changed).
     void SetProgressFileSize(qsizetype bytes) { m_progressFileSize = bytes; }
+    // Takes the window's place and size, the grid's font and the recent
+    // tables from settings now, and keeps them there from now on. The
+    // settings must outlive the window.
+    void UseSettings(UserSettings& settings);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -82,6 +88,8 @@ private:
     // Start-up and command state (MainForm.cpp)
     void FormCreate();
     void UpdateControls();
+    // The table's file name, "*" while it has unsaved changes, the program's title.
+    void UpdateCaption();
     void UpdateEditCommands();
     // Shows the progress of long work in the status bar at once.
     void ShowProgress(const QString& text);
@@ -114,6 +122,8 @@ private:
     // Sizing and font (MainFormSizing.cpp)
     void AutoSizeGrid(TStringGrid& grid);
     void FitCell(TStringGrid& grid, const TextMeasure& measure, int col, int row);
+    // A double click on a column's border: the column fits its widest text.
+    void DBStringGridColBorderDblClick(int col);
     void FontMenuItemClick();
     void DBFontDialogApply();
 
@@ -171,6 +181,11 @@ private:
     bool FindCell(FindDirection direction);
     void GoToRowMenuItemClick();
 
+    // Remembered settings and recent tables (MainFormSettings.cpp)
+    void RememberTable(const QString& fileName);
+    void RememberFont();
+    void FillRecentTablesMenu();
+
     // Dropping a file on the window (MainFormDrop.cpp)
     void OpenDroppedFiles(const QList<QUrl>& urls);
 
@@ -197,7 +212,9 @@ private:
     // Shown once in the file name panel by the next UpdateControls.
     QString m_statusNotice;
     qsizetype m_progressFileSize = 50'000'000;
+    UserSettings* m_settings = nullptr;
 
+    HintPanel* ClientPanel = nullptr;
     TStringGrid* DBStringGrid = nullptr;
     TStatusBar* StatusBar = nullptr;
     FindBar* DBFindBar = nullptr;
@@ -205,6 +222,7 @@ private:
     TSaveDialog SaveDBDialog;
     TFontDialog DBFontDialog;
     QMenu* DBStringGridPopupMenu = nullptr;
+    QMenu* RecentTablesMenuItem = nullptr;
     TFormModify* FormModify = nullptr;
     TFormEdit* FormEdit = nullptr;
     TFormGoToRow* FormGoToRow = nullptr;

@@ -59,6 +59,7 @@ bool TFormMain::LoadDatabase()
     m_state.DatabaseModified = false;
     m_state.MarkedRow = -1;
     UpdateControls();
+    RememberTable(OpenDBDialog.FileName);
     return true;
 }
 

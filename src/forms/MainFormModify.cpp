@@ -1,11 +1,12 @@
 #include "MainForm.h"
 #include "ModifyForm.h"
 
-// The operation has done all its work by the time the dialog closes, so its
-// result tells the main window nothing.
+// The operation has written its cells by the time the dialog closes; the
+// main window only says what it did.
 void TFormMain::ModifyMenuItemClick()
 {
-    m_dialogs.ShowModal(*FormModify);
+    if (m_dialogs.ShowModal(*FormModify) == mrOk)
+        ShowStatusMessage(FormModify->Summary());
 }
 
 void TFormMain::ModifyPopupMenuItemClick()

@@ -30,6 +30,7 @@ bool TFormMain::SaveDatabase(const QString& fileName)
     ForgetChanges();
     // The history's clean state is the saved table: this updates DatabaseModified and the controls.
     m_history->SetClean();
+    RememberTable(fileName);
     return true;
 }
 

@@ -48,6 +48,15 @@ void TFormMain::FitCell(TStringGrid& grid, const TextMeasure& measure, int col, 
         grid.SetRowHeights(row, height);
 }
 
+void TFormMain::DBStringGridColBorderDblClick(int col)
+{
+    const TextMeasure measure(DBStringGrid->Canvas().Font.Font);
+    int width = CellPadding;
+    for (int row = 0; row < DBStringGrid->RowCount(); ++row)
+        width = std::max(width, measure.Width(DBStringGrid->Cells(col, row)) + CellPadding);
+    DBStringGrid->SetColWidths(col, width);
+}
+
 void TFormMain::FontMenuItemClick()
 {
     DBFontDialog.Font = TFont{DBStringGrid->font(), SystemColors::clWindowText()};
@@ -57,10 +66,12 @@ void TFormMain::FontMenuItemClick()
     else
         DBStringGrid->Canvas().Font = saved;
     AutoSizeGrid(*DBStringGrid);
+    RememberFont();
 }
 
 void TFormMain::DBFontDialogApply()
 {
     DBStringGrid->Canvas().Font = DBFontDialog.Font;
     AutoSizeGrid(*DBStringGrid);
+    RememberFont();
 }

@@ -2,6 +2,7 @@
 
 #include "KeyPreviewDialog.h"
 
+#include <QString>
 #include <functional>
 
 class DialogService;
@@ -30,18 +31,26 @@ public:
     // open; otherwise has every numeric cell written, reports skipped cells, and
     // closes with mrOk.
     void OkButtonClick();
+    // What the last completed operation changed, for the status bar: "Hit
+    // points: 12 cells multiplied by 1.5".
+    QString Summary() const { return m_summary; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void FormKeyPress(char& key) override;
 
 private:
     void CreateControls();
     void RefuseValue(const QString& message);
+    // The selected column's name from the header row above the data, its
+    // number without one, or how many columns are selected.
+    QString SelectedColumnsName() const;
 
     TStringGrid& m_grid;
     DialogService& m_dialogs;
     std::function<void(const SelectionModification&)> m_writeCells;
+    QString m_summary;
 
     QComboBox* OperationTypeComboBox = nullptr;
     QLineEdit* ValueLabeledEdit = nullptr;
