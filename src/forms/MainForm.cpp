@@ -191,6 +191,7 @@ void TFormMain::CreateMenus()
                            {"N3"},
                            {"ExitMenuItem", QStringLiteral("E&xit"), Key(), &ExitMenuItem,
                             &TFormMain::ExitMenuItemClick}});
+    fileMenu->addSeparator()->setObjectName(QStringLiteral("N10"));
     RecentTablesMenuItem = fileMenu->addMenu(QStringLiteral("Recent &Tables"));
     RecentTablesMenuItem->setObjectName(QStringLiteral("RecentTablesMenuItem"));
     FillRecentTablesMenu();
