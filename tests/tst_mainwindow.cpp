@@ -420,7 +420,13 @@ private slots:
         }
         UserSettings settings(file);
         MainFormHarness harness;
+        // After the File menu's own items, empty until there are settings.
+        const QAction* recentMenu =
+            harness.Form().findChild<QMenu*>(QStringLiteral("FileMenuItem"))->actions().constLast();
+        QCOMPARE(recentMenu->text(), QStringLiteral("Recent &Tables"));
+        QVERIFY(!recentMenu->isEnabled());
         harness.Form().UseSettings(settings);
+        QVERIFY(recentMenu->isEnabled());
         QCOMPARE(harness.Form().size(), QSize(640, 420));
         QCOMPARE(harness.Grid().Canvas().Font.Font.toString(), chosen.toString());
         QCOMPARE(
