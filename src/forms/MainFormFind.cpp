@@ -33,6 +33,20 @@ void TFormMain::FindBarClosed()
     DBStringGrid->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+// A search text as long as a status bar can show.
+constexpr qsizetype ShownSearchTextLength = 40;
+
+QString ShownSearchText(const QString& text)
+{
+    if (text.size() <= ShownSearchTextLength)
+        return text;
+    return text.left(ShownSearchTextLength - 1) + QChar(0x2026); // an ellipsis
+}
+
+} // namespace
+
 bool TFormMain::FindCell(FindDirection direction)
 {
     if (!m_state.DatabaseLoaded)
@@ -61,13 +75,14 @@ bool TFormMain::FindCell(FindDirection direction)
         found = finder.Find(DBStringGrid->Data(), found->Cell, direction);
         wrapped = wrapped || (found && found->Wrapped);
         if (found && found->Cell == first->Cell) {
-            ShowStatusMessage(QStringLiteral("No other cell holds \"%1\".").arg(text));
+            ShowStatusMessage(
+                QStringLiteral("No other cell holds \"%1\".").arg(ShownSearchText(text)));
             QApplication::beep();
             return false;
         }
     }
     if (!found) {
-        ShowStatusMessage(QStringLiteral("\"%1\" was not found.").arg(text));
+        ShowStatusMessage(QStringLiteral("\"%1\" was not found.").arg(ShownSearchText(text)));
         QApplication::beep();
         return false;
     }
