@@ -3,8 +3,9 @@
 #include "BusyCursor.h"
 #include "DecimalComma.h"
 #include "DialogService.h"
+#include "EncodeCellText.h"
+#include "GridData.h"
 #include "SelectionModification.h"
-#include "TStringGrid.h"
 #include "Win1252.h"
 
 #include <QComboBox>
@@ -40,14 +41,24 @@ QString OperationDone(ModifyOperationType operation)
 
 } // namespace
 
-TFormModify::TFormModify(TStringGrid& grid, DialogService& dialogs,
-                         std::function<void(const SelectionModification&)> writeCells,
-                         QWidget* parent)
+TFormModify::TFormModify(DialogService& dialogs, QWidget* parent)
     : KeyPreviewDialog(QStringLiteral("FormModify"), QStringLiteral("Modify..."), QSize(283, 39),
                        Qt::Dialog, parent),
-      m_grid(grid), m_dialogs(dialogs), m_writeCells(std::move(writeCells))
+      m_dialogs(dialogs)
 {
     CreateControls();
+}
+
+void TFormModify::SetSelection(const GridData& cells, const TGridRect& selection)
+{
+    m_cells = &cells;
+    m_selection = selection;
+    m_edit.reset();
+}
+
+std::optional<CellEdit> TFormModify::TakeEdit()
+{
+    return std::exchange(m_edit, std::nullopt);
 }
 
 void TFormModify::CreateControls()
@@ -84,7 +95,7 @@ void TFormModify::CreateControls()
 void TFormModify::OkButtonClick()
 {
     const auto operation = static_cast<ModifyOperationType>(OperationTypeComboBox->currentIndex());
-    std::optional<std::string> valueText = EncodeWin1252(ValueLabeledEdit->text());
+    std::optional<std::string> valueText = EncodeCellText(ValueLabeledEdit->text());
     if (valueText)
         valueText = WithDecimalPoint(*valueText);
     const std::optional<long double> value =
@@ -93,25 +104,19 @@ void TFormModify::OkButtonClick()
         RefuseValue(QStringLiteral("Wrong value!"));
         return;
     }
-    const std::optional<SelectionModification> modification = [&] {
+    m_edit = [&]() -> std::optional<CellEdit> {
         const BusyCursor busy(this);
-        std::optional<SelectionModification> computed =
-            SelectionModification::Compute(m_grid.Data(), m_grid.Selection(), operation, *value);
-        if (computed)
-            m_writeCells(*computed);
-        return computed;
+        const std::optional<SelectionModification> computed =
+            SelectionModification::Compute(*m_cells, m_selection, operation, *value);
+        if (!computed)
+            return std::nullopt;
+        return CellEdits::Modify(*m_cells, m_selection, *computed);
     }();
-    if (!modification) {
+    if (!m_edit) {
         RefuseValue(QStringLiteral("Result out of range!"));
         return;
     }
-    if (modification->ModifiedCount() < modification->VisitedCount()) {
-        m_dialogs.MessageDlg(QStringLiteral("Only %1 of %2 cells modified!")
-                                 .arg(modification->ModifiedCount())
-                                 .arg(modification->VisitedCount()),
-                             TMsgDlgType::mtInformation, mbOK);
-    }
-    const long long count = modification->ModifiedCount();
+    const long long count = m_edit->written;
     m_summary = QStringLiteral("%1: %2 %3 %4 %5")
                     .arg(SelectedColumnsName())
                     .arg(count)
@@ -122,17 +127,17 @@ void TFormModify::OkButtonClick()
 
 QString TFormModify::SelectedColumnsName() const
 {
-    const TGridRect selection = m_grid.Selection();
+    const TGridRect& selection = m_selection;
     if (selection.Left != selection.Right)
         return QStringLiteral("%1 columns").arg(selection.Right - selection.Left + 1);
     // Row 0 holds the column numbers; a header row of names comes after it.
-    const int headerRow = m_grid.FixedRows() - 1;
+    const int headerRow = m_cells->FixedRows() - 1;
     const QString name = headerRow > 0
-                             ? DecodeWin1252(m_grid.Cells(selection.Left, headerRow)).trimmed()
+                             ? DecodeWin1252(m_cells->Cell(selection.Left, headerRow)).trimmed()
                              : QString();
     if (!name.isEmpty())
         return name;
-    return QStringLiteral("Column %1").arg(DecodeWin1252(m_grid.Cells(selection.Left, 0)));
+    return QStringLiteral("Column %1").arg(DecodeWin1252(m_cells->Cell(selection.Left, 0)));
 }
 
 void TFormModify::RefuseValue(const QString& message)
