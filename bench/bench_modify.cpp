@@ -1,25 +1,24 @@
 // Times the Modify operation over a selection of 1,000,000 numeric cells:
-// Multiply by 1.5 through the dialog's real OkButtonClick on a shown grid,
-// pushed on an undo history as the main window does; then its undo and redo.
+// Multiply by 1.5 through the dialog's real OkButtonClick, applied to a table
+// document shown in a grid as the main window does; then its undo and redo.
 
-#include "CellChangeWriter.h"
-#include "CellChangesCommand.h"
+#include "ChangeMarks.h"
 #include "DialogService.h"
 #include "ModifyForm.h"
-#include "SelectionModification.h"
 #include "TStringGrid.h"
-#include "UndoHistory.h"
+#include "TableDocument.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
-#include <memory>
 #include <string>
 #include <tuple>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -56,19 +55,17 @@ std::string CellText(int col, int row)
     }
 }
 
-void FillGrid(TStringGrid& grid)
+// A table file of DataRows lines of DataCols cells.
+QByteArray TableText()
 {
-    grid.SetColCount(DataCols + 1);
-    grid.SetRowCount(DataRows + 1);
-    std::vector<std::string> texts(DataCols + 1);
-    std::vector<std::string_view> cells(DataCols + 1);
+    QByteArray text;
     for (int row = 1; row <= DataRows; ++row) {
         for (int col = 1; col <= DataCols; ++col) {
-            texts[static_cast<std::size_t>(col)] = CellText(col, row);
-            cells[static_cast<std::size_t>(col)] = texts[static_cast<std::size_t>(col)];
+            text += CellText(col, row);
+            text += col < DataCols ? "\t" : "\r\n";
         }
-        grid.AssignRow(row, cells);
     }
+    return text;
 }
 
 // The first three cells of a row, joined by blanks.
@@ -91,25 +88,28 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("modify.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(TableText()) < 0)
+        return 1;
+    file.close();
+    TableDocument document;
+    if (document.Load(path) != LoadStatus::Loaded)
+        return 1;
+
     TStringGrid grid;
     grid.resize(800, 600);
-    FillGrid(grid);
+    grid.ShowData(document.Data());
+    QObject::connect(&document, &TableDocument::CellsChanged, &grid, &TStringGrid::CellsChanged);
     grid.show();
     grid.SetSelection({1, 1, DataCols, DataRows});
     QApplication::processEvents();
 
     CountingDialogs dialogs;
-    CellChangeWriter writer(grid);
-    UndoHistory history(std::size_t{256} << 20);
     int modifiedCalls = 0;
-    TFormModify form(grid, dialogs, [&](const SelectionModification& modification) {
-        CellChanges changes = modification.Changes(grid.Data());
-        if (changes.IsEmpty())
-            return;
-        ++modifiedCalls;
-        history.Push(std::make_unique<CellChangesCommand>(
-            CellChangeKind::Modify, std::move(changes), grid.Selection(), writer));
-    });
+    TFormModify form(dialogs);
+    form.SetSelection(document.Data(), grid.Selection());
     form.findChild<QComboBox*>(QStringLiteral("OperationTypeComboBox"))->setCurrentIndex(0);
     form.findChild<QLineEdit*>(QStringLiteral("ValueLabeledEdit"))->setText(QStringLiteral("1.5"));
 
@@ -120,6 +120,8 @@ int main(int argc, char* argv[])
     timer.start();
     const std::clock_t cpuStart = std::clock();
     form.OkButtonClick();
+    if (std::optional<CellEdit> edit = form.TakeEdit(); edit && document.Apply(std::move(*edit)))
+        ++modifiedCalls;
     const qint64 operationMs = timer.elapsed();
     const double operationCpuMs = CpuMsSince(cpuStart);
     QApplication::processEvents();
@@ -136,9 +138,9 @@ int main(int argc, char* argv[])
         QApplication::processEvents();
         return std::tuple{wallMs, cpuMs, stepTimer.elapsed()};
     };
-    const auto [undoMs, undoCpuMs, undoRepaintMs] = timeStep([&history] { history.Undo(); });
+    const auto [undoMs, undoCpuMs, undoRepaintMs] = timeStep([&document] { document.Undo(); });
     const bool undone = RowSample(grid, 2) == before;
-    const auto [redoMs, redoCpuMs, redoRepaintMs] = timeStep([&history] { history.Redo(); });
+    const auto [redoMs, redoCpuMs, redoRepaintMs] = timeStep([&document] { document.Redo(); });
     const bool redone = RowSample(grid, 2) == after;
 
     std::printf("Modify, Multiply by 1.5 over %d x %d = %d numeric cells\n", DataCols, DataRows,
@@ -146,7 +148,7 @@ int main(int argc, char* argv[])
     std::printf("  row 2 before: %s\n  row 2 after:  %s\n", before.c_str(), after.c_str());
     std::printf("  result %d, %d undo step(s) pushed, %d message(s)\n", form.result(),
                 modifiedCalls, dialogs.Messages);
-    std::printf("  OkButtonClick: %lld ms wall, %.0f ms processor; with the repaint that "
+    std::printf("  OkButtonClick and Apply: %lld ms wall, %.0f ms processor; with the repaint that "
                 "follows: %lld ms wall\n",
                 static_cast<long long>(operationMs), operationCpuMs,
                 static_cast<long long>(withRepaintMs));
@@ -157,8 +159,8 @@ int main(int argc, char* argv[])
                 static_cast<long long>(redoMs), redoCpuMs, static_cast<long long>(redoRepaintMs),
                 redone ? "" : " (WRONG BYTES)");
     std::printf("  memory: undo history %.1f MB, change marks %.1f MB\n",
-                static_cast<double>(history.ByteSize()) / (1 << 20),
-                static_cast<double>(writer.Marks().ByteSize()) / (1 << 20));
+                static_cast<double>(document.UndoByteSize()) / (1 << 20),
+                static_cast<double>(document.Marks().ByteSize()) / (1 << 20));
     return form.result() == mrOk && modifiedCalls == 1 && dialogs.Messages == 0 && undone && redone
                ? 0
                : 1;

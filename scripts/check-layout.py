@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks that src/ keeps its layers: the table layer includes no Qt, each
-folder's CMakeLists.txt lists only its own files, and the folders include
-one another without a cycle."""
+"""Checks that src/ keeps its layers: each folder uses only the folders below
+it, the table layer includes no Qt, the layers below the widgets link no Qt
+Widgets, each folder's CMakeLists.txt lists only its own files, and the
+folders include one another without a cycle."""
 import pathlib
 import re
 import sys
@@ -9,6 +10,15 @@ import sys
 src = pathlib.Path(__file__).resolve().parent.parent / "src"
 folders = sorted(p for p in src.iterdir() if p.is_dir())
 problems = []
+
+# From the bottom up; a folder may use only those before it.
+LAYERS = ["table", "system", "document", "widgets", "forms", "app"]
+# Their libraries, as the other folders link them.
+LIBRARIES = {"Table": "table", "System": "system", "Document": "document", "Widgets": "widgets",
+             "Forms": "forms"}
+for folder in folders:
+    if folder.name not in LAYERS:
+        problems.append(f"{folder.name} is no known layer: add it to LAYERS")
 
 for path in (src / "table").iterdir():
     if path.suffix in (".h", ".cpp") and re.search(r"#include\s*<Q", path.read_text()):
@@ -21,6 +31,20 @@ for folder in folders:
         if "/" in name or not ((folder / name).exists() or (folder / (name + ".in")).exists()):
             problems.append(f"{cmake.relative_to(src)} lists {name}, not a file of its folder")
 
+for folder in folders:
+    cmake = folder / "CMakeLists.txt"
+    if folder.name not in LAYERS or not cmake.exists():
+        continue
+    text = cmake.read_text()
+    below_widgets = LAYERS.index(folder.name) < LAYERS.index("widgets")
+    for linked in re.findall(r"target_link_libraries\([^)]*\)", text):
+        for name in re.findall(r"[\w:]+", linked):
+            if below_widgets and name == "Qt6::Widgets":
+                problems.append(f"{folder.name} links Qt Widgets")
+            other = LIBRARIES.get(name)
+            if other and LAYERS.index(other) >= LAYERS.index(folder.name) and other != folder.name:
+                problems.append(f"{folder.name} links {name}, a layer not below it")
+
 home = {p.name: folder.name for folder in folders for p in folder.iterdir()}
 uses = {folder.name: set() for folder in folders}
 for folder in folders:
@@ -30,6 +54,12 @@ for folder in folders:
                 other = home.get(pathlib.Path(header).name)
                 if other and other != folder.name:
                     uses[folder.name].add(other)
+
+
+for folder, used in uses.items():
+    for other in sorted(used):
+        if folder in LAYERS and other in LAYERS and LAYERS.index(other) > LAYERS.index(folder):
+            problems.append(f"{folder} uses {other}, a layer above it")
 
 
 def cycle_from(folder, trail):

@@ -1,7 +1,5 @@
 #include "MainForm.h"
 
-#include "CellChangeWriter.h"
-#include "CellChangesCommand.h"
 #include "DesignFont.h"
 #include "EditForm.h"
 #include "FindBar.h"
@@ -10,13 +8,12 @@
 #include "ModifyForm.h"
 #include "PathShortening.h"
 #include "ProgramInfo.h"
-#include "SelectionModification.h"
 #include "SystemColors.h"
 #include "TStatusBar.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 #include "TableFileWriter.h"
 #include "TextMeasure.h"
-#include "UndoHistory.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -33,8 +30,6 @@ const QString TableFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (
 constexpr int StatusBarHeight = 19;
 constexpr int ModifiedPanel = 0;
 constexpr int FileNamePanel = 1;
-// Enough for a Modify over millions of cells.
-constexpr std::size_t UndoByteLimit = std::size_t{256} << 20;
 
 bool FileExists(const QString& path)
 {
@@ -44,8 +39,7 @@ bool FileExists(const QString& path)
 } // namespace
 
 TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* parent)
-    : QMainWindow(parent), m_dialogs(dialogs), m_tableWriter(std::make_unique<TableFileWriter>()),
-      m_history(new UndoHistory(UndoByteLimit, this))
+    : QMainWindow(parent), m_dialogs(dialogs), m_document(new TableDocument(this))
 {
     m_state.ExeDir = QDir(exeDir).absolutePath() + QLatin1Char('/');
     setObjectName(QStringLiteral("FormMain"));
@@ -56,18 +50,17 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
     setMinimumSize(250, 150);
     setAcceptDrops(true);
     CreateComponents();
-    m_cellWriter = std::make_unique<CellChangeWriter>(*DBStringGrid);
-    connect(m_history, &UndoHistory::Changed, this, &TFormMain::HistoryChanged);
-    connect(m_history, &UndoHistory::OldestStepsDropped, this, &TFormMain::OldestUndoStepsDropped);
+    DBStringGrid->ShowData(m_document->Data());
+    connect(m_document, &TableDocument::CellsChanged, DBStringGrid, &TStringGrid::CellsChanged);
+    connect(m_document, &TableDocument::LayoutChanged, DBStringGrid, &TStringGrid::DataReset);
+    connect(m_document, &TableDocument::AreaToShow, this, &TFormMain::ShowEditedArea);
+    connect(m_document, &TableDocument::StateChanged, this, &TFormMain::DocumentStateChanged);
+    connect(m_document, &TableDocument::OldestStepsDropped, this,
+            &TFormMain::OldestUndoStepsDropped);
+    connect(m_document, &TableDocument::MarksCleared, this, &TFormMain::ChangeMarksCleared);
     CreateMenus();
     FormCreate();
-    FormModify = new TFormModify(
-        *DBStringGrid, m_dialogs,
-        [this](const SelectionModification& modification) {
-            PushCellChanges(CellChangeKind::Modify, modification.Changes(DBStringGrid->Data()),
-                            DBStringGrid->Selection());
-        },
-        this);
+    FormModify = new TFormModify(m_dialogs, this);
     FormEdit = new TFormEdit(m_dialogs, this);
     FormGoToRow = new TFormGoToRow(this);
 }
@@ -76,7 +69,12 @@ TFormMain::~TFormMain() = default;
 
 void TFormMain::SetTableWriter(std::unique_ptr<TableFileWriter> writer)
 {
-    m_tableWriter = std::move(writer);
+    m_document->SetTableWriter(std::move(writer));
+}
+
+void TFormMain::SetProgressFileSize(qsizetype bytes)
+{
+    m_document->SetProgressFileSize(bytes);
 }
 
 void TFormMain::CreateComponents()
@@ -92,10 +90,6 @@ void TFormMain::CreateComponents()
     QSizePolicy gridPolicy = DBStringGrid->sizePolicy();
     gridPolicy.setRetainSizeWhenHidden(true);
     DBStringGrid->setSizePolicy(gridPolicy);
-    DBStringGrid->SetColCount(20);
-    DBStringGrid->SetRowCount(StartRowCount);
-    DBStringGrid->SetFixedCols(2);
-    DBStringGrid->SetFixedRows(3);
     DBStringGrid->Canvas().Font = TFont{DBStringGrid->font(), SystemColors::clWindowText()};
     DBStringGrid->setVisible(false);
     DBStringGrid->OnDrawCell = [this](TStringGrid& sender, int col, int row, const TRect& rect,

@@ -3,7 +3,6 @@
 #include "CellFinder.h"
 #include "DialogService.h"
 #include "GridTypes.h"
-#include "KnownFileVersion.h"
 #include "MainFormState.h"
 
 #include <QKeySequence>
@@ -12,10 +11,8 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
-#include <string_view>
 
-class CellChangeWriter;
-class CellChanges;
+struct CellEdit;
 class FindBar;
 class QAction;
 class QMenu;
@@ -26,9 +23,8 @@ class TFormModify;
 class TStatusBar;
 class TStringGrid;
 class TextMeasure;
+class TableDocument;
 class TableFileWriter;
-class UndoHistory;
-enum class CellChangeKind;
 
 // The main window: the table grid, its menus and status bar, and every
 // command's handler. The handlers of each area live in MainForm<Area>.cpp.
@@ -55,7 +51,7 @@ public:
     void OpenFile(const QString& fileName);
     // Loads of files of at least this many bytes show their progress in the
     // status bar (50 MB unless changed).
-    void SetProgressFileSize(qsizetype bytes) { m_progressFileSize = bytes; }
+    void SetProgressFileSize(qsizetype bytes);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -64,9 +60,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The rows of the grid at start-up, and of a table loaded from an empty file.
-    static constexpr int StartRowCount = 20;
-
     void CreateComponents();
     // One menu command: its action's object name, caption, shortcut, the
     // member that keeps the action and its handler. Only a name makes a
@@ -99,12 +92,8 @@ private:
     // Loading (MainFormLoad.cpp)
     void OpenMenuItemClick();
     bool LoadDatabase();
-    void ReadRows(std::string_view text);
-    bool ReadRowsInMemory(std::string_view text);
     void CloseDatabase();
     void ClearGrid(TStringGrid& grid);
-    void DetectHeader();
-    void NumberRowsAndCols();
 
     // Saving and the save prompt (MainFormSave.cpp)
     bool SaveDatabase(const QString& fileName);
@@ -147,12 +136,15 @@ private:
     void ModifyPopupMenuItemClick();
 
     // Undo history and change marks (MainFormUndo.cpp)
-    // Makes the changes one step of the history, done at once; no change, no step.
-    void PushCellChanges(CellChangeKind kind, CellChanges changes, const TGridRect& area);
+    // Applies the edit as one step of the history.
+    void ApplyEdit(CellEdit edit);
     void UndoMenuItemClick();
     void RedoMenuItemClick();
-    void HistoryChanged();
+    // The document's loaded or modified state may have changed.
+    void DocumentStateChanged();
     void OldestUndoStepsDropped();
+    // Selects the block of an undone or redone step, its top-left cell current and shown.
+    void ShowEditedArea(const TGridRect& area);
 
     // Copy, paste and delete of the selected block (MainFormClipboard.cpp)
     void CopyMenuItemClick();
@@ -161,7 +153,7 @@ private:
     void UpdateHistoryCommands();
     void ShowChangesMenuItemClick();
     // No cell differs from the saved table any more.
-    void ForgetChanges();
+    void ChangeMarksCleared();
     void DrawChangeMark(TCanvas& canvas, const TRect& rect);
 
     // Finding cells and going to a row (MainFormFind.cpp)
@@ -192,16 +184,10 @@ private:
     // goes on from the match as long as that cell is still current.
     TGridCoord m_foundCell{-1, -1};
     TGridCoord m_foundCurrent{-1, -1};
-    std::unique_ptr<TableFileWriter> m_tableWriter;
-    KnownFileVersion m_tableFileVersion; // of the file last loaded or saved
-    // The table was loaded from an empty file: it has no lines but those typed into it.
-    bool m_tableFromEmptyFile = false;
-    std::unique_ptr<CellChangeWriter> m_cellWriter;
-    UndoHistory* m_history = nullptr;
+    TableDocument* m_document;
     Qt::KeyboardModifiers m_keyDownShift; // of the grid's last key down
     // Shown once in the file name panel by the next UpdateControls.
     QString m_statusNotice;
-    qsizetype m_progressFileSize = 50'000'000;
 
     TStringGrid* DBStringGrid = nullptr;
     TStatusBar* StatusBar = nullptr;

@@ -1,8 +1,9 @@
-#include "BlockEdits.h"
 #include "BlockText.h"
-#include "CellChangesCommand.h"
+#include "CellEdit.h"
+#include "EncodeCellText.h"
 #include "MainForm.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 #include "Win1252.h"
 
 #include <QClipboard>
@@ -12,7 +13,7 @@
 void TFormMain::CopyMenuItemClick()
 {
     const QString text =
-        DecodeWin1252(BlockText::Join(DBStringGrid->Data(), DBStringGrid->Selection()));
+        DecodeWin1252(BlockText::Join(m_document->Data(), DBStringGrid->Selection()));
     auto* mime = new QMimeData;
     mime->setText(text);
     mime->setData(QStringLiteral("text/tab-separated-values"), text.toUtf8());
@@ -21,27 +22,25 @@ void TFormMain::CopyMenuItemClick()
 
 void TFormMain::PasteMenuItemClick()
 {
-    const std::optional<std::string> bytes = EncodeWin1252(QGuiApplication::clipboard()->text());
-    // Tabs and line ends only split the text; Ctrl+Z would end the table file.
-    if (!bytes || bytes->find('\x1a') != std::string::npos) {
+    const std::optional<std::string> bytes = EncodeBlockText(QGuiApplication::clipboard()->text());
+    if (!bytes) {
         m_dialogs.MessageDlg(
             QStringLiteral("Text contains characters that cannot be stored in the table!"),
             TMsgDlgType::mtError, mbOK);
         return;
     }
-    BlockEdits::Paste paste = BlockEdits::PasteRows(DBStringGrid->Data(), DBStringGrid->Selection(),
-                                                    BlockText::Split(*bytes));
-    PushCellChanges(CellChangeKind::Paste, std::move(paste.changes), paste.area);
-    if (paste.written < paste.total) {
-        m_dialogs.MessageDlg(
-            QStringLiteral("Only %1 of %2 values pasted!").arg(paste.written).arg(paste.total),
-            TMsgDlgType::mtInformation, mbOK);
+    CellEdit paste =
+        CellEdits::Paste(m_document->Data(), DBStringGrid->Selection(), BlockText::Split(*bytes));
+    const long long written = paste.written;
+    const long long total = paste.total;
+    ApplyEdit(std::move(paste));
+    if (written < total) {
+        m_dialogs.MessageDlg(QStringLiteral("Only %1 of %2 values pasted!").arg(written).arg(total),
+                             TMsgDlgType::mtInformation, mbOK);
     }
 }
 
 void TFormMain::DeleteMenuItemClick()
 {
-    TGridRect area;
-    CellChanges changes = BlockEdits::Clear(DBStringGrid->Data(), DBStringGrid->Selection(), area);
-    PushCellChanges(CellChangeKind::Delete, std::move(changes), area);
+    ApplyEdit(CellEdits::Delete(m_document->Data(), DBStringGrid->Selection()));
 }

@@ -1,9 +1,9 @@
-#include "CellChanges.h"
-#include "CellChangesCommand.h"
+#include "CellEdit.h"
 #include "EditForm.h"
 #include "EncodeCellText.h"
 #include "MainForm.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 #include "Win1252.h"
 
 #include <QAction>
@@ -36,9 +36,7 @@ void TFormMain::StoreEditedCell(int col, int row)
     const std::optional<std::string> text = EncodeCellText(FormEdit->Value());
     if (!text)
         return;
-    CellChanges changes;
-    changes.Add(col, row, DBStringGrid->Cells(col, row), *text);
-    PushCellChanges(CellChangeKind::EditCell, std::move(changes), {col, row, col, row});
+    ApplyEdit(CellEdits::EditCell(m_document->Data(), col, row, *text));
 }
 
 void TFormMain::EditCellMenuItemClick()

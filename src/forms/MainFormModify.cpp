@@ -1,11 +1,30 @@
+#include "BusyCursor.h"
 #include "MainForm.h"
 #include "ModifyForm.h"
+#include "TStringGrid.h"
+#include "TableDocument.h"
 
-// The operation has done all its work by the time the dialog closes, so its
-// result tells the main window nothing.
+#include <utility>
+
 void TFormMain::ModifyMenuItemClick()
 {
-    m_dialogs.ShowModal(*FormModify);
+    FormModify->SetSelection(m_document->Data(), DBStringGrid->Selection());
+    if (m_dialogs.ShowModal(*FormModify) != mrOk)
+        return;
+    std::optional<CellEdit> edit = FormModify->TakeEdit();
+    if (!edit)
+        return;
+    const long long modified = edit->written;
+    const long long visited = edit->total;
+    {
+        const BusyCursor busy(this);
+        ApplyEdit(std::move(*edit));
+    }
+    if (modified < visited) {
+        m_dialogs.MessageDlg(
+            QStringLiteral("Only %1 of %2 cells modified!").arg(modified).arg(visited),
+            TMsgDlgType::mtInformation, mbOK);
+    }
 }
 
 void TFormMain::ModifyPopupMenuItemClick()

@@ -1,9 +1,6 @@
 #include "BusyCursor.h"
 #include "MainForm.h"
-#include "TStringGrid.h"
-#include "TableFileWriter.h"
-#include "TableRules.h"
-#include "UndoHistory.h"
+#include "TableDocument.h"
 
 #include <QFileInfo>
 
@@ -11,15 +8,9 @@ bool TFormMain::SaveDatabase(const QString& fileName)
 {
     if (!MayOverwrite(fileName))
         return false;
-    const GridData& data = DBStringGrid->Data();
     const WriteStatus status = [&] {
         const BusyCursor busy(this);
-        const int rowCount =
-            m_tableFromEmptyFile ? TableRules::LastRowWithText(data) : data.RowCount() - 1;
-        return m_tableWriter->Write(
-            fileName, rowCount, [&data](qsizetype index, std::string& line) {
-                TableRules::AppendSavedRow(data, static_cast<int>(index) + 1, line);
-            });
+        return m_document->SaveAs(fileName);
     }();
     if (status == WriteStatus::ReadOnly) {
         m_dialogs.MessageDlg(QFileInfo(fileName).fileName() + QStringLiteral(" is read-only!"),
@@ -32,23 +23,15 @@ bool TFormMain::SaveDatabase(const QString& fileName)
         return false;
     }
     if (status == WriteStatus::WriteFailed || status == WriteStatus::WriteFailedContentLost) {
-        // The file is as this editor left it, whatever it holds now.
-        m_tableFileVersion.Remember(fileName);
-        if (status == WriteStatus::WriteFailedContentLost)
-            m_history->ForgetSavedState();
         m_dialogs.MessageDlg(QStringLiteral("Error writing to file!"), TMsgDlgType::mtError, mbOK);
         return false;
     }
-    m_tableFileVersion.Remember(fileName);
-    ForgetChanges();
-    // The history's clean state is the saved table: this updates DatabaseModified and the controls.
-    m_history->SetClean();
     return true;
 }
 
 bool TFormMain::MayOverwrite(const QString& fileName)
 {
-    return !m_tableFileVersion.ChangedSince(fileName) ||
+    return !m_document->ChangedOnDisk(fileName) ||
            m_dialogs.MessageDlg(
                QStringLiteral("The file has been changed by another program. Overwrite it?"),
                TMsgDlgType::mtWarning, mbYes | mbNo, mbNo) == mrYes;

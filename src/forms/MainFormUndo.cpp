@@ -1,11 +1,12 @@
-#include "CellChangeWriter.h"
-#include "CellChangesCommand.h"
+#include "CellEdit.h"
 #include "MainForm.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 #include "UndoHistory.h"
 
 #include <QAction>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -21,36 +22,41 @@ QString PrefixedCaption(const QString& caption, const QString& stepText)
 
 void TFormMain::SetUndoByteLimit(std::size_t bytes)
 {
-    m_history->SetByteLimit(bytes);
+    m_document->SetUndoByteLimit(bytes);
 }
 
 std::size_t TFormMain::UndoByteSize() const
 {
-    return m_history->ByteSize();
+    return m_document->UndoByteSize();
 }
 
-void TFormMain::PushCellChanges(CellChangeKind kind, CellChanges changes, const TGridRect& area)
+void TFormMain::ApplyEdit(CellEdit edit)
 {
-    if (changes.IsEmpty())
-        return;
-    m_history->Push(
-        std::make_unique<CellChangesCommand>(kind, std::move(changes), area, *m_cellWriter));
+    m_document->Apply(std::move(edit));
 }
 
 void TFormMain::UndoMenuItemClick()
 {
-    m_history->Undo();
+    m_document->Undo();
 }
 
 void TFormMain::RedoMenuItemClick()
 {
-    m_history->Redo();
+    m_document->Redo();
 }
 
-void TFormMain::HistoryChanged()
+void TFormMain::DocumentStateChanged()
 {
-    m_state.DatabaseModified = m_state.DatabaseLoaded && !m_history->IsClean();
+    m_state.DatabaseLoaded = m_document->IsLoaded();
+    m_state.DatabaseModified = m_document->IsModified();
     UpdateControls();
+}
+
+void TFormMain::ShowEditedArea(const TGridRect& area)
+{
+    // The far corner first, so that a block that fits on screen ends up wholly shown.
+    DBStringGrid->MoveCurrent(area.Right, area.Bottom);
+    DBStringGrid->MoveCurrent(area.Left, area.Top, true);
 }
 
 void TFormMain::OldestUndoStepsDropped()
@@ -60,14 +66,15 @@ void TFormMain::OldestUndoStepsDropped()
 
 void TFormMain::UpdateHistoryCommands()
 {
-    const QString undoCaption = PrefixedCaption(QStringLiteral("&Undo"), m_history->UndoText());
-    const QString redoCaption = PrefixedCaption(QStringLiteral("&Redo"), m_history->RedoText());
+    const UndoHistory& history = m_document->History();
+    const QString undoCaption = PrefixedCaption(QStringLiteral("&Undo"), history.UndoText());
+    const QString redoCaption = PrefixedCaption(QStringLiteral("&Redo"), history.RedoText());
     for (QAction* undo : {UndoMenuItem, UndoPopupMenuItem}) {
-        undo->setEnabled(m_history->CanUndo());
+        undo->setEnabled(history.CanUndo());
         undo->setText(undoCaption);
     }
     for (QAction* redo : {RedoMenuItem, RedoPopupMenuItem}) {
-        redo->setEnabled(m_history->CanRedo());
+        redo->setEnabled(history.CanRedo());
         redo->setText(redoCaption);
     }
 }
@@ -78,11 +85,9 @@ void TFormMain::ShowChangesMenuItemClick()
     DBStringGrid->Repaint();
 }
 
-void TFormMain::ForgetChanges()
+void TFormMain::ChangeMarksCleared()
 {
-    const bool marked = !m_cellWriter->Marks().IsEmpty();
-    m_cellWriter->ClearMarks();
-    if (marked && m_state.ShowChangesOn)
+    if (m_state.ShowChangesOn)
         DBStringGrid->Repaint();
 }
 

@@ -2,9 +2,8 @@
 
 #include "BusyCursor.h"
 #include "DialogService.h"
+#include "EncodeCellText.h"
 #include "SelectionModification.h"
-#include "TStringGrid.h"
-#include "Win1252.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -19,14 +18,24 @@ constexpr int LabelSpacing = 8;
 
 } // namespace
 
-TFormModify::TFormModify(TStringGrid& grid, DialogService& dialogs,
-                         std::function<void(const SelectionModification&)> writeCells,
-                         QWidget* parent)
+TFormModify::TFormModify(DialogService& dialogs, QWidget* parent)
     : KeyPreviewDialog(QStringLiteral("FormModify"), QStringLiteral("Modify..."), QSize(283, 39),
                        Qt::Dialog, parent),
-      m_grid(grid), m_dialogs(dialogs), m_writeCells(std::move(writeCells))
+      m_dialogs(dialogs)
 {
     CreateControls();
+}
+
+void TFormModify::SetSelection(const GridData& cells, const TGridRect& selection)
+{
+    m_cells = &cells;
+    m_selection = selection;
+    m_edit.reset();
+}
+
+std::optional<CellEdit> TFormModify::TakeEdit()
+{
+    return std::exchange(m_edit, std::nullopt);
 }
 
 void TFormModify::CreateControls()
@@ -63,30 +72,24 @@ void TFormModify::CreateControls()
 void TFormModify::OkButtonClick()
 {
     const auto operation = static_cast<ModifyOperationType>(OperationTypeComboBox->currentIndex());
-    const std::optional<std::string> valueText = EncodeWin1252(ValueLabeledEdit->text());
+    const std::optional<std::string> valueText = EncodeCellText(ValueLabeledEdit->text());
     const std::optional<long double> value =
         valueText ? ReadModifyValue(*valueText, operation) : std::nullopt;
     if (!value) {
         RefuseValue(QStringLiteral("Wrong value!"));
         return;
     }
-    const std::optional<SelectionModification> modification = [&] {
+    m_edit = [&]() -> std::optional<CellEdit> {
         const BusyCursor busy(this);
-        std::optional<SelectionModification> computed =
-            SelectionModification::Compute(m_grid.Data(), m_grid.Selection(), operation, *value);
-        if (computed)
-            m_writeCells(*computed);
-        return computed;
+        const std::optional<SelectionModification> computed =
+            SelectionModification::Compute(*m_cells, m_selection, operation, *value);
+        if (!computed)
+            return std::nullopt;
+        return CellEdits::Modify(*m_cells, m_selection, *computed);
     }();
-    if (!modification) {
+    if (!m_edit) {
         RefuseValue(QStringLiteral("Result out of range!"));
         return;
-    }
-    if (modification->ModifiedCount() < modification->VisitedCount()) {
-        m_dialogs.MessageDlg(QStringLiteral("Only %1 of %2 cells modified!")
-                                 .arg(modification->ModifiedCount())
-                                 .arg(modification->VisitedCount()),
-                             TMsgDlgType::mtInformation, mbOK);
     }
     done(mrOk);
 }

@@ -1,35 +1,36 @@
 #pragma once
 
+#include "CellEdit.h"
+#include "GridTypes.h"
 #include "KeyPreviewDialog.h"
 
-#include <functional>
+#include <optional>
 
 class DialogService;
-class SelectionModification;
+class GridData;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class TStringGrid;
 
-// The Modify dialog: multiplies, divides or sets every numeric cell of the
-// grid's selection in one step. It lives hidden for the program's life and
-// keeps its operation and value text from one use to the next. Its result is
-// mrOk after a completed operation and mrCancel on Escape or the close box.
+// The Modify dialog: multiplies, divides or sets every numeric cell of a
+// selection in one step. It lives hidden for the program's life and keeps
+// its operation and value text from one use to the next. Its result is mrOk
+// once it has computed the edit and mrCancel on Escape or the close box.
 class TFormModify : public KeyPreviewDialog {
     Q_OBJECT
 
 public:
-    // Works on the grid's selection and cells; asks every message through
-    // dialogs; hands every computed operation to writeCells, which writes it.
-    TFormModify(TStringGrid& grid, DialogService& dialogs,
-                std::function<void(const SelectionModification&)> writeCells,
-                QWidget* parent = nullptr);
+    // Asks every message through dialogs.
+    explicit TFormModify(DialogService& dialogs, QWidget* parent = nullptr);
 
-    // The operation over the grid's selection. Refuses a wrong value and a
-    // result out of range with an error box, changing nothing and staying
-    // open; otherwise has every numeric cell written, reports skipped cells, and
-    // closes with mrOk.
+    // The cells and the selection the next use works on; cells must outlive it.
+    void SetSelection(const GridData& cells, const TGridRect& selection);
+    // The operation over the selection. Refuses a wrong value and a result
+    // out of range with an error box, staying open; otherwise computes the
+    // edit and closes with mrOk.
     void OkButtonClick();
+    // The edit of the last use that closed with mrOk, given out once.
+    std::optional<CellEdit> TakeEdit();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -39,9 +40,10 @@ private:
     void CreateControls();
     void RefuseValue(const QString& message);
 
-    TStringGrid& m_grid;
     DialogService& m_dialogs;
-    std::function<void(const SelectionModification&)> m_writeCells;
+    const GridData* m_cells = nullptr;
+    TGridRect m_selection;
+    std::optional<CellEdit> m_edit;
 
     QComboBox* OperationTypeComboBox = nullptr;
     QLineEdit* ValueLabeledEdit = nullptr;

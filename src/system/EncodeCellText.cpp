@@ -3,10 +3,24 @@
 #include "FileFormat.h"
 #include "Win1252.h"
 
-std::optional<std::string> EncodeCellText(const QString& text)
+namespace {
+
+std::optional<std::string> EncodeWithout(const QString& text, std::string_view refused)
 {
     std::optional<std::string> bytes = EncodeWin1252(text);
-    if (bytes && bytes->find_first_of(FileFormat::StructureBytes) != std::string::npos)
+    if (bytes && bytes->find_first_of(refused) != std::string::npos)
         return std::nullopt;
     return bytes;
+}
+
+} // namespace
+
+std::optional<std::string> EncodeCellText(const QString& text)
+{
+    return EncodeWithout(text, FileFormat::StructureBytes);
+}
+
+std::optional<std::string> EncodeBlockText(const QString& text)
+{
+    return EncodeWithout(text, std::string_view(&FileFormat::EndOfText, 1));
 }

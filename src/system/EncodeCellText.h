@@ -10,3 +10,8 @@
 // (byte 26), which the file format reads as a field end, a line end or the
 // end of the file.
 std::optional<std::string> EncodeCellText(const QString& text);
+
+// The bytes of text that fills a block of cells (pasted): as EncodeCellText,
+// except that tabs and line ends are kept, as they split the text into cells
+// and rows.
+std::optional<std::string> EncodeBlockText(const QString& text);

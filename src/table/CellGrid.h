@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
-// A grid's cells and counts as the table rules change them. The string
-// grid implements it so that what changes is repainted; MemoryGrid keeps
-// the plain data for work without a window.
+// A grid's cells and counts as the table rules change them. The table
+// document's TrackedCells implements it and notes what changed; the string
+// grid does for cells of its own; the tests' MemoryGrid keeps plain data.
 class CellGrid {
 public:
     virtual ~CellGrid() = default;

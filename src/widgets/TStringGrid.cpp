@@ -39,7 +39,7 @@ void ResizeBoth(std::vector<int>& sizes, int defaultSize, int count, SetData set
 } // namespace
 
 TStringGrid::TStringGrid(QWidget* parent)
-    : QAbstractScrollArea(parent), m_data(InitialCount, InitialCount, 1, 1),
+    : QAbstractScrollArea(parent), m_ownData(InitialCount, InitialCount, 1, 1),
       m_colWidths(InitialCount, DefaultColWidth),
       m_rowHeights(InitialCount, DefaultRowHeight), m_topLeft{1, 1}, m_current{1, 1}, m_anchor{1,
                                                                                                1},
@@ -69,7 +69,7 @@ void TStringGrid::SetColCount(int count)
 {
     const int oldFixed = FixedCols();
     ResizeBoth(
-        m_colWidths, DefaultColWidth, count, [&] { m_data.SetColCount(count); },
+        m_colWidths, DefaultColWidth, count, [&] { OwnData().SetColCount(count); },
         [this] { return ColCount(); });
     if (FixedCols() != oldFixed)
         SetFixedCols(FixedCols());
@@ -81,7 +81,7 @@ void TStringGrid::SetRowCount(int count)
 {
     const int oldFixed = FixedRows();
     ResizeBoth(
-        m_rowHeights, DefaultRowHeight, count, [&] { m_data.SetRowCount(count); },
+        m_rowHeights, DefaultRowHeight, count, [&] { OwnData().SetRowCount(count); },
         [this] { return RowCount(); });
     if (FixedRows() != oldFixed)
         SetFixedRows(FixedRows());
@@ -91,13 +91,13 @@ void TStringGrid::SetRowCount(int count)
 
 void TStringGrid::SetFixedCols(int count)
 {
-    if (m_data.SetFixedCols(count))
+    if (OwnData().SetFixedCols(count))
         FixedCountChanged();
 }
 
 void TStringGrid::SetFixedRows(int count)
 {
-    if (m_data.SetFixedRows(count))
+    if (OwnData().SetFixedRows(count))
         FixedCountChanged();
 }
 
@@ -110,7 +110,7 @@ void TStringGrid::FixedCountChanged()
 
 void TStringGrid::SetCells(int col, int row, std::string_view text)
 {
-    m_data.SetCell(col, row, text);
+    OwnData().SetCell(col, row, text);
     if (isHidden())
         return; // shown again with a full repaint
     const TRect rect = CellRect(col, row);
@@ -120,7 +120,7 @@ void TStringGrid::SetCells(int col, int row, std::string_view text)
 
 void TStringGrid::SetRowCells(int row, std::span<const CellText> cells)
 {
-    m_data.SetRowCells(row, cells);
+    OwnData().SetRowCells(row, cells);
     if (isHidden())
         return; // shown again with a full repaint
     const int width = viewport()->width();
@@ -139,6 +139,36 @@ void TStringGrid::SetRowCells(int row, std::span<const CellText> cells)
         InvalidateRowFrom(left, top, bottom);
 }
 
+GridData& TStringGrid::OwnData()
+{
+    Q_ASSERT_X(m_data == &m_ownData, "TStringGrid", "the keeper of the shown data changes it");
+    return m_ownData;
+}
+
+void TStringGrid::ShowData(const GridData& data)
+{
+    m_data = &data;
+    DataReset();
+}
+
+void TStringGrid::DataReset()
+{
+    m_colWidths.resize(static_cast<std::size_t>(std::max(ColCount(), 1)), DefaultColWidth);
+    m_rowHeights.resize(static_cast<std::size_t>(std::max(RowCount(), 1)), DefaultRowHeight);
+    FixedCountChanged();
+    Invalidate();
+}
+
+void TStringGrid::CellsChanged(const TGridRect& cells)
+{
+    if (isHidden())
+        return; // shown again with a full repaint
+    // A changed text may run on into the cells to its right.
+    const QRect area = ScreenRect({cells.Left, cells.Top, ColCount() - 1, cells.Bottom});
+    if (!area.isEmpty())
+        InvalidateRowFrom(area.left(), area.top(), area.top() + area.height());
+}
+
 void TStringGrid::InvalidateRowFrom(int left, int top, int bottom)
 {
     const QRect area(left, top, viewport()->width() - left, bottom - top);
@@ -148,14 +178,14 @@ void TStringGrid::InvalidateRowFrom(int left, int top, int bottom)
 
 void TStringGrid::AssignRow(int row, std::span<const std::string_view> cells)
 {
-    m_data.AssignRow(row, cells);
+    OwnData().AssignRow(row, cells);
     if (!isHidden())
         Invalidate();
 }
 
 void TStringGrid::ClearCells()
 {
-    m_data.ClearCells();
+    OwnData().ClearCells();
     Invalidate();
 }
 

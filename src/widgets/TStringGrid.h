@@ -32,10 +32,10 @@ public:
     explicit TStringGrid(QWidget* parent = nullptr);
     ~TStringGrid() override;
 
-    int ColCount() const { return m_data.ColCount(); }
-    int RowCount() const { return m_data.RowCount(); }
-    int FixedCols() const { return m_data.FixedCols(); }
-    int FixedRows() const { return m_data.FixedRows(); }
+    int ColCount() const { return m_data->ColCount(); }
+    int RowCount() const { return m_data->RowCount(); }
+    int FixedCols() const { return m_data->FixedCols(); }
+    int FixedRows() const { return m_data->FixedRows(); }
     void SetColCount(int count) override;
     void SetRowCount(int count) override;
     // A new value makes the first non-fixed cell current, collapses the
@@ -44,7 +44,7 @@ public:
     void SetFixedCols(int count) override;
     void SetFixedRows(int count) override;
 
-    std::string_view Cells(int col, int row) const { return m_data.Cell(col, row); }
+    std::string_view Cells(int col, int row) const { return m_data->Cell(col, row); }
     void SetCells(int col, int row, std::string_view text) override;
     // Replaces several cells of one row (distinct columns) in one rebuild of
     // its bytes and one repaint request.
@@ -53,7 +53,18 @@ public:
     void AssignRow(int row, std::span<const std::string_view> cells) override;
     // Empties every cell; counts and sizes stay.
     void ClearCells();
-    const GridData& Data() const override { return m_data; }
+    const GridData& Data() const override { return *m_data; }
+
+    // Shows data that another object keeps and changes (a document): the
+    // setters above are for the grid's own data only. The keeper tells the
+    // grid what changed through DataReset and CellsChanged.
+    void ShowData(const GridData& data);
+    // The shown data's counts, fixed counts or cells may all have changed:
+    // new columns and rows get default sizes, and the first non-fixed cell
+    // becomes current, selected alone, in the top-left corner.
+    void DataReset();
+    // Repaints the rows of the block from its left column on.
+    void CellsChanged(const TGridRect& cells);
 
     int ColWidths(int col) const { return m_colWidths[static_cast<std::size_t>(col)]; }
     int RowHeights(int row) const { return m_rowHeights[static_cast<std::size_t>(row)]; }
@@ -129,6 +140,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    GridData& OwnData();
     // Asks for the row between top and bottom to be repainted from left on:
     // a changed text may run on into the cells to its right.
     void InvalidateRowFrom(int left, int top, int bottom);
@@ -179,7 +191,8 @@ private:
     void UpdateScrollBars();
     void EnsureImageSize();
 
-    GridData m_data;
+    GridData m_ownData;
+    const GridData* m_data = &m_ownData;
     std::vector<int> m_colWidths;
     std::vector<int> m_rowHeights;
     TGridCoord m_topLeft;

@@ -3,7 +3,7 @@
 #include "CellGrid.h"
 
 // A CellGrid that only holds its data: the table rules at work without a
-// window, for tests, benchmarks and fuzzing.
+// window, for tests.
 class MemoryGrid : public CellGrid {
 public:
     MemoryGrid(int colCount, int rowCount, int fixedCols, int fixedRows);

@@ -1,8 +1,13 @@
 #include "CellChangeWriter.h"
 
-#include "TStringGrid.h"
+#include "CellGrid.h"
 
-CellChangeWriter::CellChangeWriter(TStringGrid& grid) : m_grid(grid) {}
+#include <utility>
+
+CellChangeWriter::CellChangeWriter(CellGrid& cells, std::function<void(const TGridRect&)> showArea)
+    : m_cells(cells), m_showArea(std::move(showArea))
+{
+}
 
 void CellChangeWriter::Write(const CellChanges& changes, CellChanges::Side side,
                              const TGridRect* area)
@@ -12,10 +17,7 @@ void CellChangeWriter::Write(const CellChanges& changes, CellChanges::Side side,
         [this, side](int col, int row, std::string_view oldText, std::string_view newText) {
             m_marks.Touch(col, row, side == CellChanges::Side::New ? oldText : newText);
         });
-    changes.WriteTo(m_grid, side);
-    if (area != nullptr) {
-        // The far corner first, so that a block that fits on screen ends up wholly shown.
-        m_grid.MoveCurrent(area->Right, area->Bottom);
-        m_grid.MoveCurrent(area->Left, area->Top, true);
-    }
+    changes.WriteTo(m_cells, side);
+    if (area != nullptr && m_showArea)
+        m_showArea(*area);
 }

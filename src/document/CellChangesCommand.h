@@ -1,15 +1,13 @@
 #pragma once
 
 #include "CellChanges.h"
+#include "CellEdit.h"
 #include "GridTypes.h"
 
 #include <QUndoCommand>
 #include <cstddef>
 
 class CellChangeWriter;
-
-// The kinds of edit that change cells; each names its step in the history.
-enum class CellChangeKind { EditCell, Modify, Paste, Delete };
 
 // One step of the undo history: the cells one edit changed, with their old
 // and new bytes, and the block of cells the edit worked on.

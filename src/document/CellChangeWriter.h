@@ -4,17 +4,20 @@
 #include "ChangeMarks.h"
 #include "GridTypes.h"
 
-class TStringGrid;
+#include <functional>
 
-// Writes recorded cell changes into the table grid and keeps the marks of
+class CellGrid;
+
+// Writes recorded cell changes into a table's cells and keeps the marks of
 // the cells that differ from the saved table. Every edit of cells, first
 // done or undone or redone, goes through it.
 class CellChangeWriter {
 public:
-    explicit CellChangeWriter(TStringGrid& grid);
+    // showArea is told the block a write wants shown and selected.
+    CellChangeWriter(CellGrid& cells, std::function<void(const TGridRect&)> showArea);
 
-    // Writes one side of the changes. With an area, that block becomes the
-    // selection, its top-left cell the current one, scrolled into view.
+    // Writes one side of the changes. With an area, that block is to be
+    // shown: showArea hears of it once the cells are written.
     void Write(const CellChanges& changes, CellChanges::Side side, const TGridRect* area);
 
     const ChangeMarks& Marks() const { return m_marks; }
@@ -22,6 +25,7 @@ public:
     void ClearMarks() { m_marks.Clear(); }
 
 private:
-    TStringGrid& m_grid;
+    CellGrid& m_cells;
+    std::function<void(const TGridRect&)> m_showArea;
     ChangeMarks m_marks;
 };

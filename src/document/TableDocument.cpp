@@ -1,0 +1,208 @@
+#include "TableDocument.h"
+
+#include "CellChangeWriter.h"
+#include "CellChangesCommand.h"
+#include "TableFileReader.h"
+#include "TableRules.h"
+#include "UndoHistory.h"
+
+#include <new>
+#include <utility>
+
+namespace {
+
+// The shape of the grid before the first table: the counts only ever grow
+// from here, as loads widen them.
+constexpr int InitialCount = 20;
+constexpr int InitialFixedCols = 2;
+constexpr int InitialFixedRows = 3;
+// Enough for a Modify over millions of cells.
+constexpr std::size_t UndoByteLimit = std::size_t{256} << 20;
+
+} // namespace
+
+TableDocument::TableDocument(QObject* parent)
+    : QObject(parent), m_cells(InitialCount, InitialCount, InitialFixedCols, InitialFixedRows),
+      m_writer(std::make_unique<CellChangeWriter>(
+          m_cells, [this](const TGridRect& area) { emit AreaToShow(area); })),
+      m_history(new UndoHistory(UndoByteLimit, this)),
+      m_tableWriter(std::make_unique<TableFileWriter>())
+{
+    connect(m_history, &UndoHistory::Changed, this, [this] {
+        emit HistoryChanged();
+        emit StateChanged();
+    });
+    connect(m_history, &UndoHistory::OldestStepsDropped, this, &TableDocument::OldestStepsDropped);
+}
+
+TableDocument::~TableDocument() = default;
+
+bool TableDocument::IsModified() const
+{
+    return m_loaded && !m_history->IsClean();
+}
+
+const ChangeMarks& TableDocument::Marks() const
+{
+    return m_writer->Marks();
+}
+
+LoadStatus TableDocument::Load(const QString& fileName, const LoadProgress& progress)
+{
+    Close();
+    const TableFileContents contents = ReadTableFile(fileName);
+    if (contents.status == ReadStatus::OpenFailed)
+        return LoadStatus::OpenFailed;
+    if (contents.status == ReadStatus::ReadFailed ||
+        !ReadRowsInMemory(std::string_view(contents.bytes.constData(),
+                                           static_cast<std::size_t>(contents.bytes.size())),
+                          progress))
+        return LoadStatus::ReadFailed;
+    m_fileName = fileName;
+    m_fileVersion.Remember(fileName, contents.file, contents.bytes);
+    // An empty file has no lines: the rows shown to type into are the
+    // start-up grid's, not the last table's.
+    m_fromEmptyFile = contents.bytes.isEmpty();
+    if (m_fromEmptyFile)
+        m_cells.SetRowCount(InitialCount);
+    TableRules::DetectHeader(m_cells);
+    TableRules::NumberRowsAndCols(m_cells);
+    m_cells.TakeChangedCells();
+    m_loaded = true;
+    emit LayoutChanged();
+    emit StateChanged();
+    return LoadStatus::Loaded;
+}
+
+bool TableDocument::ReadRowsInMemory(std::string_view text, const LoadProgress& progress)
+{
+    TableRules::ReadProgress byteProgress;
+    if (progress && text.size() >= static_cast<std::size_t>(m_progressFileSize)) {
+        byteProgress = [&progress, total = text.size(), shown = -1](std::size_t bytesRead) mutable {
+            const int percent = static_cast<int>(bytesRead * 100 / total);
+            if (percent != shown)
+                progress(percent);
+            shown = percent;
+        };
+    }
+    const int colCount = Data().ColCount();
+    const int rowCount = Data().RowCount();
+    const int fixedCols = Data().FixedCols();
+    const int fixedRows = Data().FixedRows();
+    // Rows that do not fit in memory fail the load as a failed read does,
+    // instead of ending the program, and leave the counts as they were, so
+    // that no view needs memory to follow them.
+    try {
+        TableRules::ReadRows(m_cells, text, byteProgress);
+        return true;
+    }
+    catch (const std::bad_alloc&) {
+        m_cells.ClearCells();
+        m_cells.SetRowCount(rowCount);
+        m_cells.SetColCount(colCount);
+        m_cells.SetFixedCols(fixedCols);
+        m_cells.SetFixedRows(fixedRows);
+        m_cells.TakeChangedCells();
+        return false;
+    }
+}
+
+void TableDocument::Close()
+{
+    m_cells.ClearCells();
+    m_cells.TakeChangedCells();
+    m_history->Clear();
+    ClearMarks();
+    m_fileName.clear();
+    m_fileVersion = KnownFileVersion();
+    m_fromEmptyFile = false;
+    m_loaded = false;
+    emit LayoutChanged();
+    emit StateChanged();
+}
+
+bool TableDocument::ChangedOnDisk(const QString& fileName) const
+{
+    return m_fileVersion.ChangedSince(fileName);
+}
+
+WriteStatus TableDocument::Save()
+{
+    return SaveAs(m_fileName);
+}
+
+WriteStatus TableDocument::SaveAs(const QString& fileName)
+{
+    const GridData& data = Data();
+    const int rowCount = m_fromEmptyFile ? TableRules::LastRowWithText(data) : data.RowCount() - 1;
+    const WriteStatus status =
+        m_tableWriter->Write(fileName, rowCount, [&data](qsizetype index, std::string& line) {
+            TableRules::AppendSavedRow(data, static_cast<int>(index) + 1, line);
+        });
+    if (status == WriteStatus::WriteFailed || status == WriteStatus::WriteFailedContentLost) {
+        // The file is as this editor left it, whatever it holds now.
+        m_fileVersion.Remember(fileName);
+        // Neither the old nor the new table is on disk: no state is the saved one.
+        if (status == WriteStatus::WriteFailedContentLost)
+            m_history->ForgetSavedState();
+    }
+    if (status != WriteStatus::Ok)
+        return status;
+    m_fileName = fileName;
+    m_fileVersion.Remember(fileName);
+    ClearMarks();
+    // The history's clean state is the saved table: this tells of the state.
+    m_history->SetClean();
+    return status;
+}
+
+void TableDocument::SetTableWriter(std::unique_ptr<TableFileWriter> writer)
+{
+    m_tableWriter = std::move(writer);
+}
+
+bool TableDocument::Apply(CellEdit edit)
+{
+    if (edit.changes.IsEmpty())
+        return false;
+    m_history->Push(std::make_unique<CellChangesCommand>(edit.kind, std::move(edit.changes),
+                                                         edit.area, *m_writer));
+    EmitChangedCells();
+    return true;
+}
+
+void TableDocument::Undo()
+{
+    m_history->Undo();
+    EmitChangedCells();
+}
+
+void TableDocument::Redo()
+{
+    m_history->Redo();
+    EmitChangedCells();
+}
+
+void TableDocument::SetUndoByteLimit(std::size_t bytes)
+{
+    m_history->SetByteLimit(bytes);
+}
+
+std::size_t TableDocument::UndoByteSize() const
+{
+    return m_history->ByteSize();
+}
+
+void TableDocument::ClearMarks()
+{
+    if (m_writer->Marks().IsEmpty())
+        return;
+    m_writer->ClearMarks();
+    emit MarksCleared();
+}
+
+void TableDocument::EmitChangedCells()
+{
+    if (const std::optional<TGridRect> changed = m_cells.TakeChangedCells())
+        emit CellsChanged(*changed);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "CellEdit.h"
+#include "GridTypes.h"
+#include "KnownFileVersion.h"
+#include "TableFileWriter.h"
+#include "TrackedCells.h"
+
+#include <QObject>
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+class ChangeMarks;
+class CellChangeWriter;
+class GridData;
+class UndoHistory;
+
+enum class LoadStatus { Loaded, OpenFailed, ReadFailed };
+
+// The open table apart from any window: its cells, the undo history of its
+// edits, the marks of the cells that differ from the saved file, the file's
+// name and the version of it on disk, and whether a table is loaded and
+// modified. Views show Data() and follow the signals.
+class TableDocument : public QObject {
+    Q_OBJECT
+
+public:
+    // Called with the percentage of the file's text read so far.
+    using LoadProgress = std::function<void(int percent)>;
+
+    explicit TableDocument(QObject* parent = nullptr);
+    ~TableDocument() override;
+
+    const GridData& Data() const { return m_cells.Data(); }
+    bool IsLoaded() const { return m_loaded; }
+    // Loaded, and not as it was when last loaded or saved.
+    bool IsModified() const;
+    // The file last loaded or saved.
+    const QString& FileName() const { return m_fileName; }
+    const ChangeMarks& Marks() const;
+    const UndoHistory& History() const { return *m_history; }
+
+    // Reads the table from the file; whatever was open is closed first, and
+    // after a failure no table is open. Files of at least ProgressFileSize
+    // bytes report their progress.
+    LoadStatus Load(const QString& fileName, const LoadProgress& progress = {});
+    void SetProgressFileSize(qsizetype bytes) { m_progressFileSize = bytes; }
+    // Empties the cells and forgets the history and the file; counts stay.
+    void Close();
+
+    // True when fileName is the file last loaded or saved and another
+    // program has changed it since.
+    bool ChangedOnDisk(const QString& fileName) const;
+    // Writes the table to its file, or to fileName, which then becomes its
+    // file. Only a complete write makes the table the saved one.
+    WriteStatus Save();
+    WriteStatus SaveAs(const QString& fileName);
+    // Replaces how tables are written; tests use it to make writing fail.
+    void SetTableWriter(std::unique_ptr<TableFileWriter> writer);
+
+    // Makes the edit one step of the history, done at once; false, and no
+    // step, when it changes no cell.
+    bool Apply(CellEdit edit);
+    void Undo();
+    void Redo();
+    // The memory the history may hold before it drops its oldest steps.
+    void SetUndoByteLimit(std::size_t bytes);
+    std::size_t UndoByteSize() const;
+
+signals:
+    // The cells of the block (bounds inclusive) have new texts.
+    void CellsChanged(const TGridRect& cells);
+    // Counts, fixed counts and every cell may have changed: a load or close.
+    void LayoutChanged();
+    // An undone or redone step wants its block selected and shown.
+    void AreaToShow(const TGridRect& area);
+    // IsLoaded or IsModified may have changed.
+    void StateChanged();
+    // What Undo and Redo would do has changed.
+    void HistoryChanged();
+    // The history dropped its oldest steps for the first time since the load.
+    void OldestStepsDropped();
+    // Marked cells are no longer marked: the table was saved or closed.
+    void MarksCleared();
+
+private:
+    bool ReadRowsInMemory(std::string_view text, const LoadProgress& progress);
+    void ClearMarks();
+    void EmitChangedCells();
+
+    TrackedCells m_cells;
+    std::unique_ptr<CellChangeWriter> m_writer;
+    UndoHistory* m_history;
+    std::unique_ptr<TableFileWriter> m_tableWriter;
+    KnownFileVersion m_fileVersion; // of the file last loaded or saved
+    QString m_fileName;
+    bool m_loaded = false;
+    // Loaded from an empty file: it saves only the rows up to the last one typed into.
+    bool m_fromEmptyFile = false;
+    qsizetype m_progressFileSize = 50'000'000;
+};

@@ -1,0 +1,317 @@
+#include "BlockText.h"
+#include "ChangeMarks.h"
+#include "FileContents.h"
+#include "SelectionModification.h"
+#include "TableDocument.h"
+#include "UndoHistory.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+// Loads with 2 fixed columns and 2 fixed rows: the data starts at column 2, row 2.
+const QByteArray ItemsTable = "Name\tAttack\tNote\r\n"
+                              "Sword\t12\tsharp\r\n"
+                              "Axe\t20\t\r\n"
+                              "Bow\t8\tx\r\n";
+
+QByteArray CellOf(const TableDocument& document, int col, int row)
+{
+    const std::string_view cell = document.Data().Cell(col, row);
+    return QByteArray(cell.data(), qsizetype(cell.size()));
+}
+
+constexpr int TableCols = 3;
+
+// The cells of the table's rows and columns, a row to a line, joined by '|'.
+QByteArray Cells(const TableDocument& document)
+{
+    QByteArray text;
+    for (int row = 1; row < document.Data().RowCount(); ++row) {
+        for (int col = 1; col <= TableCols; ++col) {
+            text += CellOf(document, col, row);
+            text += col < TableCols ? "|" : "\n";
+        }
+    }
+    return text;
+}
+
+// The file a save writes of the lines: every line has as many fields as the
+// grid has columns after the numbers, 19 before a wider table was loaded.
+QByteArray SavedFile(const QByteArrayList& lines)
+{
+    QByteArray file;
+    for (const QByteArray& line : lines)
+        file += line + QByteArray(18 - line.count('\t'), '\t') + "\r\n";
+    return file;
+}
+
+enum class Kind { EditCell, PasteRows, PasteFill, Delete, Modify };
+
+CellEdit MakeEdit(const TableDocument& document, Kind kind)
+{
+    const GridData& data = document.Data();
+    switch (kind) {
+    case Kind::EditCell:
+        return CellEdits::EditCell(data, 3, 3, "blunt");
+    case Kind::PasteRows:
+        return CellEdits::Paste(data, {2, 3, 2, 3}, BlockText::Split("1\t2\n3\t4\n5\t6\n"));
+    case Kind::PasteFill:
+        return CellEdits::Paste(data, {1, 1, 2, 3}, BlockText::Split("7"));
+    case Kind::Delete:
+        return CellEdits::Delete(data, {0, 0, 3, 2});
+    case Kind::Modify:
+        break;
+    }
+    const TGridRect block{1, 2, 3, 4};
+    return CellEdits::Modify(
+        data, block,
+        *SelectionModification::Compute(data, block, ModifyOperationType::Multiply, 2));
+}
+
+// A loaded ItemsTable in a throw-away folder.
+struct Fixture {
+    Fixture()
+    {
+        WriteContents(path, ItemsTable);
+        loaded = document.Load(path) == LoadStatus::Loaded;
+    }
+
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("items.txt"));
+    TableDocument document;
+    bool loaded = false;
+};
+
+} // namespace
+
+// The open table without a window: loading and saving, every edit as one
+// undo step, the saved state, the change marks and what the views hear.
+class TestDocument : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadsTheTableWithItsHeader()
+    {
+        Fixture f;
+        QVERIFY(f.loaded);
+        QVERIFY(f.document.IsLoaded());
+        QVERIFY(!f.document.IsModified());
+        QCOMPARE(f.document.FileName(), f.path);
+        QCOMPARE(f.document.Data().FixedCols(), 2);
+        QCOMPARE(f.document.Data().FixedRows(), 2);
+        QCOMPARE(f.document.Data().RowCount(), 5);
+        QCOMPARE(CellOf(f.document, 0, 3), QByteArray("2"));
+    }
+
+    void loadFailuresLeaveNoTable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("status");
+        QTest::newRow("missing file")
+            << QStringLiteral("missing.txt") << int(LoadStatus::OpenFailed);
+        QTest::newRow("a folder") << QString() << int(LoadStatus::OpenFailed);
+    }
+    void loadFailuresLeaveNoTable()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, status);
+        Fixture f;
+        f.document.Apply(MakeEdit(f.document, Kind::EditCell));
+        QSignalSpy layout(&f.document, &TableDocument::LayoutChanged);
+
+        QCOMPARE(int(f.document.Load(f.folder.filePath(name))), status);
+        QVERIFY(!f.document.IsLoaded());
+        QVERIFY(!f.document.IsModified());
+        QVERIFY(!f.document.History().CanUndo());
+        QVERIFY(f.document.Marks().IsEmpty());
+        const QByteArray cells = Cells(f.document);
+        QVERIFY(
+            std::all_of(cells.begin(), cells.end(), [](char c) { return c == '|' || c == '\n'; }));
+        QVERIFY(!layout.isEmpty());
+    }
+
+    void everyEditIsOneStepThatUndoAndRedoTakeBack_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("edit cell") << int(Kind::EditCell)
+                                   << QByteArray("Name|Attack|Note\nSword|12|sharp\nAxe|20|blunt\n"
+                                                 "Bow|8|x\n")
+                                   << QStringLiteral("Edit Cell");
+        QTest::newRow("paste rows beyond the last row")
+            << int(Kind::PasteRows)
+            << QByteArray("Name|Attack|Note\nSword|12|sharp\nAxe|1|2\nBow|3|4\n")
+            << QStringLiteral("Paste");
+        QTest::newRow("paste one value over a block, fixed cells kept")
+            << int(Kind::PasteFill)
+            << QByteArray("Name|Attack|Note\nSword|7|sharp\nAxe|7|\nBow|8|x\n")
+            << QStringLiteral("Paste");
+        QTest::newRow("delete, fixed cells kept")
+            << int(Kind::Delete) << QByteArray("Name|Attack|Note\nSword||\nAxe|20|\nBow|8|x\n")
+            << QStringLiteral("Delete");
+        QTest::newRow("modify the numbers only")
+            << int(Kind::Modify)
+            << QByteArray("Name|Attack|Note\nSword|24|sharp\nAxe|40|\nBow|16|x\n")
+            << QStringLiteral("Modify");
+    }
+    void everyEditIsOneStepThatUndoAndRedoTakeBack()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, caption);
+        Fixture f;
+        const QByteArray before = Cells(f.document);
+
+        QVERIFY(f.document.Apply(MakeEdit(f.document, Kind(kind))));
+        QCOMPARE(Cells(f.document), after);
+        QCOMPARE(f.document.History().UndoText(), caption);
+
+        f.document.Undo();
+        QCOMPARE(Cells(f.document), before);
+        QVERIFY(!f.document.History().CanUndo());
+        QCOMPARE(f.document.History().RedoText(), caption);
+
+        f.document.Redo();
+        QCOMPARE(Cells(f.document), after);
+        f.document.Undo();
+        QCOMPARE(Cells(f.document), before);
+    }
+
+    void anEditThatChangesNothingIsNoStep()
+    {
+        Fixture f;
+        QSignalSpy history(&f.document, &TableDocument::HistoryChanged);
+        QSignalSpy cells(&f.document, &TableDocument::CellsChanged);
+        QVERIFY(!f.document.Apply(CellEdits::EditCell(f.document.Data(), 2, 2, "12")));
+        QVERIFY(!f.document.History().CanUndo());
+        QVERIFY(!f.document.IsModified());
+        QVERIFY(history.isEmpty());
+        QVERIFY(cells.isEmpty());
+    }
+
+    void modifiedFollowsTheSavedState()
+    {
+        Fixture f;
+        QSignalSpy state(&f.document, &TableDocument::StateChanged);
+        f.document.Apply(MakeEdit(f.document, Kind::EditCell));
+        QVERIFY(f.document.IsModified());
+        QVERIFY(!state.isEmpty());
+        f.document.Undo();
+        QVERIFY(!f.document.IsModified());
+        f.document.Redo();
+        QVERIFY(f.document.IsModified());
+
+        const QString copy = f.folder.filePath(QStringLiteral("copy.txt"));
+        QCOMPARE(f.document.SaveAs(copy), WriteStatus::Ok);
+        QVERIFY(!f.document.IsModified());
+        QCOMPARE(f.document.FileName(), copy);
+        QCOMPARE(Contents(copy), SavedFile({"Name\tAttack\tNote", "Sword\t12\tsharp",
+                                            "Axe\t20\tblunt", "Bow\t8\tx"}));
+        // Undoing past the save modifies the table again.
+        f.document.Undo();
+        QVERIFY(f.document.IsModified());
+        f.document.Redo();
+        QVERIFY(!f.document.IsModified());
+    }
+
+    void aFailedSaveKeepsTheTableModified()
+    {
+        Fixture f;
+        f.document.Apply(MakeEdit(f.document, Kind::EditCell));
+        const QString nowhere = f.folder.filePath(QStringLiteral("no/such/folder/t.txt"));
+        QCOMPARE(f.document.SaveAs(nowhere), WriteStatus::CreateFailed);
+        QVERIFY(f.document.IsModified());
+        QCOMPARE(f.document.FileName(), f.path);
+        QVERIFY(f.document.Marks().IsChanged(3, 3, "blunt"));
+        QCOMPARE(Contents(f.path), ItemsTable);
+    }
+
+    // A cell is marked while its bytes differ from the saved ones, whatever
+    // the steps between.
+    void marksFollowTheSavedBytes()
+    {
+        Fixture f;
+        QSignalSpy cleared(&f.document, &TableDocument::MarksCleared);
+        f.document.Apply(MakeEdit(f.document, Kind::Modify));
+        const ChangeMarks& marks = f.document.Marks();
+        QVERIFY(marks.IsChanged(2, 2, "24"));
+        QVERIFY(marks.IsChanged(2, 4, "16"));
+        QVERIFY(!marks.IsChanged(1, 2, "Sword"));
+
+        f.document.Undo();
+        QVERIFY(!marks.IsChanged(2, 2, "12"));
+        f.document.Redo();
+        QVERIFY(marks.IsChanged(2, 2, "24"));
+        QVERIFY(cleared.isEmpty());
+
+        QCOMPARE(f.document.Save(), WriteStatus::Ok);
+        QVERIFY(marks.IsEmpty());
+        QVERIFY(!marks.IsChanged(2, 2, "24"));
+        QCOMPARE(cleared.size(), 1);
+        // Undone after the save, the cell differs from the file again.
+        f.document.Undo();
+        QVERIFY(marks.IsChanged(2, 2, "12"));
+
+        f.document.Close();
+        QVERIFY(marks.IsEmpty());
+        QCOMPARE(cleared.size(), 2);
+    }
+
+    // The views repaint the block that changed and show the block of a step
+    // taken back or again; the first doing leaves the view where it is.
+    void theViewsHearWhatChangedAndWhatToShow()
+    {
+        Fixture f;
+        QSignalSpy cells(&f.document, &TableDocument::CellsChanged);
+        QSignalSpy area(&f.document, &TableDocument::AreaToShow);
+        f.document.Apply(MakeEdit(f.document, Kind::PasteRows));
+        QCOMPARE(cells.size(), 1);
+        QCOMPARE(cells.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 4}));
+        QVERIFY(area.isEmpty());
+
+        f.document.Undo();
+        QCOMPARE(cells.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 4}));
+        QCOMPARE(area.size(), 1);
+        QCOMPARE(area.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 4}));
+        f.document.Redo();
+        QCOMPARE(area.size(), 1);
+    }
+
+    void oldestStepsAreDroppedBeyondTheMemoryLimit()
+    {
+        Fixture f;
+        QSignalSpy dropped(&f.document, &TableDocument::OldestStepsDropped);
+        f.document.Apply(MakeEdit(f.document, Kind::EditCell));
+        const std::size_t oneStep = f.document.UndoByteSize();
+        f.document.SetUndoByteLimit(oneStep * 2);
+        f.document.Apply(MakeEdit(f.document, Kind::Delete));
+        f.document.Apply(MakeEdit(f.document, Kind::PasteFill));
+        f.document.Apply(MakeEdit(f.document, Kind::PasteRows));
+
+        QCOMPARE(dropped.size(), 1);
+        while (f.document.History().CanUndo())
+            f.document.Undo();
+        // The dropped steps cannot be undone: the edited cell keeps its text.
+        QCOMPARE(CellOf(f.document, 3, 3), QByteArray("blunt"));
+        QVERIFY(f.document.IsModified());
+    }
+
+    void anotherProgramsChangeIsSeen()
+    {
+        Fixture f;
+        QVERIFY(!f.document.ChangedOnDisk(f.path));
+        QVERIFY(WriteContents(f.path, ItemsTable + "Spear\t9\t\r\n"));
+        QVERIFY(f.document.ChangedOnDisk(f.path));
+        QVERIFY(!f.document.ChangedOnDisk(f.folder.filePath(QStringLiteral("other.txt"))));
+        QCOMPARE(f.document.Save(), WriteStatus::Ok);
+        QVERIFY(!f.document.ChangedOnDisk(f.path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocument)
+#include "tst_document.moc"
