@@ -25,6 +25,8 @@ echo "== Modify"
 build-bench/bench/bench_modify 2>/dev/null
 echo "== Cross lines"
 build-bench/bench/bench_crosslines 2>/dev/null
+echo "== Undo history memory, 200 Modify steps over M (limit 256 MB)"
+build-bench/bench/bench_undo "$data/M.tsv" 200 2>/dev/null
 echo "== Find Next (M)"
 build-bench/bench/bench_find "$data/M.tsv" 2>/dev/null
 echo "== Header detection on wide tables"

@@ -3,10 +3,10 @@
 // prints "writing" and stalls until its standard input closes, waiting to be
 // killed.
 
+#include "FileReplacer.h"
 #include "TableFileWriter.h"
 
 #include <QCoreApplication>
-#include <QIODevice>
 #include <QStringList>
 #include <cstdio>
 #include <string>
@@ -17,7 +17,7 @@ namespace {
 // Writes the first block, then reports and waits instead of writing more.
 class StallingTableWriter : public TableFileWriter {
 protected:
-    bool WriteBlock(QIODevice& file, std::string_view block) const override
+    bool WriteBlock(FileReplacer& file, std::string_view block) const override
     {
         if (!TableFileWriter::WriteBlock(file, block))
             return false;

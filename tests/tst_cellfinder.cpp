@@ -3,6 +3,7 @@
 #include "Win1252.h"
 
 #include <QTest>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,59 @@ private slots:
         QTest::newRow("a character no byte shows")
             << text("漢") << false << false << QByteArray("\x3f") << false;
         QTest::newRow("empty text") << QString() << false << false << QByteArray() << false;
+        QTest::newRow("a near miss that overlaps the match")
+            << text("abab") << false << false << QByteArray("xabaABABy") << true;
+        QTest::newRow("a near miss that overlaps the match, case matched")
+            << text("aab") << true << false << QByteArray("aaab") << true;
+    }
+
+    // A long, repetitive search text against a long cell, where a search that
+    // starts over at every byte would compare the text's length at each of them.
+    void longRepetitiveTexts_data()
+    {
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("endsInMatch");
+        QTest::newRow("any case, found") << false << true;
+        QTest::newRow("any case, not found") << false << false;
+        QTest::newRow("case matched, found") << true << true;
+        QTest::newRow("case matched, not found") << true << false;
+    }
+    void longRepetitiveTexts()
+    {
+        QFETCH(bool, matchCase);
+        QFETCH(bool, endsInMatch);
+        const QString text = QString(10000, QLatin1Char('a')) + QLatin1Char('b');
+        const std::string cell = std::string(1000000, 'a') + (endsInMatch ? "b" : "c");
+        QCOMPARE(CellFinder(text, {matchCase, false}).Matches(cell), endsInMatch);
+    }
+
+    // Every search text over a small alphabet against every cell up to a
+    // length: found exactly where the plain search of the folded text finds it.
+    void agreesWithAPlainSearch()
+    {
+        const std::string letters = "abA";
+        std::vector<std::string> texts{""};
+        for (std::size_t begin = 0, length = 1; length <= 6; ++length) {
+            const std::size_t end = texts.size();
+            for (std::size_t i = begin; i < end; ++i)
+                for (const char letter : letters)
+                    texts.push_back(texts[i] + letter);
+            begin = end;
+        }
+        const auto lower = [](std::string text) {
+            for (char& ch : text)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            return text;
+        };
+        for (const std::string& needle : texts) {
+            if (needle.empty() || needle.size() > 4)
+                continue;
+            const CellFinder finder(QString::fromLatin1(needle), {});
+            for (const std::string& cell : texts)
+                QVERIFY2(finder.Matches(cell) ==
+                             (lower(cell).find(lower(needle)) != std::string::npos),
+                         qPrintable(QString::fromLatin1(needle + " in " + cell)));
+        }
     }
     void matchesACell()
     {
@@ -132,12 +186,9 @@ private slots:
         QTest::newRow("whole cell skips longer texts")
             << frost << FindOptions{false, true} << TGridCoord{3, 4} << forward << TGridCoord{3, 1}
             << true;
-        QTest::newRow("whole cell in the numbering column")
-            << QStringLiteral("3") << FindOptions{false, true} << TGridCoord{2, 2} << forward
-            << TGridCoord{0, 4} << false;
-        QTest::newRow("column numbers are cells too")
-            << QStringLiteral("2") << FindOptions{false, true} << TGridCoord{3, 4} << forward
-            << TGridCoord{3, 0} << true;
+        QTest::newRow("a part of a number passes over the numbering")
+            << QStringLiteral("1") << FindOptions{} << TGridCoord{2, 1} << forward
+            << TGridCoord{2, 2} << false;
         QTest::newRow("8-bit letter, other case")
             << QStringLiteral("KÄLTE") << FindOptions{} << TGridCoord{2, 2} << forward
             << TGridCoord{1, 4} << false;
@@ -176,6 +227,10 @@ private slots:
         QTest::newRow("only across two cells") << QStringLiteral("wolffrost") << FindOptions{};
         QTest::newRow("only across two cells, case matched")
             << QStringLiteral("Wolffrost") << FindOptions{true};
+        // Row 0 and column 0 hold the editor's numbers, not the table's cells.
+        QTest::newRow("only as a row number") << QStringLiteral("3") << FindOptions{false, true};
+        QTest::newRow("only as a row or column number")
+            << QStringLiteral("2") << FindOptions{false, true};
     }
     void findsNothing()
     {

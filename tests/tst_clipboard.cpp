@@ -136,6 +136,11 @@ private slots:
             << QByteArrayList{"12", "K\xe4lte", "a", "",          "20", "",
                               "b",  "",         "8", "\xe9t\xe9", "x",  ""}
             << QString();
+        QTest::newRow("LF CR is one line end")
+            << u"a\n\rb"_s << TGridRect{4, 3, 4, 3}
+            << QByteArrayList{"12", "K\xe4lte", "a", "",          "20", "",
+                              "b",  "",         "8", "\xe9t\xe9", "x",  ""}
+            << QString();
         QTest::newRow("empty values and an empty line empty their cells")
             << u"\t\n\n"_s << TGridRect{3, 3, 3, 3}
             << QByteArrayList{"12", "", "", "", "20", "", "7", "", "8", "\xe9t\xe9", "x", ""}

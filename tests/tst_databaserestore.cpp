@@ -1,5 +1,6 @@
 #include "DatabaseRestore.h"
 #include "FileContents.h"
+#include "FileSizeLimit.h"
 #include "RunAsNobody.h"
 #include "SystemCalls.h"
 
@@ -203,6 +204,49 @@ private slots:
             QCOMPARE(Contents(Path("other")), SourceContent);
             QVERIFY(after->IsSameFile(before));
         }
+    }
+
+    // The target is the source under another name, as a tool that links
+    // equal files leaves them: it holds the source's bytes already.
+    void restoreOntoTheSourceItself_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::newRow("a hard link to the source") << true;
+        QTest::newRow("a symbolic link to the source") << false;
+    }
+    void restoreOntoTheSourceItself()
+    {
+        QFETCH(bool, hardLink);
+        QVERIFY(QFile::remove(Path("target")));
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(Path("source")).constData(),
+                            QFile::encodeName(Path("target")).constData()),
+                     0);
+        else
+            QVERIFY(MakeLink(Path("source"), Path("target")));
+
+        QVERIFY(CopyReplacing(Path("source"), Path("target")));
+        QCOMPARE(Contents(Path("source")), SourceContent);
+        QCOMPARE(Contents(Path("target")), SourceContent);
+    }
+
+    // A target written in place (it has a second hard link) on a disk too
+    // full for the source keeps its old content, and the copy fails.
+    void aFullDiskKeepsATargetWrittenInPlace()
+    {
+        QVERIFY(WriteContents(Path("source"), SourceContent.repeated(1000)));
+        QCOMPARE(::link(QFile::encodeName(Path("target")).constData(),
+                        QFile::encodeName(Path("other")).constData()),
+                 0);
+        bool copied = true;
+        {
+            const FileSizeLimit fullDisk(OldTargetContent.size() + 100);
+            QVERIFY(fullDisk.IsActive());
+            copied = CopyReplacing(Path("source"), Path("target"));
+        }
+        QVERIFY(!copied);
+        QCOMPARE(Contents(Path("target")), OldTargetContent);
+        QCOMPARE(Contents(Path("other")), OldTargetContent);
     }
 
     // A user who may write the database but not its folder restores it in place.

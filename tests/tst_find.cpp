@@ -182,8 +182,8 @@ private slots:
             << QStringLiteral("KÄLTE") << true << false << QString();
         QTest::newRow("a header cell")
             << QStringLiteral("note") << false << true << QStringLiteral("3,3");
-        QTest::newRow("row numbers")
-            << QStringLiteral("2") << false << true << QStringLiteral("2,4");
+        QTest::newRow("row numbers are not the table's cells")
+            << QStringLiteral("2") << false << true << QString();
     }
     void theBarsOptionsDecideWhatMatches()
     {

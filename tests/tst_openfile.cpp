@@ -91,7 +91,11 @@ private slots:
                                  << QStringLiteral("Skarrow Dravel Editor 9.8\n");
         QTest::newRow("help") << QStringList{program, QStringLiteral("--help")}
                               << CommandLine::Action::Print << QString()
-                              << QStringLiteral("[TABLE]");
+                              << QStringLiteral("[--] [TABLE]");
+        QTest::newRow("a table whose name begins with a dash, after --")
+            << QStringList{program, QStringLiteral("--"), QStringLiteral("-dash.txt")}
+            << CommandLine::Action::Run
+            << QDir::current().absoluteFilePath(QStringLiteral("-dash.txt")) << QString();
         QTest::newRow("help with Qt's options")
             << QStringList{program, QStringLiteral("--help-all")} << CommandLine::Action::Print
             << QString() << QStringLiteral("[TABLE]");

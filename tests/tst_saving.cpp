@@ -1,4 +1,5 @@
 #include "FileContents.h"
+#include "FileSizeLimit.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "QtDialogService.h"
@@ -59,7 +60,7 @@ public:
     explicit FailingTableWriter(qint64 bytesBeforeFailure) : m_room(bytesBeforeFailure) {}
 
 protected:
-    bool WriteBlock(QIODevice& file, std::string_view block) const override
+    bool WriteBlock(FileReplacer& file, std::string_view block) const override
     {
         const qint64 size = std::min(static_cast<qint64>(block.size()), m_room);
         m_room -= size;
@@ -76,7 +77,7 @@ enum class CloseBy { CloseBox, ExitCommand };
 const QString ChangedQuestion =
     QStringLiteral("The file has been changed by another program. Overwrite it?");
 
-enum class Change { None, Grown, Touched, Replaced, Deleted };
+enum class Change { None, Grown, Touched, Replaced, RewrittenTimeKept, Deleted };
 
 // Changes the file at path as another program would.
 bool ChangeFile(const QString& path, Change change)
@@ -106,6 +107,18 @@ bool ChangeFile(const QString& path, Change change)
         return WriteContents(path + QStringLiteral(".new"), other) &&
                ::utimensat(AT_FDCWD, newName.constData(), times, 0) == 0 &&
                ::rename(newName.constData(), name.constData()) == 0;
+    }
+    case Change::RewrittenTimeKept: {
+        // As a tool that rewrites the file and then sets its times back.
+        struct stat status;
+        if (::stat(name.constData(), &status) != 0)
+            return false;
+        QByteArray content = WeaponsTable;
+        content.replace("Sword", "SWORD");
+        QFile file(path);
+        const timespec times[2] = {status.st_atim, status.st_mtim};
+        return file.open(QIODevice::ReadWrite) && file.write(content) == content.size() &&
+               file.flush() && ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0;
     }
     case Change::Deleted:
         return QFile::remove(path);
@@ -188,8 +201,7 @@ private slots:
         const QByteArray wideLine = QByteArray("1\t").repeated(20) + "1\r\n";
         QTest::newRow("the widest line sets the width of every line")
             << QByteArray("a\r\n") + wideLine << Line({"a"}, 21) + wideLine;
-        QTest::newRow("an empty file becomes 19 lines of 18 tabs")
-            << QByteArray() << (QByteArray(18, '\t') + "\r\n").repeated(19);
+        QTest::newRow("an empty file stays empty") << QByteArray() << QByteArray();
     }
     void loadThenSave()
     {
@@ -328,7 +340,7 @@ private slots:
         QCOMPARE(GameDirectory::ReadFile(readOnly), QByteArray("old"));
         QCOMPARE(QDir(harness.Game.DatabaseDir()).entryList(QDir::Files), filesBefore);
         if (readOnlyTarget) {
-            QCOMPARE(harness.Dialogs.Messages().back(), QStringLiteral("Error creating new file!"));
+            QCOMPARE(harness.Dialogs.Messages().back(), QStringLiteral("locked.txt is read-only!"));
             QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
             QCOMPARE(harness.Dialogs.Asked.back().buttons, TMsgDlgButtons(mbOK));
             QCOMPARE(harness.Form().CurrentFileName(), readOnly);
@@ -349,12 +361,14 @@ private slots:
     void saveAsToANameThatFailsThenSaveWritesThere_data()
     {
         QTest::addColumn<bool>("missingFolder");
-        QTest::newRow("read-only file") << false;
-        QTest::newRow("missing folder") << true;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read-only file") << false << QStringLiteral("target.txt is read-only!");
+        QTest::newRow("missing folder") << true << QStringLiteral("Error creating new file!");
     }
     void saveAsToANameThatFailsThenSaveWritesThere()
     {
         QFETCH(bool, missingFolder);
+        QFETCH(QString, message);
         MainFormHarness harness;
         const QString original = harness.OpenTable(WeaponsTable);
         harness.EditCurrentCell(QStringLiteral("99"));
@@ -367,8 +381,7 @@ private slots:
         harness.Dialogs.AnswerSave(target);
         harness.Dialogs.AnswerMessage(mrOk);
         harness.Action("SaveAsMenuItem").trigger();
-        QCOMPARE(harness.Dialogs.Messages(),
-                 QStringList{QStringLiteral("Error creating new file!")});
+        QCOMPARE(harness.Dialogs.Messages(), QStringList{message});
         QVERIFY(harness.Form().State().DatabaseModified);
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
         QCOMPARE(harness.Form().CurrentFileName(), target);
@@ -387,17 +400,29 @@ private slots:
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 
+    // The old file stays whole, written in place (a second hard link) or
+    // replaced; what this editor wrote is no other program's change, so the
+    // next save asks nothing.
     void aFailedWriteKeepsTheOldFile_data()
     {
         QTest::addColumn<qint64>("bytesBeforeFailure");
-        QTest::newRow("at once") << qint64(0);
-        QTest::newRow("after some bytes") << qint64(40);
+        QTest::addColumn<bool>("hardLink");
+        QTest::newRow("at once") << qint64(0) << false;
+        QTest::newRow("after some bytes") << qint64(40) << false;
+        QTest::newRow("in place, at once") << qint64(0) << true;
+        QTest::newRow("in place, after some bytes") << qint64(40) << true;
     }
     void aFailedWriteKeepsTheOldFile()
     {
         QFETCH(qint64, bytesBeforeFailure);
+        QFETCH(bool, hardLink);
         MainFormHarness harness;
         const QString path = harness.OpenTable(WeaponsTable);
+        const QString otherName = harness.Game.DatabaseDir() + QStringLiteral("other.txt");
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(path).constData(),
+                            QFile::encodeName(otherName).constData()),
+                     0);
         harness.EditCurrentCell(QStringLiteral("99"));
         const QStringList filesBefore = QDir(harness.Game.DatabaseDir()).entryList(QDir::Files);
         harness.Form().SetTableWriter(std::make_unique<FailingTableWriter>(bytesBeforeFailure));
@@ -408,10 +433,94 @@ private slots:
         QCOMPARE(harness.Dialogs.Messages(), QStringList{QStringLiteral("Error writing to file!")});
         QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
         QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+        if (hardLink)
+            QCOMPARE(GameDirectory::ReadFile(otherName), WeaponsTable);
         QCOMPARE(QDir(harness.Game.DatabaseDir()).entryList(QDir::Files), filesBefore);
         QVERIFY(harness.Form().State().DatabaseModified);
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
         QVERIFY(harness.Action("SaveMenuItem").isEnabled());
+
+        harness.Form().SetTableWriter(std::make_unique<TableFileWriter>());
+        harness.Dialogs.Asked.clear();
+        harness.Action("SaveMenuItem").trigger();
+        QVERIFY(harness.Dialogs.Messages().isEmpty());
+        QVERIFY(GameDirectory::ReadFile(path).contains("\t99\t"));
+        QVERIFY(!harness.Form().State().DatabaseModified);
+    }
+
+    // A disk too full for the new content of a table written in place (it
+    // has a second hard link): the room is reserved before the old content
+    // is touched, so the table stays whole on both names and the history's
+    // loaded state is still the file's.
+    void aFullDiskKeepsATableWrittenInPlace()
+    {
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(WeaponsTable);
+        const QString otherName = harness.Game.DatabaseDir() + QStringLiteral("other.txt");
+        QCOMPARE(
+            ::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()),
+            0);
+        harness.EditCurrentCell(QString(4000, QLatin1Char('x')));
+
+        harness.Dialogs.AnswerMessage(mrOk);
+        {
+            const FileSizeLimit fullDisk(WeaponsTable.size() + 200);
+            QVERIFY(fullDisk.IsActive());
+            harness.Action("SaveMenuItem").trigger();
+        }
+
+        QCOMPARE(harness.Dialogs.Messages(), QStringList{QStringLiteral("Error writing to file!")});
+        QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+        QCOMPARE(GameDirectory::ReadFile(otherName), WeaponsTable);
+        QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
+        harness.Action("UndoMenuItem").trigger();
+        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    // An empty file is a table of no lines, whatever table was loaded before
+    // it: it saves as nothing until text is typed into it, then as the rows
+    // up to the last one that holds text.
+    void anEmptyFileSavesOnlyWhatIsTypedIntoIt_data()
+    {
+        QTest::addColumn<bool>("afterALongerTable");
+        QTest::newRow("at start") << false;
+        QTest::newRow("after a table of 26 lines") << true;
+    }
+    void anEmptyFileSavesOnlyWhatIsTypedIntoIt()
+    {
+        QFETCH(bool, afterALongerTable);
+        MainFormHarness harness;
+        if (afterALongerTable) {
+            QByteArray longTable = "Title\r\nName\tValue\r\n";
+            for (int row = 0; row < 24; ++row)
+                longTable += "n\t" + QByteArray::number(row) + "\r\n";
+            harness.OpenTable(longTable, QStringLiteral("long.txt"));
+            QCOMPARE(harness.Grid().RowCount(), 27);
+        }
+        harness.Open(harness.Game.WriteTable(QStringLiteral("empty.txt"), QByteArray()));
+        QCOMPARE(harness.Grid().RowCount(), 20);
+        const QString copy = harness.Game.DatabaseDir() + QStringLiteral("copy.txt");
+        harness.Dialogs.AnswerSave(copy);
+        harness.Action("SaveAsMenuItem").trigger();
+        QVERIFY(QFileInfo::exists(copy));
+        QCOMPARE(GameDirectory::ReadFile(copy), QByteArray());
+
+        TStringGrid& grid = harness.Grid();
+        grid.MoveCurrent(grid.FixedCols() + 1, grid.FixedRows() + 2);
+        harness.EditCurrentCell(QStringLiteral("x"));
+        harness.Action("SaveMenuItem").trigger();
+
+        const int width = grid.ColCount() - 1;
+        QByteArray expected;
+        for (int row = 1; row < grid.Row(); ++row)
+            expected += Line({}, width);
+        QList<QByteArray> fields(grid.Col() - 1);
+        fields << "x";
+        expected += Line(fields, width);
+        QCOMPARE(GameDirectory::ReadFile(copy), expected);
+        QVERIFY(harness.Dialogs.Messages().isEmpty());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 
     void saveOverAReadOnlyFileFails()
@@ -425,7 +534,8 @@ private slots:
         harness.Action("SaveMenuItem").trigger();
 
         QCOMPARE(harness.Dialogs.Messages(),
-                 QStringList{QStringLiteral("Error creating new file!")});
+                 QStringList{QStringLiteral("table.txt is read-only!")});
+        QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
         QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
         QVERIFY(!QFileInfo(path).permissions().testFlag(QFile::WriteOwner));
         QVERIFY(harness.Form().State().DatabaseModified);
@@ -438,6 +548,7 @@ private slots:
             QSKIP("no /dev/full here");
         MainFormHarness harness;
         harness.OpenTable(WeaponsTable);
+        harness.EditCurrentCell(QStringLiteral("99"));
         harness.Dialogs.AnswerSave(device);
         harness.Dialogs.AnswerMessage(mrOk);
         harness.Action("SaveAsMenuItem").trigger();
@@ -446,6 +557,12 @@ private slots:
         QVERIFY(IsCharacterDevice(device));
         QCOMPARE(harness.Form().CurrentFileName(), device);
         QVERIFY(harness.Dialogs.Errors.isEmpty());
+        // What the device holds now is no state of the history, the loaded one included.
+        harness.Action("UndoMenuItem").trigger();
+        QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
+        QVERIFY(harness.Form().State().DatabaseModified);
+        QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
+        QVERIFY(harness.Action("SaveMenuItem").isEnabled());
     }
 
     void saveOntoAPipeWithoutReaderFailsAtOnce()
@@ -511,6 +628,8 @@ private slots:
         QTest::newRow("touched, No") << Change::Touched << true << int(mrNo);
         QTest::newRow("replaced by one of the same size and time, No")
             << Change::Replaced << true << int(mrNo);
+        QTest::newRow("rewritten with its size and time kept, No")
+            << Change::RewrittenTimeKept << true << int(mrNo);
         QTest::newRow("deleted: nothing to lose") << Change::Deleted << false << int(mrNone);
     }
     void saveAsksBeforeOverwritingAnotherProgramsChange()

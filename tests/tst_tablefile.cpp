@@ -1,4 +1,6 @@
 #include "FileContents.h"
+#include "FileReplacer.h"
+#include "FileSizeLimit.h"
 #include "MemoryGrid.h"
 #include "RunAsNobody.h"
 #include "SystemCalls.h"
@@ -71,7 +73,7 @@ public:
     qint64 FileSizeAtFailure() const { return m_fileSizeAtFailure; }
 
 protected:
-    bool WriteBlock(QIODevice& file, std::string_view block) const override
+    bool WriteBlock(FileReplacer& file, std::string_view block) const override
     {
         const qint64 room = m_byteLimit - m_bytesWritten;
         if (room >= static_cast<qint64>(block.size())) {
@@ -80,7 +82,7 @@ protected:
         }
         TableFileWriter::WriteBlock(file, block.substr(0, static_cast<std::size_t>(room)));
         m_bytesWritten = m_byteLimit;
-        m_fileSizeAtFailure = file.size();
+        m_fileSizeAtFailure = file.Target().size();
         return false;
     }
 
@@ -317,22 +319,25 @@ private slots:
     void failsToCreate_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("read-only file") << QStringLiteral("readonly.txt");
-        QTest::newRow("missing folder") << QStringLiteral("missing/table.txt");
-        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::addColumn<WriteStatus>("status");
+        QTest::newRow("read-only file") << QStringLiteral("readonly.txt") << WriteStatus::ReadOnly;
+        QTest::newRow("missing folder")
+            << QStringLiteral("missing/table.txt") << WriteStatus::CreateFailed;
+        QTest::newRow("folder") << QStringLiteral("folder") << WriteStatus::CreateFailed;
     }
     void failsToCreate()
     {
         QFETCH(QString, name);
+        QFETCH(WriteStatus, status);
         const QString readOnly = m_folder->filePath(QStringLiteral("readonly.txt"));
         QVERIFY(WriteContents(readOnly, OldContent));
         QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
         QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("folder")));
         const QStringList entriesBefore = QDir(m_folder->path()).entryList();
 
-        const WriteStatus status = TableFileWriter().Write(
-            m_folder->filePath(name), 2, [](qsizetype, std::string& line) { line += "new"; });
-        QCOMPARE(status, WriteStatus::CreateFailed);
+        QCOMPARE(TableFileWriter().Write(m_folder->filePath(name), 2,
+                                         [](qsizetype, std::string& line) { line += "new"; }),
+                 status);
         QCOMPARE(Contents(readOnly), OldContent);
         QCOMPARE(QDir(m_folder->path()).entryList(), entriesBefore);
     }
@@ -344,7 +349,7 @@ private slots:
         QTest::newRow("/dev/null takes everything")
             << QStringLiteral("/dev/null") << WriteStatus::Ok;
         QTest::newRow("/dev/full refuses everything")
-            << QStringLiteral("/dev/full") << WriteStatus::WriteFailed;
+            << QStringLiteral("/dev/full") << WriteStatus::WriteFailedContentLost;
     }
     void writesDevicesInPlace()
     {
@@ -499,10 +504,17 @@ private slots:
                  QStringList{QStringLiteral("table.txt")});
     }
 
-    // A file written in place cannot keep its old content when writing
-    // fails, but the failure is reported.
-    void aFailedWriteInPlaceIsReported()
+    // A file written in place gets its old content back when writing fails
+    // part-way, on every one of its names.
+    void aFailedWriteInPlaceKeepsTheOldContent_data()
     {
+        QTest::addColumn<qint64>("byteLimit");
+        QTest::newRow("inside the first block") << qint64{1000};
+        QTest::newRow("after the first block") << qint64{(1 << 20) + 1000};
+    }
+    void aFailedWriteInPlaceKeepsTheOldContent()
+    {
+        QFETCH(qint64, byteLimit);
         const QString path = m_folder->filePath(QStringLiteral("table.txt"));
         const QString otherName = m_folder->filePath(QStringLiteral("other.txt"));
         QVERIFY(WriteContents(path, OldContent));
@@ -510,14 +522,54 @@ private slots:
             ::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()),
             0);
 
-        const WriterFailingAfter writer(1000);
+        const WriterFailingAfter writer(byteLimit);
         const WriteStatus status =
             writer.Write(path, FailingRowCount,
                          [](qsizetype, std::string& line) { line.append(FailingRowLength, 'x'); });
         QCOMPARE(status, WriteStatus::WriteFailed);
-        QCOMPARE(Contents(path).size(), 1000);
-        QCOMPARE(Contents(otherName), Contents(path));
+        QVERIFY(writer.FileSizeAtFailure() >= byteLimit); // written in place
+        QCOMPARE(Contents(path), OldContent);
+        QCOMPARE(Contents(otherName), OldContent);
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // A file written in place on a disk too full for its new content is left
+    // as it was: the room is reserved before the old content is touched.
+    void aFullDiskLeavesAFileWrittenInPlaceWhole_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<qint64>("rowCount");
+        QTest::newRow("a second hard link, one block") << true << qint64{100};
+        QTest::newRow("a second hard link, many blocks") << true << FailingRowCount;
+        QTest::newRow("a replaceable file") << false << FailingRowCount;
+    }
+    void aFullDiskLeavesAFileWrittenInPlaceWhole()
+    {
+        QFETCH(bool, hardLink);
+        QFETCH(qint64, rowCount);
+        const QString path = m_folder->filePath(QStringLiteral("table.txt"));
+        const QString otherName = m_folder->filePath(QStringLiteral("other.txt"));
+        const QByteArray oldContent = OldContent.repeated(200);
+        QVERIFY(WriteContents(path, oldContent));
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(path).constData(),
+                            QFile::encodeName(otherName).constData()),
+                     0);
+
+        WriteStatus status;
+        {
+            const FileSizeLimit fullDisk(oldContent.size() + 100);
+            QVERIFY(fullDisk.IsActive());
+            status = TableFileWriter().Write(path, rowCount, [](qsizetype, std::string& line) {
+                line.append(FailingRowLength, 'x');
+            });
+        }
+        QCOMPARE(status, WriteStatus::WriteFailed);
+        QCOMPARE(Contents(path), oldContent);
+        if (hardLink)
+            QCOMPARE(Contents(otherName), oldContent);
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(),
+                 hardLink ? 2 : 1);
     }
 
     void failedWriteKeepsTheOldFile_data()

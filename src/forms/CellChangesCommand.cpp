@@ -47,5 +47,5 @@ std::size_t CellChangesCommand::ByteSize() const
 
 void CellChangesCommand::Release()
 {
-    m_changes = CellChanges();
+    m_changes.Release();
 }

@@ -93,7 +93,7 @@ void TFormMain::CreateComponents()
     gridPolicy.setRetainSizeWhenHidden(true);
     DBStringGrid->setSizePolicy(gridPolicy);
     DBStringGrid->SetColCount(20);
-    DBStringGrid->SetRowCount(20);
+    DBStringGrid->SetRowCount(StartRowCount);
     DBStringGrid->SetFixedCols(2);
     DBStringGrid->SetFixedRows(3);
     DBStringGrid->Canvas().Font = TFont{DBStringGrid->font(), SystemColors::clWindowText()};

@@ -64,6 +64,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The rows of the grid at start-up, and of a table loaded from an empty file.
+    static constexpr int StartRowCount = 20;
+
     void CreateComponents();
     // One menu command: its action's object name, caption, shortcut, the
     // member that keeps the action and its handler. Only a name makes a
@@ -191,6 +194,8 @@ private:
     TGridCoord m_foundCurrent{-1, -1};
     std::unique_ptr<TableFileWriter> m_tableWriter;
     KnownFileVersion m_tableFileVersion; // of the file last loaded or saved
+    // The table was loaded from an empty file: it has no lines but those typed into it.
+    bool m_tableFromEmptyFile = false;
     std::unique_ptr<CellChangeWriter> m_cellWriter;
     UndoHistory* m_history = nullptr;
     Qt::KeyboardModifiers m_keyDownShift; // of the grid's last key down

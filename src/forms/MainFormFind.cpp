@@ -32,6 +32,20 @@ void TFormMain::FindBarClosed()
     DBStringGrid->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+// A search text as long as a status bar can show.
+constexpr qsizetype ShownSearchTextLength = 40;
+
+QString ShownSearchText(const QString& text)
+{
+    if (text.size() <= ShownSearchTextLength)
+        return text;
+    return text.left(ShownSearchTextLength - 1) + QChar(0x2026); // an ellipsis
+}
+
+} // namespace
+
 bool TFormMain::FindCell(FindDirection direction)
 {
     if (!m_state.DatabaseLoaded)
@@ -46,7 +60,7 @@ bool TFormMain::FindCell(FindDirection direction)
     const std::optional<FoundCell> found =
         CellFinder(text, DBFindBar->Options()).Find(DBStringGrid->Data(), from, direction);
     if (!found) {
-        ShowStatusMessage(QStringLiteral("\"%1\" was not found.").arg(text));
+        ShowStatusMessage(QStringLiteral("\"%1\" was not found.").arg(ShownSearchText(text)));
         QApplication::beep();
         return false;
     }

@@ -48,7 +48,12 @@ bool TFormMain::LoadDatabase()
 
     const BusyCursor busy(this);
     SaveDBDialog.FileName = OpenDBDialog.FileName;
-    m_tableFileVersion.Remember(OpenDBDialog.FileName, contents.file);
+    m_tableFileVersion.Remember(OpenDBDialog.FileName, contents.file, contents.bytes);
+    // An empty file has no lines: the rows shown to type into are the
+    // start-up grid's, not the last table's.
+    m_tableFromEmptyFile = contents.bytes.isEmpty();
+    if (m_tableFromEmptyFile)
+        DBStringGrid->SetRowCount(StartRowCount);
     DetectHeader();
     NumberRowsAndCols();
     AutoSizeGrid(*DBStringGrid);

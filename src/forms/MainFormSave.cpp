@@ -5,6 +5,8 @@
 #include "TableRules.h"
 #include "UndoHistory.h"
 
+#include <QFileInfo>
+
 bool TFormMain::SaveDatabase(const QString& fileName)
 {
     if (!MayOverwrite(fileName))
@@ -12,17 +14,28 @@ bool TFormMain::SaveDatabase(const QString& fileName)
     const GridData& data = DBStringGrid->Data();
     const WriteStatus status = [&] {
         const BusyCursor busy(this);
+        const int rowCount =
+            m_tableFromEmptyFile ? TableRules::LastRowWithText(data) : data.RowCount() - 1;
         return m_tableWriter->Write(
-            fileName, data.RowCount() - 1, [&data](qsizetype index, std::string& line) {
+            fileName, rowCount, [&data](qsizetype index, std::string& line) {
                 TableRules::AppendSavedRow(data, static_cast<int>(index) + 1, line);
             });
     }();
+    if (status == WriteStatus::ReadOnly) {
+        m_dialogs.MessageDlg(QFileInfo(fileName).fileName() + QStringLiteral(" is read-only!"),
+                             TMsgDlgType::mtError, mbOK);
+        return false;
+    }
     if (status == WriteStatus::CreateFailed) {
         m_dialogs.MessageDlg(QStringLiteral("Error creating new file!"), TMsgDlgType::mtError,
                              mbOK);
         return false;
     }
-    if (status == WriteStatus::WriteFailed) {
+    if (status == WriteStatus::WriteFailed || status == WriteStatus::WriteFailedContentLost) {
+        // The file is as this editor left it, whatever it holds now.
+        m_tableFileVersion.Remember(fileName);
+        if (status == WriteStatus::WriteFailedContentLost)
+            m_history->ForgetSavedState();
         m_dialogs.MessageDlg(QStringLiteral("Error writing to file!"), TMsgDlgType::mtError, mbOK);
         return false;
     }

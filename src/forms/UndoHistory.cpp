@@ -82,6 +82,12 @@ void UndoHistory::SetClean()
     emit Changed();
 }
 
+void UndoHistory::ForgetSavedState()
+{
+    m_stack->resetClean();
+    emit Changed();
+}
+
 void UndoHistory::Clear()
 {
     m_stack->clear();

@@ -34,6 +34,9 @@ public:
     // True while the table is as it was when last loaded or saved.
     bool IsClean() const;
     void SetClean();
+    // No state of the history is the saved table any more, as after a failed
+    // save that left the file holding neither.
+    void ForgetSavedState();
     // Forgets every step; the table as it is becomes the clean state.
     void Clear();
     // Bytes held by the steps that can still be undone or redone.

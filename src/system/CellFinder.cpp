@@ -17,7 +17,7 @@ char16_t FoldedChar(unsigned char byte, bool matchCase)
 } // namespace
 
 CellFinder::CellFinder(const QString& text, FindOptions options)
-    : m_matchCase(options.MatchCase), m_wholeCell(options.WholeCell), m_searchable(!text.isEmpty())
+    : m_wholeCell(options.WholeCell), m_searchable(!text.isEmpty())
 {
     // Every byte maps to the first byte that folds to the same character, so
     // two bytes match exactly when their folded characters are equal.
@@ -36,6 +36,16 @@ CellFinder::CellFinder(const QString& text, FindOptions options)
             return;
         }
         m_needle.push_back(static_cast<unsigned char>(byte - folded.begin()));
+    }
+    // m_fallback[i]: the length of the longest proper prefix of the first
+    // i + 1 needle bytes that is also their suffix.
+    m_fallback.assign(m_needle.size(), 0);
+    for (std::size_t i = 1, prefix = 0; i < m_needle.size(); ++i) {
+        while (prefix > 0 && m_needle[i] != m_needle[prefix])
+            prefix = m_fallback[prefix - 1];
+        if (m_needle[i] == m_needle[prefix])
+            ++prefix;
+        m_fallback[i] = prefix;
     }
 }
 
@@ -60,19 +70,29 @@ bool CellFinder::Matches(std::string_view cell) const
 
 bool CellFinder::Contains(std::string_view text) const
 {
-    if (text.size() < m_needle.size())
+    // Knuth-Morris-Pratt over the folded bytes: each byte of the text is
+    // looked at a bounded number of times, however long and repetitive the
+    // search text, so a long text in a long cell costs no more than reading it.
+    const std::size_t length = m_needle.size();
+    if (text.size() < length)
         return false;
-    if (m_matchCase) {
-        // The needle is the cells' own bytes then; find() scans them fastest.
-        const std::string_view needle(reinterpret_cast<const char*>(m_needle.data()),
-                                      m_needle.size());
-        return text.find(needle) != std::string_view::npos;
-    }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = bytes + text.size();
     const unsigned char first = m_needle.front();
-    const std::size_t lastStart = text.size() - m_needle.size();
-    for (std::size_t i = 0; i <= lastStart; ++i) {
-        if (m_fold[bytes[i]] == first && MatchesAt(bytes + i))
+    std::size_t matched = 0;
+    for (const auto* byte = bytes; byte != end; ++byte) {
+        const unsigned char folded = m_fold[*byte];
+        if (matched == 0) {
+            if (folded != first)
+                continue;
+        }
+        else {
+            while (matched > 0 && folded != m_needle[matched])
+                matched = m_fallback[matched - 1];
+            if (folded != m_needle[matched])
+                continue;
+        }
+        if (++matched == length)
             return true;
     }
     return false;
@@ -105,30 +125,33 @@ int CellFinder::FindInRow(const GridData& data, int row, int first, int last,
 std::optional<FoundCell> CellFinder::Find(const GridData& data, TGridCoord from,
                                           FindDirection direction) const
 {
-    if (!m_searchable || data.RowCount() <= 0 || data.ColCount() <= 0)
+    // Row 0 and column 0 hold the numbers the editor shows, not the table's.
+    constexpr int FirstCol = 1;
+    constexpr int FirstRow = 1;
+    if (!m_searchable || data.RowCount() <= FirstRow || data.ColCount() <= FirstCol)
         return std::nullopt;
     const int lastCol = data.ColCount() - 1;
     const int lastRow = data.RowCount() - 1;
-    from = {std::clamp(from.X, 0, lastCol), std::clamp(from.Y, 0, lastRow)};
+    from = {std::clamp(from.X, FirstCol, lastCol), std::clamp(from.Y, FirstRow, lastRow)};
     const bool forward = direction == FindDirection::Forward;
     const int step = forward ? 1 : -1;
 
     // The rest of the start row, the rows up to the end, then around from
     // the other end back to the start row and the start cell itself.
     const int rest = forward ? FindInRow(data, from.Y, from.X + 1, lastCol, direction)
-                             : FindInRow(data, from.Y, 0, from.X - 1, direction);
+                             : FindInRow(data, from.Y, FirstCol, from.X - 1, direction);
     if (rest >= 0)
         return FoundCell{{rest, from.Y}, false};
-    const int rowCount = data.RowCount();
+    const int rowCount = lastRow - FirstRow + 1;
     for (int i = 1; i < rowCount; ++i) {
         const int row = from.Y + step * i;
-        const bool wrapped = row < 0 || row > lastRow;
-        const int wrappedRow = (row + rowCount) % rowCount;
-        const int col = FindInRow(data, wrappedRow, 0, lastCol, direction);
+        const bool wrapped = row < FirstRow || row > lastRow;
+        const int wrappedRow = FirstRow + (row - FirstRow + rowCount) % rowCount;
+        const int col = FindInRow(data, wrappedRow, FirstCol, lastCol, direction);
         if (col >= 0)
             return FoundCell{{col, wrappedRow}, wrapped};
     }
-    const int start = forward ? FindInRow(data, from.Y, 0, from.X, direction)
+    const int start = forward ? FindInRow(data, from.Y, FirstCol, from.X, direction)
                               : FindInRow(data, from.Y, from.X, lastCol, direction);
     if (start >= 0)
         return FoundCell{{start, from.Y}, true};

@@ -33,9 +33,11 @@ public:
     // Whether the cell's text matches; an empty search text matches nothing.
     bool Matches(std::string_view cell) const;
 
-    // Searches every cell, fixed ones included, row by row from the cell
+    // Searches the table's cells, fixed ones included but not row 0 and
+    // column 0, which hold the editor's numbers, row by row from the cell
     // after `from` (before it, going backward), wrapping around at the end of
-    // the table; `from` itself is looked at last.
+    // the table; `from` itself is looked at last. The time grows with the
+    // bytes searched, not with their product with the search text's length.
     std::optional<FoundCell> Find(const GridData& data, TGridCoord from,
                                   FindDirection direction) const;
 
@@ -50,7 +52,7 @@ private:
 
     std::array<unsigned char, 256> m_fold{};
     std::vector<unsigned char> m_needle; // folded bytes
-    bool m_matchCase;
+    std::vector<std::size_t> m_fallback; // where a partial match goes on after a mismatch
     bool m_wholeCell;
     bool m_searchable; // the text is not empty and every character has a byte
 };

@@ -11,8 +11,10 @@ CommandLine CommandLine::Parse(const QStringList& arguments)
         QStringLiteral("Edits the tab-separated tables of the game's database."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("TABLE"), QStringLiteral("The table to open."),
-                                 QStringLiteral("[TABLE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("TABLE"),
+        QStringLiteral("The table to open. Put -- before a name that begins with -."),
+        QStringLiteral("[--] [TABLE]"));
 
     CommandLine result;
     if (!parser.parse(arguments)) {

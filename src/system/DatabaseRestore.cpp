@@ -5,7 +5,9 @@
 #include "SystemCalls.h"
 
 #include <QFile>
+#include <string_view>
 #include <sys/stat.h>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -13,20 +15,18 @@
 
 namespace {
 
-constexpr qint64 ChunkSize = qint64{1} << 20;
-
-bool CopyContents(QIODevice& source, QIODevice& target)
+// The content of the regular file at path and its status; nullopt when it
+// cannot be read in full.
+std::optional<std::pair<QByteArray, FileStatus>> ReadInFull(const QString& path)
 {
-    QByteArray chunk(ChunkSize, Qt::Uninitialized);
-    for (;;) {
-        const qint64 bytesRead = source.read(chunk.data(), ChunkSize);
-        if (bytesRead < 0)
-            return false;
-        if (bytesRead == 0)
-            return true;
-        if (target.write(chunk.constData(), bytesRead) != bytesRead)
-            return false;
-    }
+    QFile file;
+    const std::optional<FileStatus> status = OpenRegularFile(file, path);
+    if (!status)
+        return std::nullopt;
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return std::pair{std::move(content), *status};
 }
 
 } // namespace
@@ -51,10 +51,19 @@ void MakeOwnerWritable(const QString& path)
 
 bool CopyReplacing(const QString& source, const QString& target)
 {
-    QFile input;
-    if (!OpenRegularFile(input, source))
+    // Read in full first: the target may be the source under another name.
+    const std::optional<std::pair<QByteArray, FileStatus>> input = ReadInFull(source);
+    if (!input)
         return false;
+    const auto& [content, sourceStatus] = *input;
+    const std::optional<FileStatus> targetStatus = StatusOf(target);
+    if (targetStatus && targetStatus->IsSameFile(sourceStatus))
+        return true; // it holds the source's bytes already
     FileReplacer output(target);
-    return output.Open(FileReplacer::Targets::RegularFiles) &&
-           CopyContents(input, output.Device()) && output.Commit();
+    const std::string_view bytes(content.constData(), static_cast<std::size_t>(content.size()));
+    if (!output.Open(FileReplacer::Targets::RegularFiles) || !output.Write(bytes) ||
+        !output.Commit())
+        return false;
+    const std::optional<std::pair<QByteArray, FileStatus>> written = ReadInFull(target);
+    return written && written->first == content;
 }

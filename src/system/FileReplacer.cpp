@@ -1,5 +1,6 @@
 #include "FileReplacer.h"
 
+#include "OpenRegularFile.h"
 #include "SystemCalls.h"
 
 #include <QFile>
@@ -24,11 +25,28 @@ std::optional<QString> LinkedFile(const QString& link)
     return file.filePath();
 }
 
+// The content of the regular file at path, which must be the file old
+// describes; nullopt when it cannot be read.
+std::optional<QByteArray> ReadContent(const QString& path, const FileStatus& old)
+{
+    QFile file;
+    const std::optional<FileStatus> opened = OpenRegularFile(file, path);
+    if (!opened || !opened->IsSameFile(old))
+        return std::nullopt;
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError || content.size() != static_cast<qint64>(opened->Size))
+        return std::nullopt;
+    return content;
+}
+
 } // namespace
 
 FileReplacer::FileReplacer(QString path) : m_path(std::move(path)) {}
 
-FileReplacer::~FileReplacer() = default;
+FileReplacer::~FileReplacer()
+{
+    Abandon();
+}
 
 bool FileReplacer::Open(Targets targets)
 {
@@ -59,19 +77,80 @@ bool FileReplacer::Open(Targets targets)
     return OpenInPlace(target, *old);
 }
 
-QIODevice& FileReplacer::Device()
+QFileDevice& FileReplacer::Output()
 {
     if (m_replacement)
         return *m_replacement;
     return *m_inPlace;
 }
 
-bool FileReplacer::Commit()
+const QFileDevice& FileReplacer::Target() const
 {
     if (m_replacement)
-        return m_replacement->commit();
+        return *m_replacement;
+    return *m_inPlace;
+}
+
+bool FileReplacer::Write(std::string_view bytes)
+{
+    QFileDevice& file = Output();
+    const auto size = static_cast<qint64>(bytes.size());
+    if (size == 0)
+        return true;
+    if (m_inPlace) {
+        m_touched = true;
+        // Without room for the write, it would stop half-way.
+        if (m_inPlaceRegular && !ReserveSpace(file, m_written, size))
+            return false;
+    }
+    if (file.write(bytes.data(), size) != size)
+        return false;
+    m_written += size;
+    return true;
+}
+
+bool FileReplacer::Commit()
+{
+    if (m_replacement) {
+        const bool committed = m_replacement->commit();
+        m_replacement.reset();
+        return committed;
+    }
+    if (!m_inPlace || !m_inPlace->isOpen())
+        return false;
+    // Reserving may have grown the file past the new content.
+    if (m_inPlace->error() != QFileDevice::NoError ||
+        (m_inPlaceRegular && !m_inPlace->resize(m_written))) {
+        Abandon();
+        return false;
+    }
+    m_touched = false;
     m_inPlace->close();
-    return m_inPlace->error() == QFileDevice::NoError;
+    if (m_inPlace->error() == QFileDevice::NoError)
+        return true;
+    m_oldContentLost = true;
+    return false;
+}
+
+void FileReplacer::Abandon()
+{
+    m_replacement.reset(); // which removes its temporary file
+    if (!m_inPlace || !m_inPlace->isOpen())
+        return;
+    if (m_touched)
+        m_oldContentLost = !PutBackOldContent();
+    m_touched = false;
+    m_inPlace->close();
+}
+
+bool FileReplacer::PutBackOldContent()
+{
+    if (!m_oldContent)
+        return false;
+    // The old bytes fit in the room they held, so this needs no more space.
+    m_inPlace->unsetError();
+    return m_inPlace->seek(0) && m_inPlace->write(*m_oldContent) == m_oldContent->size() &&
+           m_inPlace->resize(m_oldContent->size()) && m_inPlace->error() == QFileDevice::NoError;
 }
 
 bool FileReplacer::OpenReplacement(const QString& target, const FileStatus* old)
@@ -93,9 +172,10 @@ bool FileReplacer::OpenInPlace(const QString& target, const FileStatus& old)
     const std::optional<FileStatus> opened = StatusOf(*file);
     if (!opened || !opened->IsSameFile(old)) // replaced since it was looked at
         return false;
-    // A pipe's reader may be slower than the writer, who must then wait.
-    const bool ready = old.Type == FileStatus::Kind::Regular ? file->resize(0) : LetWait(*file);
-    if (!ready)
+    m_inPlaceRegular = old.Type == FileStatus::Kind::Regular;
+    if (m_inPlaceRegular)
+        m_oldContent = ReadContent(target, old);
+    else if (!LetWait(*file)) // a pipe's reader may be slower than the writer
         return false;
     m_inPlace = std::move(file);
     return true;

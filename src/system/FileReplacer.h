@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 class QFile;
-class QIODevice;
+class QFileDevice;
 class QSaveFile;
 struct FileStatus;
 
@@ -14,12 +17,14 @@ struct FileStatus;
 // which takes the target's place only once complete, so that after a failure
 // the old file is whole and no temporary file is left: for a new file, and
 // for a regular file with one link whose owner, group and mode bits the
-// temporary file can take. Any other target is written in place and after a
-// failure holds part of the new content: a file with more links, one that the
-// user may write but not replace (in a folder they cannot write, or owned by
-// someone else in a sticky folder), and a device or a pipe, which is opened
-// without waiting for a reader. A symbolic link is written through to the file
-// it leads to and stays a link.
+// temporary file can take. Any other target is written in place: a file with
+// more links, one that the user may write but not replace (in a folder they
+// cannot write, or owned by someone else in a sticky folder), and a device or
+// a pipe, which is opened without waiting for a reader. A regular file written
+// in place is never cut short before the end: the room for each write is
+// reserved before it is made, and its old content is kept to be put back
+// should a write fail all the same. A symbolic link is written through to the
+// file it leads to and stays a link.
 class FileReplacer {
 public:
     enum class Targets { RegularFiles, AnyFiles };
@@ -35,17 +40,37 @@ public:
     // the user may not write, a pipe without a reader and, with RegularFiles,
     // any target that exists without being a regular file.
     bool Open(Targets targets);
-    // Where the content goes, once Open has succeeded.
-    QIODevice& Device();
-    // Puts the content written in place; false when that fails. Content that
-    // is never committed is dropped with a temporary file.
+    // Appends bytes to the new content, once Open has succeeded; false when
+    // they cannot all be written.
+    bool Write(std::string_view bytes);
+    // Puts the content in place; false when that fails, and then as Abandon.
     bool Commit();
+    // Drops the content written so far: a temporary file is removed, a file
+    // written in place gets its old content back. Content that is never
+    // committed is abandoned on destruction.
+    void Abandon();
+    // True once the content was abandoned and the target no longer holds its
+    // old content: a device or a pipe that was written to, or a file whose
+    // old content could not be put back.
+    bool OldContentLost() const { return m_oldContentLost; }
+    // The open file the content goes to: a temporary file or the target.
+    const QFileDevice& Target() const;
 
 private:
     bool OpenReplacement(const QString& target, const FileStatus* old);
     bool OpenInPlace(const QString& target, const FileStatus& old);
+    QFileDevice& Output();
+    bool PutBackOldContent();
 
     QString m_path;
     std::unique_ptr<QSaveFile> m_replacement;
     std::unique_ptr<QFile> m_inPlace;
+    // The content of a regular file written in place, as it was when opened;
+    // nullopt for a device or a pipe, and for a file that cannot be read.
+    std::optional<QByteArray> m_oldContent;
+    bool m_inPlaceRegular = false;
+    qint64 m_written = 0;
+    // Something was reserved or written in place since Open.
+    bool m_touched = false;
+    bool m_oldContentLost = false;
 };

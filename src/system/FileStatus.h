@@ -9,7 +9,10 @@ struct FileStatus {
     Kind Type = Kind::Other;
     std::uint64_t Size = 0;
     std::int64_t ModifiedNs = 0; // since the epoch, as finely as the file system keeps it
-    std::uint64_t Device = 0;    // the device and the inode tell which file it is
+    // When the file's content or status last changed, which no program can
+    // set back; 0 where the platform keeps no such time (Windows).
+    std::int64_t ChangedNs = 0;
+    std::uint64_t Device = 0; // the device and the inode tell which file it is
     std::uint64_t Inode = 0;
     std::uint64_t Links = 1;
     std::uint32_t Owner = 0;

@@ -1,19 +1,51 @@
 #include "KnownFileVersion.h"
 
+#include "OpenRegularFile.h"
 #include "SystemCalls.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 
-void KnownFileVersion::Remember(const QString& path, const FileStatus& status)
+namespace {
+
+// Up to this size, reading the file again before a save costs no noticeable time.
+constexpr std::uint64_t DigestSizeLimit = std::uint64_t{16} << 20;
+
+QByteArray Digest(QByteArrayView content)
+{
+    return QCryptographicHash::hash(content, QCryptographicHash::Sha256);
+}
+
+std::optional<QByteArray> DigestOfFile(const QString& path)
+{
+    QFile file;
+    const std::optional<FileStatus> status = OpenRegularFile(file, path);
+    if (!status || status->Size > DigestSizeLimit)
+        return std::nullopt;
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return Digest(content);
+}
+
+} // namespace
+
+void KnownFileVersion::Remember(const QString& path, const FileStatus& status,
+                                QByteArrayView content)
 {
     m_path = QFileInfo(path).absoluteFilePath();
     m_status = status;
+    m_digest.reset();
+    if (static_cast<std::uint64_t>(content.size()) <= DigestSizeLimit)
+        m_digest = Digest(content);
 }
 
 void KnownFileVersion::Remember(const QString& path)
 {
     m_path = QFileInfo(path).absoluteFilePath();
     m_status = StatusOf(path);
+    m_digest = DigestOfFile(path);
 }
 
 bool KnownFileVersion::ChangedSince(const QString& path) const
@@ -21,6 +53,15 @@ bool KnownFileVersion::ChangedSince(const QString& path) const
     if (!m_status || QFileInfo(path).absoluteFilePath() != m_path)
         return false;
     const std::optional<FileStatus> now = StatusOf(path);
-    return now && (!now->IsSameFile(*m_status) || now->Size != m_status->Size ||
-                   now->ModifiedNs != m_status->ModifiedNs);
+    if (!now)
+        return false;
+    if (!now->IsSameFile(*m_status) || now->Size != m_status->Size ||
+        now->ModifiedNs != m_status->ModifiedNs)
+        return true;
+    // A tool may rewrite a file and set its time back. The content tells
+    // best; the status change time also changes with a new name or new mode
+    // bits, which change no content.
+    if (m_digest)
+        return DigestOfFile(path) != m_digest;
+    return now->ChangedNs != m_status->ChangedNs;
 }

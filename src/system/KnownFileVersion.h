@@ -2,6 +2,8 @@
 
 #include "FileStatus.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -9,17 +11,21 @@
 // tell whether another program has changed that file since.
 class KnownFileVersion {
 public:
-    // Remembers the file at path as status describes it.
-    void Remember(const QString& path, const FileStatus& status);
+    // Remembers the file at path as status describes it, holding content.
+    void Remember(const QString& path, const FileStatus& status, QByteArrayView content);
     // Remembers the file at path as it is now.
     void Remember(const QString& path);
 
     // True when path names the remembered file and the file there now is
-    // another file, or has another size or modification time. A file that is
-    // gone holds nothing to lose: false.
+    // another file, or has another size or modification time, or other
+    // content: told by a digest for a file small enough to read again at
+    // once, by the status change time for a larger one.
+    // A file that is gone holds nothing to lose: false.
     bool ChangedSince(const QString& path) const;
 
 private:
     QString m_path;
     std::optional<FileStatus> m_status;
+    // A digest of the content; nullopt for a large file or one not read.
+    std::optional<QByteArray> m_digest;
 };

@@ -36,6 +36,8 @@ FileStatus ToFileStatus(const StatBuffer& buffer)
 #else
     status.ModifiedNs =
         static_cast<std::int64_t>(buffer.st_mtim.tv_sec) * 1000000000 + buffer.st_mtim.tv_nsec;
+    status.ChangedNs =
+        static_cast<std::int64_t>(buffer.st_ctim.tv_sec) * 1000000000 + buffer.st_ctim.tv_nsec;
     status.Mode = buffer.st_mode & 07777;
 #endif
     status.Device = static_cast<std::uint64_t>(buffer.st_dev);
@@ -112,6 +114,36 @@ std::optional<FileStatus> StatusOf(const QFileDevice& file)
     if (result != 0)
         return std::nullopt;
     return ToFileStatus(buffer);
+}
+
+bool ReserveSpace(const QFileDevice& file, qint64 offset, qint64 length)
+{
+#ifdef Q_OS_WIN
+    // Windows allocates a file's clusters when its end is moved, without
+    // writing them; the file pointer, which the writes go on from, must stay.
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    LARGE_INTEGER size{};
+    if (handle == INVALID_HANDLE_VALUE || !GetFileSizeEx(handle, &size))
+        return false;
+    if (offset + length <= size.QuadPart)
+        return true;
+    LARGE_INTEGER position{};
+    const LARGE_INTEGER here{};
+    if (!SetFilePointerEx(handle, here, &position, FILE_CURRENT))
+        return false;
+    LARGE_INTEGER end{};
+    end.QuadPart = offset + length;
+    const bool extended =
+        SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
+    const bool returned = SetFilePointerEx(handle, position, nullptr, FILE_BEGIN);
+    return extended && returned;
+#else
+    int result;
+    do {
+        result = ::posix_fallocate(file.handle(), offset, length);
+    } while (result == EINTR);
+    return result == 0;
+#endif
 }
 
 bool TakeOwnerAndMode(const QFileDevice& file, const FileStatus& status)

@@ -28,6 +28,12 @@ std::optional<FileStatus> StatusOf(const QString& path);
 // The status of an open file.
 std::optional<FileStatus> StatusOf(const QFileDevice& file);
 
+// Makes sure the file system holds room for length bytes from offset on in an
+// open regular file, growing the file to offset + length where it is
+// shorter, so that writing them cannot fail for want of space. False when the
+// room cannot be had: the disk is full, or the file would pass a size limit.
+bool ReserveSpace(const QFileDevice& file, qint64 offset, qint64 length);
+
 // Gives an open file the owner, group and mode bits of status; false when any
 // of them cannot be had.
 bool TakeOwnerAndMode(const QFileDevice& file, const FileStatus& status);

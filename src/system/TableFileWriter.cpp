@@ -2,8 +2,7 @@
 
 #include "FileFormat.h"
 #include "FileReplacer.h"
-
-#include <QIODevice>
+#include "SystemCalls.h"
 
 namespace {
 
@@ -14,21 +13,24 @@ constexpr std::size_t BlockSize = std::size_t{1} << 20;
 WriteStatus TableFileWriter::Write(const QString& path, qsizetype rowCount,
                                    const RowAppender& appendRow) const
 {
+    const std::optional<FileStatus> old = StatusOf(path);
+    if (old && old->Type == FileStatus::Kind::Regular && old->IsReadOnly())
+        return WriteStatus::ReadOnly;
     FileReplacer file(path);
     if (!file.Open(FileReplacer::Targets::AnyFiles))
         return WriteStatus::CreateFailed;
-    if (!WriteRows(file.Device(), rowCount, appendRow))
-        return WriteStatus::WriteFailed;
-    return file.Commit() ? WriteStatus::Ok : WriteStatus::WriteFailed;
+    if (WriteRows(file, rowCount, appendRow) && file.Commit())
+        return WriteStatus::Ok;
+    file.Abandon();
+    return file.OldContentLost() ? WriteStatus::WriteFailedContentLost : WriteStatus::WriteFailed;
 }
 
-bool TableFileWriter::WriteBlock(QIODevice& file, std::string_view block) const
+bool TableFileWriter::WriteBlock(FileReplacer& file, std::string_view block) const
 {
-    const auto size = static_cast<qint64>(block.size());
-    return file.write(block.data(), size) == size;
+    return file.Write(block);
 }
 
-bool TableFileWriter::WriteRows(QIODevice& file, qsizetype rowCount,
+bool TableFileWriter::WriteRows(FileReplacer& file, qsizetype rowCount,
                                 const RowAppender& appendRow) const
 {
     std::string block;

@@ -5,10 +5,13 @@
 #include <string>
 #include <string_view>
 
-class QIODevice;
+class FileReplacer;
 class QString;
 
-enum class WriteStatus { Ok, CreateFailed, WriteFailed };
+// ReadOnly: the file's owner-write bit is off. WriteFailed: the file holds
+// its old content. WriteFailedContentLost: it holds neither its old content
+// nor the new one.
+enum class WriteStatus { Ok, ReadOnly, CreateFailed, WriteFailed, WriteFailedContentLost };
 
 // Writes table files: one line per row, each ended with CR LF, gathered into
 // large blocks so that writing costs few system calls.
@@ -24,18 +27,19 @@ public:
     // same file (FileReplacer): a new file, or a regular file that can be
     // replaced, is replaced only once every byte has been written, so after
     // any failure the old file is whole and no temporary file is left; any
-    // other file, a device or a pipe among them, is written in place.
-    // CreateFailed: the file cannot be opened for writing (see
-    // FileReplacer::Open: a missing folder, a read-only file, a link loop, a
-    // pipe without a reader). WriteFailed: any write failed, or the new file
-    // could not be put in place.
+    // other file is written in place, a regular one with its old content put
+    // back after a failure. ReadOnly: a regular file whose owner-write bit is
+    // off. CreateFailed: the file cannot be opened for writing (see
+    // FileReplacer::Open: a missing folder, a link loop, a pipe without a
+    // reader). WriteFailed or WriteFailedContentLost: any write failed, or the
+    // new file could not be put in place.
     WriteStatus Write(const QString& path, qsizetype rowCount, const RowAppender& appendRow) const;
 
 protected:
     // Writes block to the open file; true when every byte was written.
     // Tests override it to make writing fail.
-    virtual bool WriteBlock(QIODevice& file, std::string_view block) const;
+    virtual bool WriteBlock(FileReplacer& file, std::string_view block) const;
 
 private:
-    bool WriteRows(QIODevice& file, qsizetype rowCount, const RowAppender& appendRow) const;
+    bool WriteRows(FileReplacer& file, qsizetype rowCount, const RowAppender& appendRow) const;
 };

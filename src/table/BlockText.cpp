@@ -43,7 +43,8 @@ std::vector<std::vector<std::string_view>> Split(std::string_view text)
         rows.push_back(SplitCells(text.substr(start, end - start)));
         if (end == std::string_view::npos)
             return rows;
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        const std::string_view lineEnd = text.substr(end, 2);
+        start = end + (lineEnd == "\r\n" || lineEnd == "\n\r" ? 2 : 1);
     }
     return rows;
 }

@@ -15,7 +15,7 @@ namespace BlockText {
 // The cells of the block (bounds inclusive), each row ended by LF.
 std::string Join(const GridData& cells, const TGridRect& block);
 
-// The rows of text, split at CR LF, LF or CR, and their cells, split at
+// The rows of text, split at CR LF, LF CR, LF or CR, and their cells, split at
 // tabs. A last empty line (the end of the last row) is no row. The views
 // point into text.
 std::vector<std::vector<std::string_view>> Split(std::string_view text);

@@ -19,6 +19,13 @@ void CellChanges::Reserve(std::size_t cells, std::size_t textBytes)
     m_texts.reserve(textBytes);
 }
 
+void CellChanges::Release()
+{
+    // Assigning an empty value may keep the old buffer; a swap hands it over.
+    std::vector<Cell>().swap(m_cells);
+    std::string().swap(m_texts);
+}
+
 std::size_t CellChanges::ByteSize() const
 {
     return sizeof(*this) + m_cells.capacity() * sizeof(Cell) + m_texts.capacity();

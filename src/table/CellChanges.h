@@ -22,6 +22,8 @@ public:
     // is not recorded. Cells are added row by row, each cell once.
     void Add(int col, int row, std::string_view oldText, std::string_view newText);
     void Reserve(std::size_t cells, std::size_t textBytes);
+    // Forgets every cell and gives all memory held back.
+    void Release();
 
     bool IsEmpty() const { return m_cells.empty(); }
     std::size_t Count() const { return m_cells.size(); }

@@ -107,4 +107,16 @@ void AppendSavedRow(const GridData& data, int row, std::string& line)
     }
 }
 
+int LastRowWithText(const GridData& data)
+{
+    for (int row = data.RowCount() - 1; row >= 1; --row) {
+        const int cellCount = std::min(data.Row(row).CellCount(), data.ColCount());
+        for (int col = 1; col < cellCount; ++col) {
+            if (!data.Cell(col, row).empty())
+                return row;
+        }
+    }
+    return 0;
+}
+
 } // namespace TableRules
