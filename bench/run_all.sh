@@ -56,6 +56,8 @@ echo "== Cross lines"
 build-bench/bench/bench_crosslines 2>/dev/null
 echo "== Undo history memory, 200 Modify steps over M (limit 256 MB)"
 build-bench/bench/bench_undo "$data/M.tsv" 200 2>/dev/null
+echo "== Edit Cell on a 10 MB cell"
+build-bench/bench/bench_editcell 10 2>/dev/null
 echo "== Find Next (M)"
 build-bench/bench/bench_find "$data/M.tsv" 2>/dev/null
 echo "== Header detection on wide tables"

@@ -1,12 +1,15 @@
 #include "EditForm.h"
 #include "EncodeCellText.h"
+#include "LongTextEdit.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "QtDialogService.h"
 #include "TStringGrid.h"
 #include "WhenModal.h"
+#include "Win1252.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCursor>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -29,6 +32,21 @@ const QByteArray WeaponsTable = "Weapons\r\n"
 QLineEdit& ValueEdit(QWidget& form)
 {
     return *form.findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
+}
+
+LongTextEdit& LongValueEdit(QWidget& form)
+{
+    return *form.findChild<LongTextEdit*>(QStringLiteral("LongValueEdit"));
+}
+
+// Longer than a line edit is given, with every byte a cell may hold, so that
+// blocks joined wrongly or characters mapped on the way show.
+QByteArray LongCellText()
+{
+    QByteArray text;
+    for (int i = 0; text.size() < 70000; ++i)
+        text += QByteArray::number(i) + " \xa0\xe4\x80%";
+    return text;
 }
 
 // Sees the key presses that reach the watched widget.
@@ -280,6 +298,33 @@ private slots:
         QCOMPARE(beyondGrid.Keys, severalCells ? QList<int>{Qt::Key_Return} : QList<int>{});
     }
 
+    // Shift+Space and Ctrl+Space select; they type no space into Edit Cell.
+    void spaceWithShiftOrCtrlSelectsAndEditsNothing_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<TGridRect>("selection");
+        QTest::newRow("Shift+Space: the row") << int(Qt::ShiftModifier) << TGridRect{2, 4, 19, 4};
+        QTest::newRow("Ctrl+Space: the column")
+            << int(Qt::ControlModifier) << TGridRect{3, 3, 3, 5};
+    }
+    void spaceWithShiftOrCtrlSelectsAndEditsNothing()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(TGridRect, selection);
+        MainFormHarness harness;
+        harness.OpenTable(WeaponsTable);
+        TStringGrid& grid = harness.Grid();
+        grid.setFocus();
+        grid.MoveCurrent(3, 4);
+        QTest::keyClick(&grid, Qt::Key_Space, Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QCOMPARE(grid.Selection(), selection);
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+        QCOMPARE(harness.Dialogs.Asked.size(), std::size_t{1}); // the open dialog only
+        QCOMPARE(CellOf(grid, 3, 4), QByteArray());
+        QVERIFY(!harness.Form().State().DatabaseModified);
+    }
+
     void doubleClick_data()
     {
         QTest::addColumn<QString>("where");
@@ -435,6 +480,126 @@ private slots:
         });
         QCOMPARE(dialogs.ShowModal(form), int(mrCancel));
         QVERIFY(form.isHidden());
+    }
+
+    void aVeryLongCellIsEditedInALargerDialog_data()
+    {
+        QTest::addColumn<QString>("typed"); // at the end
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("unchanged") << QString() << false;
+        QTest::newRow("typed at the end") << u"!\u00e9"_s << true;
+    }
+    void aVeryLongCellIsEditedInALargerDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, modified);
+        MainFormHarness harness;
+        const QByteArray longText = LongCellText();
+        harness.OpenTable("Name\tValue\tNote\r\nSword\t1\t" + longText + "\r\n");
+        harness.Grid().MoveCurrent(3, 2);
+        QSize size;
+        bool longEditorOnly = false;
+        harness.Dialogs.AnswerModal([&](QDialog& form) {
+            size = form.size();
+            longEditorOnly = ValueEdit(form).isHidden() && !LongValueEdit(form).isHidden() &&
+                             ValueEdit(form).text().isEmpty();
+            LongValueEdit(form).moveCursor(QTextCursor::End);
+            LongValueEdit(form).insertPlainText(typed);
+            OkButton(form).click();
+            return form.result();
+        });
+        harness.Action("EditCellMenuItem").trigger();
+
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QVERIFY(longEditorOnly);
+        QVERIFY(size.width() > 225 && size.height() > 28);
+        QCOMPARE(CellOf(harness.Grid(), 3, 2),
+                 longText + QByteArray::fromStdString(*EncodeCellText(typed)));
+        QCOMPARE(harness.Form().State().DatabaseModified, modified);
+
+        // The next, short cell is shown as every short cell is.
+        harness.Grid().MoveCurrent(2, 2);
+        harness.Dialogs.AnswerModal([&](QDialog& form) {
+            size = form.size();
+            longEditorOnly = ValueEdit(form).isHidden();
+            form.reject();
+            return form.result();
+        });
+        harness.Action("EditCellMenuItem").trigger();
+        QCOMPARE(size, QSize(225, 28));
+        QVERIFY(!longEditorOnly);
+    }
+
+    void theLongTextEditorRefusesPastedSeparators_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("LF") << u"1\n2"_s << true;
+        QTest::newRow("CR LF") << u"1\r\n2"_s << true;
+        QTest::newRow("CR") << u"1\r2"_s << true;
+        QTest::newRow("paragraph separator") << u"1\u20292"_s << true;
+        QTest::newRow("tab") << u"1\t2"_s << true;
+        QTest::newRow("Ctrl+Z") << u"1\x1a"_s << true;
+        QTest::newRow("8-bit letters") << u"\u00e4\u20ac"_s << false;
+    }
+    void theLongTextEditorRefusesPastedSeparators()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(bool, refused);
+        MainFormHarness harness;
+        const QString longText = DecodeWin1252(LongCellText().toStdString());
+        QtDialogService dialogs;
+        TFormEdit form(dialogs, &harness.Form());
+        form.SetValue(longText);
+        QString refusal;
+        bool openAfterOk = false;
+        WhenModal<TFormEdit>(form, [&](TFormEdit& shown) {
+            LongTextEdit& edit = LongValueEdit(shown);
+            edit.moveCursor(QTextCursor::End);
+            QGuiApplication::clipboard()->setText(pasted);
+            edit.paste();
+            if (refused)
+                WhenModal<QMessageBox>(form, [&refusal](QMessageBox& box) {
+                    refusal = box.text();
+                    box.buttons().constFirst()->click();
+                });
+            OkButton(shown).click();
+            openAfterOk = shown.isVisible();
+            if (openAfterOk)
+                shown.reject();
+        });
+        QCOMPARE(dialogs.ShowModal(form), refused ? int(mrCancel) : int(mrOk));
+        QCOMPARE(openAfterOk, refused);
+        QCOMPARE(refusal, refused
+                              ? u"Text contains characters that cannot be stored in the table!"_s
+                              : QString());
+        QCOMPARE(form.Value(), longText + pasted);
+    }
+
+    void enterInTheLongTextEditorConfirmsAndTabMovesOn()
+    {
+        MainFormHarness harness;
+        const QString longText = DecodeWin1252(LongCellText().toStdString());
+        QtDialogService dialogs;
+        TFormEdit form(dialogs, &harness.Form());
+        form.StartWith(longText);
+        bool caretAtEnd = false;
+        QWidget* focusAfterTab = nullptr;
+        WhenModal<TFormEdit>(form, [&](TFormEdit& shown) {
+            LongTextEdit& edit = LongValueEdit(shown);
+            caretAtEnd = shown.focusWidget() == &edit && !edit.textCursor().hasSelection() &&
+                         edit.textCursor().atEnd();
+            QTest::keyClicks(&edit, u"x"_s);
+            QTest::keyClick(&edit, Qt::Key_Tab);
+            focusAfterTab = shown.focusWidget();
+            edit.setFocus();
+            QTest::keyClick(&edit, Qt::Key_Return);
+        });
+        QCOMPARE(dialogs.ShowModal(form), int(mrOk));
+        QVERIFY(caretAtEnd);
+        QCOMPARE(focusAfterTab, &OkButton(form));
+        QCOMPARE(form.Value(), longText + u'x');
     }
 };
 

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Two header lines; column 1 holds names, so it is fixed with them:
@@ -252,6 +254,47 @@ private slots:
                  QStringLiteral("Passed the end of the table; found from the top."));
     }
 
+    // A name cell stands for the data cell beside it, which may match too:
+    // the two are one stop, and every F3 moves on.
+    void everyFindMovesOnWhenANameAndItsDataCellMatch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("forward"); // F3, or Shift+F3
+        QTest::addColumn<QStringList>("stops");
+        QTest::addColumn<QString>("status"); // after the last stop
+        QTest::newRow("forward") << QStringLiteral("ice") << true
+                                 << QStringList{u"2,4"_s, u"3,5"_s, u"2,4"_s, u"3,5"_s}
+                                 << QString();
+        QTest::newRow("backward") << QStringLiteral("ice") << false
+                                  << QStringList{u"3,5"_s, u"2,4"_s, u"3,5"_s, u"2,4"_s}
+                                  << QString();
+        QTest::newRow("one match")
+            << QStringLiteral("bear") << true << QStringList{u"2,5"_s, u"2,5"_s}
+            << QStringLiteral("No other cell holds \"bear\".");
+    }
+    void everyFindMovesOnWhenANameAndItsDataCellMatch()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, forward);
+        QFETCH(QStringList, stops);
+        QFETCH(QString, status);
+        MainFormHarness harness;
+        // "Ice wolf" and "ice" beside it; "nice fur" further on.
+        harness.OpenTable("Creatures\r\nName\tLevel\tNote\r\nWolf\t3\tfrost bite\r\n"
+                          "Ice wolf\tice\t\r\nBear\t7\tnice fur\r\n");
+        SetFindText(harness, text);
+        TStringGrid& grid = harness.Grid();
+        grid.setFocus();
+        QStringList visited;
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            QTest::keyClick(&grid, Qt::Key_F3, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            visited << CurrentCell(grid);
+        }
+        QCOMPARE(visited, stops);
+        if (!status.isEmpty())
+            QCOMPARE(harness.PanelText(1), status);
+    }
+
     void goToRowTakesTheNumberColumnZeroShows_data()
     {
         QTest::addColumn<QStringList>("typed");
@@ -265,6 +308,11 @@ private slots:
         QTest::newRow("past the end, then 3")
             << QStringList{QStringLiteral("4"), QStringLiteral("3")}
             << QStringList{range.arg(4), range.arg(4)} << 5;
+        QTest::newRow("decimal comma")
+            << QStringList{QStringLiteral("2,0")} << QStringList{QString()} << 4;
+        QTest::newRow("a fraction, then 1")
+            << QStringList{QStringLiteral("1,5"), QStringLiteral("1")}
+            << QStringList{range.arg(QStringLiteral("1.5")), range.arg(QStringLiteral("1.5"))} << 3;
         QTest::newRow("not a number, then 1")
             << QStringList{QStringLiteral("Wolf"), QStringLiteral("1")}
             << QStringList{QStringLiteral("Type a row number from 1 to 3."),

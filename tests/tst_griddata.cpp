@@ -1,5 +1,6 @@
 #include "ColumnWidths.h"
 #include "CutField.h"
+#include "DataEdge.h"
 #include "GridData.h"
 #include "NumberTexts.h"
 
@@ -37,6 +38,22 @@ std::int64_t AdvancesOf(std::string_view text, const ByteAdvances& advances)
     for (const char byte : text)
         sum += advances[static_cast<unsigned char>(byte)];
     return sum;
+}
+
+// One fixed row and column around data rows given as text, "." an empty
+// cell: "ab.c" fills columns 1, 2 and 4 of its row.
+GridData DataOf(const std::vector<std::string>& rows)
+{
+    const int cols = static_cast<int>(rows.front().size()) + 1;
+    GridData data(cols, static_cast<int>(rows.size()) + 1, 1, 1);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t col = 0; col < rows[row].size(); ++col) {
+            if (rows[row][col] != '.')
+                data.SetCell(static_cast<int>(col) + 1, static_cast<int>(row) + 1,
+                             std::string(1, rows[row][col]));
+        }
+    }
+    return data;
 }
 
 } // namespace
@@ -363,6 +380,43 @@ private slots:
         }
         QCOMPARE(widest[0], AdvancesOf("4", advances));
         QCOMPARE(widest[2], std::int64_t{0});
+    }
+
+    // Ctrl+Arrow's target, from data cell (col, row) one step (dx, dy) at a time.
+    void dataEdges_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("dy");
+        QTest::addColumn<int>("toCol");
+        QTest::addColumn<int>("toRow");
+        // Row 1: "abc..de.", the other rows empty but one.
+        QTest::newRow("filled run: its last cell") << 1 << 1 << 1 << 0 << 3 << 1;
+        QTest::newRow("end of a run: the next filled cell") << 3 << 1 << 1 << 0 << 6 << 1;
+        QTest::newRow("empty cell: the next filled one") << 4 << 1 << 1 << 0 << 6 << 1;
+        QTest::newRow("nothing filled after: the last cell") << 7 << 1 << 1 << 0 << 8 << 1;
+        QTest::newRow("leftward over a gap") << 6 << 1 << -1 << 0 << 3 << 1;
+        QTest::newRow("leftward in a run: its first cell") << 3 << 1 << -1 << 0 << 1 << 1;
+        QTest::newRow("first data column stays") << 1 << 1 << -1 << 0 << 1 << 1;
+        QTest::newRow("down an empty column: the last row") << 2 << 1 << 0 << 1 << 2 << 4;
+        QTest::newRow("down to a filled cell") << 1 << 1 << 0 << 1 << 1 << 3;
+        QTest::newRow("up never into the fixed row") << 4 << 3 << 0 << -1 << 4 << 1;
+        QTest::newRow("last row stays") << 1 << 4 << 0 << 1 << 1 << 4;
+    }
+    void dataEdges()
+    {
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(int, dx);
+        QFETCH(int, dy);
+        QFETCH(int, toCol);
+        QFETCH(int, toRow);
+        GridData data = DataOf({"abc..de.", "........", "f.......", "........"});
+        // Fixed cells hold texts too, and are never reached.
+        data.SetCell(4, 0, "Name");
+        data.SetCell(0, 1, "1");
+        QCOMPARE(DataEdge(data, {col, row}, dx, dy), (TGridCoord{toCol, toRow}));
     }
 };
 

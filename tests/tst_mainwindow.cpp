@@ -1,7 +1,9 @@
+#include "HintPanel.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "TStatusBar.h"
 #include "TStringGrid.h"
+#include "UserSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,13 +12,31 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+QString EmptyWindowHint(TFormMain& form)
+{
+    return form.findChild<HintPanel*>(QStringLiteral("ClientPanel"))->Hint();
+}
+
+QStringList RecentTableCaptions(TFormMain& form)
+{
+    QStringList captions;
+    for (const QAction* action :
+         form.findChild<QMenu*>(QStringLiteral("RecentTablesMenuItem"))->actions())
+        captions << action->text();
+    return captions;
+}
 
 } // namespace
 
@@ -320,6 +340,156 @@ private slots:
         harness.Action("ExitMenuItem").trigger();
         QVERIFY(!harness.Form().isVisible());
         QVERIFY(harness.Dialogs.Asked.size() == 1);
+    }
+
+    void captionNamesTheTableAndItsChanges()
+    {
+        MainFormHarness harness;
+        TFormMain& form = harness.Form();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Skarrow Dravel Editor"));
+        QVERIFY2(EmptyWindowHint(form).contains(QStringLiteral("Ctrl+O")), "how to open a table");
+        harness.OpenTable(ValueTable, QStringLiteral("monsters.txt"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("monsters.txt - Skarrow Dravel Editor"));
+        QCOMPARE(EmptyWindowHint(form), QString());
+        harness.EditCurrentCell(QStringLiteral("9"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("monsters.txt* - Skarrow Dravel Editor"));
+        harness.Action("UndoMenuItem").trigger();
+        QCOMPARE(form.windowTitle(), QStringLiteral("monsters.txt - Skarrow Dravel Editor"));
+        harness.EditCurrentCell(QStringLiteral("8"));
+        harness.Dialogs.AnswerSave(harness.Game.DatabaseDir() + QStringLiteral("copy.txt"));
+        harness.Action("SaveAsMenuItem").trigger();
+        QCOMPARE(form.windowTitle(), QStringLiteral("copy.txt - Skarrow Dravel Editor"));
+    }
+
+    // Real key events over a table with gaps, from the first data cell on.
+    void keysMoveOverEmptyCells()
+    {
+        MainFormHarness harness;
+        // Data from column 2, row 2: "1 2 _ 4" in the first row, empty cells below.
+        harness.OpenTable("Name\tA\tB\tC\tD\r\nWolf\t1\t2\t\t4\r\nBear\r\nOrc\t5\r\n");
+        TStringGrid& grid = harness.Grid();
+        grid.setFocus();
+        struct Step {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        const Step steps[] = {
+            {Qt::Key_Right, Qt::ControlModifier}, {Qt::Key_Right, Qt::ControlModifier},
+            {Qt::Key_Right, Qt::ControlModifier}, {Qt::Key_Left, Qt::ControlModifier},
+            {Qt::Key_Down, Qt::ControlModifier},  {Qt::Key_Tab, Qt::NoModifier},
+            {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Up, Qt::ControlModifier},
+            {Qt::Key_Left, Qt::ControlModifier},  {Qt::Key_Down, Qt::ControlModifier},
+        };
+        QStringList visited;
+        for (const Step& step : steps) {
+            QTest::keyClick(&grid, step.key, step.modifiers);
+            visited << QStringLiteral("%1,%2").arg(grid.Col()).arg(grid.Row());
+        }
+        QCOMPARE(visited, (QStringList{u"3,2"_s, u"5,2"_s, u"19,2"_s, u"5,2"_s, u"5,4"_s, u"6,4"_s,
+                                       u"5,4"_s, u"5,2"_s, u"3,2"_s, u"3,4"_s}));
+        QVERIFY(grid.hasFocus());
+        QTest::keyClick(&grid, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(grid.Selection(), (TGridRect{3, 4, 19, 4}));
+    }
+
+    void settingsAreRememberedBetweenRuns()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("settings.ini"));
+        QString tablePath;
+        QFont chosen;
+        {
+            UserSettings settings(file);
+            MainFormHarness harness;
+            harness.Form().UseSettings(settings);
+            // Kept beyond this window's game directory.
+            tablePath = folder.filePath(QStringLiteral("a&b.txt"));
+            QFile table(tablePath);
+            QVERIFY(table.open(QIODevice::WriteOnly));
+            table.write(ValueTable);
+            table.close();
+            harness.Open(tablePath);
+            harness.Form().resize(640, 420);
+            harness.Dialogs.AnswerFont([&chosen](TFontDialog& dialog) {
+                dialog.Font.Font.setPointSize(dialog.Font.Font.pointSize() + 5);
+                chosen = dialog.Font.Font;
+                return true;
+            });
+            harness.Action("FontMenuItem").trigger();
+            QVERIFY(harness.Form().close());
+        }
+        UserSettings settings(file);
+        MainFormHarness harness;
+        // After the File menu's own items, empty until there are settings.
+        const QAction* recentMenu =
+            harness.Form().findChild<QMenu*>(QStringLiteral("FileMenuItem"))->actions().constLast();
+        QCOMPARE(recentMenu->text(), QStringLiteral("Recent &Tables"));
+        QVERIFY(!recentMenu->isEnabled());
+        harness.Form().UseSettings(settings);
+        QVERIFY(recentMenu->isEnabled());
+        QCOMPARE(harness.Form().size(), QSize(640, 420));
+        QCOMPARE(harness.Grid().Canvas().Font.Font.toString(), chosen.toString());
+        QCOMPARE(
+            RecentTableCaptions(harness.Form()),
+            QStringList{u"&1 "_s + QDir::toNativeSeparators(tablePath).replace(u"&"_s, u"&&"_s)});
+        harness.Form()
+            .findChild<QMenu*>(QStringLiteral("RecentTablesMenuItem"))
+            ->actions()
+            .constFirst()
+            ->trigger();
+        QCOMPARE(harness.Form().CurrentFileName(), tablePath);
+        QVERIFY(harness.Form().State().DatabaseLoaded);
+    }
+
+    void recentTablesKeepTheLastEightOnce()
+    {
+        QTemporaryDir folder;
+        UserSettings settings(folder.filePath(QStringLiteral("settings.ini")));
+        for (int i = 1; i <= 10; ++i)
+            settings.AddRecentTable(QStringLiteral("/t/%1.txt").arg(i));
+        settings.AddRecentTable(QStringLiteral("/t/5.txt"));
+        QCOMPARE(settings.RecentTables(),
+                 (QStringList{u"/t/5.txt"_s, u"/t/10.txt"_s, u"/t/9.txt"_s, u"/t/8.txt"_s,
+                              u"/t/7.txt"_s, u"/t/6.txt"_s, u"/t/4.txt"_s, u"/t/3.txt"_s}));
+    }
+
+    // Settings that cannot be read or written leave the editor as it is
+    // without them, with no message.
+    void unusableSettingsChangeNothingElse_data()
+    {
+        QTest::addColumn<QString>("name");     // in the temporary folder
+        QTest::addColumn<QByteArray>("bytes"); // written to it first, unless empty
+        QTest::newRow("missing") << QStringLiteral("none/settings.ini") << QByteArray();
+        QTest::newRow("garbage") << QStringLiteral("settings.ini")
+                                 << QByteArray("\x00\xff[[[\nGeometry=\x01\x02\n", 18);
+        QTest::newRow("cannot be written: its folder is a file")
+            << QStringLiteral("file/settings.ini") << QByteArray();
+    }
+    void unusableSettingsChangeNothingElse()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir folder;
+        QFile blocker(folder.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        if (!bytes.isEmpty()) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        UserSettings settings(folder.filePath(name));
+        MainFormHarness harness;
+        const QSize size = harness.Form().size();
+        harness.Form().UseSettings(settings);
+        QCOMPARE(harness.Form().size(), size);
+        const QString path = harness.OpenTable(ValueTable);
+        harness.EditCurrentCell(QStringLiteral("7"));
+        harness.Action("SaveMenuItem").trigger();
+        QVERIFY(GameDirectory::ReadFile(path).contains("\r\nA\t7\t"));
+        QVERIFY(harness.Form().close());
+        QCOMPARE(harness.Dialogs.Messages(), QStringList());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 };
 

@@ -4,7 +4,9 @@
 #include "ModifyForm.h"
 #include "QtDialogService.h"
 #include "ScriptedDialogs.h"
+#include "TStatusBar.h"
 #include "TStringGrid.h"
+#include "WhenModal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,6 +108,28 @@ public:
 private:
     int m_cellCount;
 };
+
+// Forms and message boxes are real; only the open dialog is scripted.
+class RealForms : public ScriptedDialogs {
+public:
+    int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                   TMsgDlgBtn defaultButton) override
+    {
+        Asked.push_back({Kind::Message, text, type, buttons, defaultButton});
+        return m_real.MessageDlg(text, type, buttons, defaultButton);
+    }
+    int ShowModal(QDialog& form) override { return m_real.ShowModal(form); }
+
+private:
+    QtDialogService m_real;
+};
+
+// Types the text key by key wherever the keyboard focus is at each key.
+void TypeIntoFocus(QWidget& window, const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::keyClick(window.focusWidget(), ch.toLatin1());
+}
 
 } // namespace
 
@@ -224,7 +248,9 @@ private slots:
         };
         row("empty", Multiply, "");
         row("blank", Set, "  ");
-        row("comma as separator", Multiply, "1,5");
+        // One comma and no point is a decimal comma; anything else is no number.
+        row("comma and point", Multiply, "1,000.5");
+        row("two commas", Multiply, "1,5,0");
         row("percent first", Multiply, "%2");
         row("beyond the extended range", Multiply, "1e4999");
         row("below the extended range", Set, "-1e4933");
@@ -387,21 +413,6 @@ private slots:
     // box, Enter for a wrong value and then a good one.
     void realDialogWithTypedValues()
     {
-        // Forms and message boxes are real; only the open dialog is scripted.
-        class RealForms : public ScriptedDialogs {
-        public:
-            int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                           TMsgDlgBtn defaultButton) override
-            {
-                Asked.push_back({Kind::Message, text, type, buttons, defaultButton});
-                return m_real.MessageDlg(text, type, buttons, defaultButton);
-            }
-            int ShowModal(QDialog& form) override { return m_real.ShowModal(form); }
-
-        private:
-            QtDialogService m_real;
-        };
-
         GameDirectory game;
         RealForms dialogs;
         TFormMain window(game.ExeDir(), dialogs);
@@ -457,6 +468,79 @@ private slots:
         QCOMPARE(CellOf(*grid, 2, FirstCellRow), QByteArray("6"));
         QCOMPARE(CellOf(*grid, 2, FirstCellRow + 1), QByteArray("abc"));
         QVERIFY(window.State().DatabaseModified);
+    }
+
+    // Real key events all the way: Ctrl+M on the grid, then the value typed
+    // at once, though the operation box has the focus, and Enter. Then a
+    // second use, its focus left in the value box.
+    void aValueTypedAtOnceIsTheValue_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArrayList>("cells");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("point") << QStringLiteral("1.5") << QByteArrayList{"18", "6"}
+                               << QStringLiteral("Value: 2 cells multiplied by 1.5");
+        QTest::newRow("decimal comma") << QStringLiteral("1,5") << QByteArrayList{"18", "6"}
+                                       << QStringLiteral("Value: 2 cells multiplied by 1.5");
+        QTest::newRow("percent") << QStringLiteral("50%") << QByteArrayList{"6", "2"}
+                                 << QStringLiteral("Value: 2 cells multiplied by 50%");
+        QTest::newRow("sign") << QStringLiteral("-3") << QByteArrayList{"-36", "-12"}
+                              << QStringLiteral("Value: 2 cells multiplied by -3");
+    }
+    void aValueTypedAtOnceIsTheValue()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArrayList, cells);
+        QFETCH(QString, status);
+        GameDirectory game;
+        RealForms dialogs;
+        TFormMain window(game.ExeDir(), dialogs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        dialogs.AnswerOpen(game.WriteTable(QStringLiteral("t.txt"), TableWith({"12", "4"})));
+        window.findChild<QAction*>(QStringLiteral("OpenMenuItem"))->trigger();
+        auto* grid = window.findChild<TStringGrid*>(QStringLiteral("DBStringGrid"));
+        grid->SetSelection({2, FirstCellRow, 2, FirstCellRow + 1});
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        bool focusMarked = false;
+        const auto modify = [&](const QString& text) {
+            QString firstFocus;
+            focusMarked = false;
+            WhenModal<QDialog>(window, [&](QDialog& form) {
+                // The keyboard reaches a dialog once it is the active window.
+                if (!QTest::qWaitForWindowActive(&form) || form.focusWidget() == nullptr) {
+                    form.reject();
+                    return;
+                }
+                firstFocus = form.focusWidget()->objectName();
+                focusMarked = form.testAttribute(Qt::WA_KeyboardFocusChange);
+                TypeIntoFocus(form, text);
+                QTest::keyClick(form.focusWidget(), Qt::Key_Return);
+                if (form.isVisible())
+                    form.reject();
+            });
+            QTest::keyClick(grid, Qt::Key_M, Qt::ControlModifier);
+            return firstFocus;
+        };
+        const auto statusText = [&window] {
+            return window.findChild<TStatusBar*>(QStringLiteral("StatusBar"))->Panels()[1].Text;
+        };
+
+        QCOMPARE(modify(typed), QStringLiteral("OperationTypeComboBox"));
+        // The style draws the focus mark in a window whose focus the keyboard moved.
+        QVERIFY(focusMarked);
+        QCOMPARE(dialogs.Messages(), QStringList());
+        QCOMPARE(CellOf(*grid, 2, FirstCellRow), cells[0]);
+        QCOMPARE(CellOf(*grid, 2, FirstCellRow + 1), cells[1]);
+        QCOMPARE(statusText(), status);
+
+        // The focus stays in the value box; what is typed replaces the value kept.
+        window.activateWindow(); // as the window manager does when a dialog closes
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(modify(QStringLiteral("2")), QStringLiteral("ValueLabeledEdit"));
+        QCOMPARE(CellOf(*grid, 2, FirstCellRow + 1), QByteArray::number(cells[1].toInt() * 2));
+        QCOMPARE(statusText(), QStringLiteral("Value: 2 cells multiplied by 2"));
     }
 };
 

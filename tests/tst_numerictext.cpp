@@ -1,3 +1,4 @@
+#include "DecimalComma.h"
 #include "NumericText.h"
 
 #include <QTest>
@@ -196,6 +197,26 @@ private slots:
         QFETCH(QByteArray, numberPart);
         QFETCH(bool, isInteger);
         QCOMPARE(IsIntegerText(View(numberPart)), isInteger);
+    }
+
+    // A typed value's decimal comma; cells never pass through this.
+    void readsATypedDecimalComma_data()
+    {
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<QByteArray>("read");
+        QTest::newRow("comma") << QByteArray("1,5") << QByteArray("1.5");
+        QTest::newRow("comma and percent") << QByteArray("-12,5%") << QByteArray("-12.5%");
+        QTest::newRow("leading comma") << QByteArray(",5") << QByteArray(".5");
+        QTest::newRow("point") << QByteArray("1.5") << QByteArray("1.5");
+        QTest::newRow("comma and point") << QByteArray("1,000.5") << QByteArray("1,000.5");
+        QTest::newRow("two commas") << QByteArray("1,000,000") << QByteArray("1,000,000");
+        QTest::newRow("no separator") << QByteArray("15") << QByteArray("15");
+    }
+    void readsATypedDecimalComma()
+    {
+        QFETCH(QByteArray, typed);
+        QFETCH(QByteArray, read);
+        QCOMPARE(QByteArray::fromStdString(WithDecimalPoint(View(typed))), read);
     }
 };
 

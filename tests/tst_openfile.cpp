@@ -44,10 +44,18 @@ void Drop(MainFormHarness& harness, const QStringList& paths)
     QCoreApplication::sendPostedEvents();
 }
 
-QString RunEditor(const QStringList& arguments, int& exitCode)
+// Without a display the editor has no window system: no X or Wayland
+// display and no platform chosen.
+QString RunEditor(const QStringList& arguments, int& exitCode, bool withDisplay = true)
 {
     QProcess editor;
     editor.setProcessChannelMode(QProcess::SeparateChannels);
+    if (!withDisplay) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        editor.setProcessEnvironment(environment);
+    }
     editor.start(QStringLiteral(DRAVEL_EDITOR_PATH), arguments);
     if (!editor.waitForFinished(30000))
         return QStringLiteral("<did not finish>");
@@ -124,20 +132,32 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("withDisplay");
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
-                                 << QStringLiteral("Skarrow Dravel Editor ");
+                                 << QStringLiteral("Skarrow Dravel Editor ") << true;
         QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
-                              << QStringLiteral("[TABLE]");
+                              << QStringLiteral("[TABLE]") << true;
         QTest::newRow("two tables") << QStringList{QStringLiteral("a"), QStringLiteral("b")} << 1
-                                    << QStringLiteral("one table");
+                                    << QStringLiteral("one table") << true;
+        QTest::newRow("version without a display")
+            << QStringList{QStringLiteral("--version")} << 0
+            << QStringLiteral("Skarrow Dravel Editor ") << false;
+        QTest::newRow("help without a display")
+            << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("[TABLE]") << false;
+        // Qt's own options are known to the window system, which then must be there.
+        QTest::newRow("help after a Qt option")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                           QStringLiteral("--help")}
+            << 0 << QStringLiteral("[TABLE]") << true;
     }
     void theEditorPrintsItsVersionAndHelp()
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, output);
+        QFETCH(bool, withDisplay);
         int code = -1;
-        const QString printed = RunEditor(arguments, code);
+        const QString printed = RunEditor(arguments, code, withDisplay);
         QVERIFY2(printed.contains(output), qPrintable(printed));
         QCOMPARE(code, exitCode);
     }

@@ -6,8 +6,10 @@
 #include "Win1252.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -217,6 +219,38 @@ private slots:
         }
         QVERIFY(harness.Form().State().DatabaseModified);
         QCOMPARE(grid.ColWidths(2), width);
+    }
+
+    // By hand: dragging a column's border in the heading row, and a double
+    // click on it for the widest text.
+    void headingBordersResizeAndFitTheirColumn()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Table);
+        TStringGrid& grid = harness.Grid();
+        const int fitted = grid.ColWidths(2);
+        QWidget* viewport = grid.viewport();
+        const auto border = [&grid] { return QPoint(grid.CellRect(2, 0).Right, 2); };
+        const int left = grid.CellRect(2, 0).Left;
+
+        QTest::mousePress(viewport, Qt::LeftButton, {}, border());
+        QMouseEvent move(QEvent::MouseMove, QPointF(left + 8, 2),
+                         viewport->mapToGlobal(QPointF(left + 8, 2)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(left + 8, 2));
+        QCOMPARE(grid.ColWidths(2), 8);
+
+        // A click in a heading still selects its column.
+        const TRect heading = grid.CellRect(3, 0);
+        QTest::mouseClick(viewport, Qt::LeftButton, {},
+                          QPoint((heading.Left + heading.Right) / 2, 2));
+        QCOMPARE(grid.Selection(), (TGridRect{3, grid.FixedRows(), 3, grid.RowCount() - 1}));
+
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, border());
+        QCOMPARE(grid.ColWidths(2), fitted);
+        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "AllocationLimit.h"
 #include "TStringGrid.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -177,6 +178,22 @@ private slots:
             << int(Qt::Key_End) << int(Qt::ControlModifier | Qt::ShiftModifier)
             << TGridRect{3, 4, 9, 9};
         QTest::newRow("page down") << int(Qt::Key_PageDown) << 0 << TGridRect{3, 9, 3, 9};
+        QTest::newRow("tab") << int(Qt::Key_Tab) << 0 << TGridRect{4, 4, 4, 4};
+        QTest::newRow("shift tab")
+            << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << TGridRect{2, 4, 2, 4};
+        // Every cell is empty: to the edge of the data cells.
+        QTest::newRow("ctrl right")
+            << int(Qt::Key_Right) << int(Qt::ControlModifier) << TGridRect{9, 4, 9, 4};
+        QTest::newRow("ctrl shift up")
+            << int(Qt::Key_Up) << int(Qt::ControlModifier | Qt::ShiftModifier)
+            << TGridRect{3, 1, 3, 4};
+        QTest::newRow("shift space: the row")
+            << int(Qt::Key_Space) << int(Qt::ShiftModifier) << TGridRect{1, 4, 9, 4};
+        QTest::newRow("ctrl space: the column")
+            << int(Qt::Key_Space) << int(Qt::ControlModifier) << TGridRect{3, 1, 3, 9};
+        QTest::newRow("ctrl shift space: all")
+            << int(Qt::Key_Space) << int(Qt::ControlModifier | Qt::ShiftModifier)
+            << TGridRect{1, 1, 9, 9};
     }
     void keyboardMovesAndExtends()
     {
@@ -187,6 +204,54 @@ private slots:
         f.grid.MoveCurrent(3, 4);
         QTest::keyClick(&f.grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(f.grid.Selection(), selection);
+    }
+
+    void tabWrapsAtTheEndsOfRows_data()
+    {
+        QTest::addColumn<TGridCoord>("from");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<TGridCoord>("to");
+        QTest::newRow("end of a row") << TGridCoord{9, 4} << true << TGridCoord{1, 5};
+        QTest::newRow("start of a row") << TGridCoord{1, 5} << false << TGridCoord{9, 4};
+        QTest::newRow("last cell stays") << TGridCoord{9, 9} << true << TGridCoord{9, 9};
+        QTest::newRow("first data cell stays") << TGridCoord{1, 1} << false << TGridCoord{1, 1};
+    }
+    void tabWrapsAtTheEndsOfRows()
+    {
+        QFETCH(TGridCoord, from);
+        QFETCH(bool, forward);
+        QFETCH(TGridCoord, to);
+        // Beside another control, which Tab would otherwise move the focus to.
+        QWidget window;
+        auto* grid = new TStringGrid(&window);
+        new QLineEdit(&window);
+        grid->SetColCount(10);
+        grid->SetRowCount(10);
+        grid->SetFixedCols(1);
+        grid->SetFixedRows(1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        grid->setFocus();
+        grid->MoveCurrent(from.X, from.Y);
+        if (forward)
+            QTest::keyClick(grid, Qt::Key_Tab);
+        else
+            QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE((TGridCoord{grid->Col(), grid->Row()}), to);
+        QCOMPARE(grid->Selection(), (TGridRect{to.X, to.Y, to.X, to.Y}));
+        QVERIFY(grid->hasFocus());
+    }
+
+    void spaceWithShiftOrCtrlTypesNothing()
+    {
+        Fixture f;
+        QByteArray typed;
+        f.grid.OnKeyPress = [&typed](char& key) { typed += key; };
+        QTest::keyClick(&f.grid, Qt::Key_Space, Qt::ShiftModifier);
+        QTest::keyClick(&f.grid, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(typed, QByteArray());
+        QTest::keyClick(&f.grid, Qt::Key_Space);
+        QCOMPARE(typed, QByteArray(" "));
     }
 
     void movingTheCurrentCellScrollsItIntoView()
@@ -287,6 +352,57 @@ private slots:
         QVERIFY(timer->isActive());
         QTest::mouseRelease(f.grid.viewport(), Qt::LeftButton, {}, point);
         QVERIFY(!timer->isActive());
+    }
+
+    // Column 1 spans x 21 to 40, its border line is x 41; the heading row is y 0 to 9.
+    void draggingAHeadingBorderResizesTheColumn()
+    {
+        Fixture f;
+        f.grid.MoveCurrent(5, 5);
+        int presses = 0;
+        f.grid.OnMouseDown = [&presses](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+            ++presses;
+        };
+        QTest::mousePress(f.grid.viewport(), Qt::LeftButton, {}, QPoint(43, 5));
+        MoveWithButton(f.grid, QPoint(71, 5));
+        QCOMPARE(f.grid.ColWidths(1), 50);
+        QTest::mouseRelease(f.grid.viewport(), Qt::LeftButton, {}, QPoint(71, 5));
+        // A press on a border only grabs it.
+        QCOMPARE(f.grid.Selection(), (TGridRect{5, 5, 5, 5}));
+        QCOMPARE(presses, 0);
+        MoveWithButton(f.grid, QPoint(150, 5));
+        QCOMPARE(f.grid.ColWidths(1), 50);
+
+        // Narrower, but never out of reach.
+        QTest::mousePress(f.grid.viewport(), Qt::LeftButton, {}, QPoint(71, 5));
+        MoveWithButton(f.grid, QPoint(0, 5));
+        QTest::mouseRelease(f.grid.viewport(), Qt::LeftButton, {}, QPoint(0, 5));
+        QCOMPARE(f.grid.ColWidths(1), 5);
+
+        // Inside a heading, and on a border below the headings, a press is a press.
+        QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, QPoint(36, 5));
+        QCOMPARE(presses, 1);
+        QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, QPoint(26, 35));
+        QCOMPARE(presses, 2);
+        QCOMPARE(f.grid.Selection(), (TGridRect{1, 3, 1, 3}));
+        QCOMPARE(f.grid.ColWidths(1), 5);
+    }
+
+    void doubleClickOnAHeadingBorderAsksForAFit()
+    {
+        Fixture f;
+        f.grid.MoveCurrent(5, 5);
+        QList<int> fitted;
+        int dblClicks = 0;
+        f.grid.OnColBorderDblClick = [&fitted](int col) { fitted << col; };
+        f.grid.OnDblClick = [&dblClicks] { ++dblClicks; };
+        QTest::mouseDClick(f.grid.viewport(), Qt::LeftButton, {}, QPoint(62, 3));
+        QCOMPARE(fitted, QList<int>{2});
+        QCOMPARE(dblClicks, 0);
+        QCOMPARE(f.grid.Selection(), (TGridRect{5, 5, 5, 5}));
+        QCOMPARE(f.grid.ColWidths(2), 20);
+        QTest::mouseDClick(f.grid.viewport(), Qt::LeftButton, {}, QPoint(52, 3));
+        QCOMPARE(fitted, QList<int>{2});
     }
 
     void mouseDownIsReportedAfterTheGridActs()

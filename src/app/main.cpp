@@ -2,8 +2,10 @@
 #include "MainForm.h"
 #include "ProgramInfo.h"
 #include "QtDialogService.h"
+#include "UserSettings.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
@@ -18,13 +20,35 @@ QIcon ProgramIcon()
     return icon;
 }
 
+void NameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Skarrow"));
+    QCoreApplication::setApplicationName(QString::fromUtf16(ProgramTitle));
+    QCoreApplication::setApplicationVersion(QString::fromUtf16(ProgramVersion));
+}
+
+// Help and version are printed without a window system, so that they work
+// where no display is. Qt's own options (-platform) are known only once the
+// window system is up: any other command line is parsed again then.
+bool PrintedWithoutDisplay(int& argc, char* argv[])
+{
+    const QCoreApplication application(argc, argv);
+    NameApplication();
+    const CommandLine commandLine = CommandLine::Parse(QCoreApplication::arguments());
+    if (commandLine.Kind != CommandLine::Action::Print)
+        return false;
+    std::fputs(commandLine.Output.toLocal8Bit().constData(), stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (PrintedWithoutDisplay(argc, argv))
+        return 0;
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf16(ProgramTitle));
-    QApplication::setApplicationVersion(QString::fromUtf16(ProgramVersion));
+    NameApplication();
     const CommandLine commandLine = CommandLine::Parse(QApplication::arguments());
     if (commandLine.Kind != CommandLine::Action::Run) {
         const bool failed = commandLine.Kind == CommandLine::Action::Fail;
@@ -36,7 +60,9 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("DravelEditor"));
     QtDialogService dialogs;
+    UserSettings settings;
     TFormMain formMain(QApplication::applicationDirPath(), dialogs);
+    formMain.UseSettings(settings);
     dialogs.SetParent(&formMain);
     formMain.show();
     if (!commandLine.TableFile.isEmpty()) {

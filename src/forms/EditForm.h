@@ -3,14 +3,15 @@
 #include "KeyPreviewDialog.h"
 
 class DialogService;
+class LongTextEdit;
 class QLineEdit;
 class QPushButton;
 
 // The Edit Cell dialog: one edit box holding the text of a cell and an Ok
-// button. It lives hidden for the program's life and stores nothing about the
-// cell; the caller fills the box, shows the dialog modally and reads the box
-// back. Its result is mrOk (the Ok button or Enter) or mrCancel (Escape or the
-// close box).
+// button. A text too long for a line edit to lay out at each key is shown in
+// a larger dialog, in a wrapped long-text editor instead. It lives hidden for the program's life
+// and stores nothing about the cell; the caller fills the box, shows the dialog modally and reads
+// the box back. Its result is mrOk (the Ok button or Enter) or mrCancel (Escape or the close box).
 class TFormEdit : public KeyPreviewDialog {
     Q_OBJECT
 
@@ -36,10 +37,13 @@ protected:
 private:
     void CreateControls();
     void FormShow();
+    void ShowText(const QString& text);
+    bool ShowsLongText() const;
 
     DialogService& m_dialogs;
 
     QLineEdit* ValueEdit = nullptr;
+    LongTextEdit* LongValueEdit = nullptr;
     QPushButton* OkButton = nullptr;
     bool m_selectAll = true;
 };

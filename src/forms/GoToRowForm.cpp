@@ -1,10 +1,12 @@
 #include "GoToRowForm.h"
 
+#include "DecimalComma.h"
 #include "DialogService.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 TFormGoToRow::TFormGoToRow(QWidget* parent)
     : KeyPreviewDialog(QStringLiteral("FormGoToRow"), QStringLiteral(" Go to Row..."),
@@ -52,15 +54,18 @@ void TFormGoToRow::SetLastRow(int lastRow)
 
 void TFormGoToRow::OkButtonClick()
 {
+    // "12,0" is the row "12.0" is; "1,5" is no row, as "1.5" is none.
+    const QString text =
+        QString::fromStdString(WithDecimalPoint(RowEdit->text().trimmed().toStdString()));
     bool isNumber = false;
-    const qlonglong number = RowEdit->text().trimmed().toLongLong(&isNumber);
-    if (!isNumber) {
+    const double number = text.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(number)) {
         Refuse(QStringLiteral("Type a row number from 1 to %1.").arg(m_lastRow));
         return;
     }
-    if (number < 1 || number > m_lastRow) {
+    if (number < 1 || number > m_lastRow || number != std::floor(number)) {
         Refuse(QStringLiteral("There is no row %1: the rows go from 1 to %2.")
-                   .arg(number)
+                   .arg(text)
                    .arg(m_lastRow));
         return;
     }

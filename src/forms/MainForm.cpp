@@ -5,6 +5,7 @@
 #include "FindBar.h"
 #include "GameFiles.h"
 #include "GoToRowForm.h"
+#include "HintPanel.h"
 #include "ModifyForm.h"
 #include "PathShortening.h"
 #include "ProgramInfo.h"
@@ -14,6 +15,7 @@
 #include "TableDocument.h"
 #include "TableFileWriter.h"
 #include "TextMeasure.h"
+#include "UserSettings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,6 +32,9 @@ const QString TableFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (
 constexpr int StatusBarHeight = 19;
 constexpr int ModifiedPanel = 0;
 constexpr int FileNamePanel = 1;
+const QString EmptyWindowHint =
+    QStringLiteral("Open a table with File, Open (Ctrl+O), by dropping it here, or by naming it "
+                   "on the command line.");
 
 bool FileExists(const QString& path)
 {
@@ -79,7 +84,9 @@ void TFormMain::SetProgressFileSize(qsizetype bytes)
 
 void TFormMain::CreateComponents()
 {
-    auto* client = new QWidget(this);
+    ClientPanel = new HintPanel(this);
+    ClientPanel->setObjectName(QStringLiteral("ClientPanel"));
+    QWidget* client = ClientPanel;
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -111,6 +118,7 @@ void TFormMain::CreateComponents()
     };
     DBStringGrid->OnKeyPress = [this](char& key) { DBStringGridKeyPress(key); };
     DBStringGrid->OnDblClick = [this] { DBStringGridDblClick(); };
+    DBStringGrid->OnColBorderDblClick = [this](int col) { DBStringGridColBorderDblClick(col); };
     layout->addWidget(DBStringGrid, 1);
 
     DBFindBar = new FindBar(client);
@@ -166,17 +174,21 @@ QMenu* TFormMain::AddMenu(const char* name, const QString& caption)
 void TFormMain::CreateMenus()
 {
     using Key = QKeySequence;
-    AddCommands(
-        AddMenu("FileMenuItem", QStringLiteral("&File")),
-        {{"OpenMenuItem", QStringLiteral("&Open..."), Key(Qt::CTRL | Qt::Key_O), &OpenMenuItem,
-          &TFormMain::OpenMenuItemClick},
-         {"SaveMenuItem", QStringLiteral("&Save"), Key(Qt::CTRL | Qt::Key_S), &SaveMenuItem,
-          &TFormMain::SaveMenuItemClick},
-         {"SaveAsMenuItem", QStringLiteral("Save &As..."), Key(Qt::CTRL | Qt::ALT | Qt::Key_S),
-          &SaveAsMenuItem, &TFormMain::SaveAsMenuItemClick},
-         {"N3"},
-         {"ExitMenuItem", QStringLiteral("E&xit"), Key(), &ExitMenuItem,
-          &TFormMain::ExitMenuItemClick}});
+    QMenu* fileMenu = AddMenu("FileMenuItem", QStringLiteral("&File"));
+    AddCommands(fileMenu, {{"OpenMenuItem", QStringLiteral("&Open..."), Key(Qt::CTRL | Qt::Key_O),
+                            &OpenMenuItem, &TFormMain::OpenMenuItemClick},
+                           {"SaveMenuItem", QStringLiteral("&Save"), Key(Qt::CTRL | Qt::Key_S),
+                            &SaveMenuItem, &TFormMain::SaveMenuItemClick},
+                           {"SaveAsMenuItem", QStringLiteral("Save &As..."),
+                            Key(Qt::CTRL | Qt::ALT | Qt::Key_S), &SaveAsMenuItem,
+                            &TFormMain::SaveAsMenuItemClick},
+                           {"N3"},
+                           {"ExitMenuItem", QStringLiteral("E&xit"), Key(), &ExitMenuItem,
+                            &TFormMain::ExitMenuItemClick}});
+    fileMenu->addSeparator()->setObjectName(QStringLiteral("N10"));
+    RecentTablesMenuItem = fileMenu->addMenu(QStringLiteral("Recent &Tables"));
+    RecentTablesMenuItem->setObjectName(QStringLiteral("RecentTablesMenuItem"));
+    FillRecentTablesMenu();
     AddCommands(
         AddMenu("EditMenuItem", QStringLiteral("&Edit")),
         {{"EditCellMenuItem", QStringLiteral("&Edit Cell..."), Key(Qt::CTRL | Qt::Key_E),
@@ -300,6 +312,21 @@ void TFormMain::UpdateControls()
             QDir::separator());
     }
     StatusBar->SetPanelText(FileNamePanel, fileText);
+    UpdateCaption();
+}
+
+void TFormMain::UpdateCaption()
+{
+    const QString title = QString::fromUtf16(ProgramTitle);
+    if (!m_state.DatabaseLoaded) {
+        setWindowTitle(title);
+        ClientPanel->SetHint(EmptyWindowHint);
+        return;
+    }
+    ClientPanel->SetHint(QString());
+    const QString modified = m_state.DatabaseModified ? QStringLiteral("*") : QString();
+    setWindowTitle(QFileInfo(SaveDBDialog.FileName).fileName() + modified + QStringLiteral(" - ") +
+                   title);
 }
 
 void TFormMain::ShowProgress(const QString& text)
@@ -334,6 +361,8 @@ void TFormMain::closeEvent(QCloseEvent* event)
     bool canClose = true;
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
+    if (canClose && m_settings != nullptr)
+        m_settings->SetWindowGeometry(saveGeometry());
 }
 
 void TFormMain::ExitMenuItemClick()

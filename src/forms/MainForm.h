@@ -14,6 +14,7 @@
 
 struct CellEdit;
 class FindBar;
+class HintPanel;
 class QAction;
 class QMenu;
 class QUrl;
@@ -24,6 +25,7 @@ class TStatusBar;
 class TStringGrid;
 class TableDocument;
 class TableFileWriter;
+class UserSettings;
 
 // The main window: the table grid, its menus and status bar, and every
 // command's handler. The handlers of each area live in MainForm<Area>.cpp.
@@ -51,6 +53,10 @@ public:
     // Loads of files of at least this many bytes show their progress in the
     // status bar (50 MB unless changed).
     void SetProgressFileSize(qsizetype bytes);
+    // Takes the window's place and size, the grid's font and the recent
+    // tables from settings now, and keeps them there from now on. The
+    // settings must outlive the window.
+    void UseSettings(UserSettings& settings);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -77,6 +83,8 @@ private:
     // Start-up and command state (MainForm.cpp)
     void FormCreate();
     void UpdateControls();
+    // The table's file name, "*" while it has unsaved changes, the program's title.
+    void UpdateCaption();
     void UpdateEditCommands();
     // Shows the progress of long work in the status bar at once.
     void ShowProgress(const QString& text);
@@ -104,6 +112,8 @@ private:
 
     // Sizing and font (MainFormSizing.cpp)
     void AutoSizeGrid(TStringGrid& grid);
+    // A double click on a column's border: the column fits its widest text.
+    void DBStringGridColBorderDblClick(int col);
     void FontMenuItemClick();
     void DBFontDialogApply();
 
@@ -164,6 +174,11 @@ private:
     bool FindCell(FindDirection direction);
     void GoToRowMenuItemClick();
 
+    // Remembered settings and recent tables (MainFormSettings.cpp)
+    void RememberTable(const QString& fileName);
+    void RememberFont();
+    void FillRecentTablesMenu();
+
     // Dropping a file on the window (MainFormDrop.cpp)
     void OpenDroppedFiles(const QList<QUrl>& urls);
 
@@ -186,7 +201,9 @@ private:
     Qt::KeyboardModifiers m_keyDownShift; // of the grid's last key down
     // Shown once in the file name panel by the next UpdateControls.
     QString m_statusNotice;
+    UserSettings* m_settings = nullptr;
 
+    HintPanel* ClientPanel = nullptr;
     TStringGrid* DBStringGrid = nullptr;
     TStatusBar* StatusBar = nullptr;
     FindBar* DBFindBar = nullptr;
@@ -194,6 +211,7 @@ private:
     TSaveDialog SaveDBDialog;
     TFontDialog DBFontDialog;
     QMenu* DBStringGridPopupMenu = nullptr;
+    QMenu* RecentTablesMenuItem = nullptr;
     TFormModify* FormModify = nullptr;
     TFormEdit* FormEdit = nullptr;
     TFormGoToRow* FormGoToRow = nullptr;

@@ -4,6 +4,7 @@
 #include "TStringGrid.h"
 
 #include <QApplication>
+#include <algorithm>
 
 void TFormMain::FindMenuItemClick()
 {
@@ -57,8 +58,29 @@ bool TFormMain::FindCell(FindDirection direction)
     }
     const TGridCoord current{DBStringGrid->Col(), DBStringGrid->Row()};
     const TGridCoord from = current == m_foundCurrent ? m_foundCell : current;
-    const std::optional<FoundCell> found =
-        CellFinder(text, DBFindBar->Options()).Find(DBStringGrid->Data(), from, direction);
+    const CellFinder finder(text, DBFindBar->Options());
+    std::optional<FoundCell> found = finder.Find(DBStringGrid->Data(), from, direction);
+    // A match in a fixed cell stands for the data cell nearest to it, and a
+    // name cell and the data cell beside it may both match: matches that
+    // would leave the current cell where it is count as the stop already
+    // made. Going all the way round to the first of them means no other
+    // cell matches.
+    const auto landing = [this](TGridCoord cell) {
+        return TGridCoord{std::max(cell.X, DBStringGrid->FixedCols()),
+                          std::max(cell.Y, DBStringGrid->FixedRows())};
+    };
+    const std::optional<FoundCell> first = found;
+    bool wrapped = found && found->Wrapped;
+    while (found && landing(found->Cell) == current) {
+        found = finder.Find(DBStringGrid->Data(), found->Cell, direction);
+        wrapped = wrapped || (found && found->Wrapped);
+        if (found && found->Cell == first->Cell) {
+            ShowStatusMessage(
+                QStringLiteral("No other cell holds \"%1\".").arg(ShownSearchText(text)));
+            QApplication::beep();
+            return false;
+        }
+    }
     if (!found) {
         ShowStatusMessage(QStringLiteral("\"%1\" was not found.").arg(ShownSearchText(text)));
         QApplication::beep();
@@ -72,7 +94,7 @@ bool TFormMain::FindCell(FindDirection direction)
     m_foundCell = found->Cell;
     m_foundCurrent = {DBStringGrid->Col(), DBStringGrid->Row()};
     UpdateEditCommands();
-    if (!found->Wrapped)
+    if (!wrapped)
         ShowStatusMessage(QString());
     else if (direction == FindDirection::Forward)
         ShowStatusMessage(QStringLiteral("Passed the end of the table; found from the top."));

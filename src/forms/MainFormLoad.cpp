@@ -47,6 +47,7 @@ bool TFormMain::LoadDatabase()
     DBStringGrid->setFocus(Qt::OtherFocusReason);
     m_state.MarkedRow = -1;
     UpdateControls();
+    RememberTable(OpenDBDialog.FileName);
     return true;
 }
 

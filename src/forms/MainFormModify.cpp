@@ -20,6 +20,7 @@ void TFormMain::ModifyMenuItemClick()
         const BusyCursor busy(this);
         ApplyEdit(std::move(*edit));
     }
+    ShowStatusMessage(FormModify->Summary());
     if (modified < visited) {
         m_dialogs.MessageDlg(
             QStringLiteral("Only %1 of %2 cells modified!").arg(modified).arg(visited),

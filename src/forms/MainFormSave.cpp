@@ -26,6 +26,7 @@ bool TFormMain::SaveDatabase(const QString& fileName)
         m_dialogs.MessageDlg(QStringLiteral("Error writing to file!"), TMsgDlgType::mtError, mbOK);
         return false;
     }
+    RememberTable(fileName);
     return true;
 }
 

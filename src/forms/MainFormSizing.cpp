@@ -5,6 +5,7 @@
 #include "TStringGrid.h"
 #include "TextMeasure.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,15 @@ void TFormMain::AutoSizeGrid(TStringGrid& grid)
         grid.setFocus(Qt::OtherFocusReason);
 }
 
+void TFormMain::DBStringGridColBorderDblClick(int col)
+{
+    const TextMeasure measure(DBStringGrid->Canvas().Font.Font);
+    int width = CellPadding;
+    for (int row = 0; row < DBStringGrid->RowCount(); ++row)
+        width = std::max(width, measure.Width(DBStringGrid->Cells(col, row)) + CellPadding);
+    DBStringGrid->SetColWidths(col, width);
+}
+
 void TFormMain::FontMenuItemClick()
 {
     DBFontDialog.Font = TFont{DBStringGrid->font(), SystemColors::clWindowText()};
@@ -44,10 +54,12 @@ void TFormMain::FontMenuItemClick()
     else
         DBStringGrid->Canvas().Font = saved;
     AutoSizeGrid(*DBStringGrid);
+    RememberFont();
 }
 
 void TFormMain::DBFontDialogApply()
 {
     DBStringGrid->Canvas().Font = DBFontDialog.Font;
     AutoSizeGrid(*DBStringGrid);
+    RememberFont();
 }

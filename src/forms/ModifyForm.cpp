@@ -1,9 +1,12 @@
 #include "ModifyForm.h"
 
 #include "BusyCursor.h"
+#include "DecimalComma.h"
 #include "DialogService.h"
 #include "EncodeCellText.h"
+#include "GridData.h"
 #include "SelectionModification.h"
+#include "Win1252.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -15,6 +18,26 @@
 namespace {
 
 constexpr int LabelSpacing = 8;
+
+// The characters a number or percent value can start with.
+bool StartsValue(char key)
+{
+    return (key >= '0' && key <= '9') || key == '+' || key == '-' || key == '.' || key == ',' ||
+           key == '%';
+}
+
+QString OperationDone(ModifyOperationType operation)
+{
+    switch (operation) {
+    case ModifyOperationType::Multiply:
+        return QStringLiteral("multiplied by");
+    case ModifyOperationType::Divide:
+        return QStringLiteral("divided by");
+    case ModifyOperationType::Set:
+        break;
+    }
+    return QStringLiteral("set to");
+}
 
 } // namespace
 
@@ -72,7 +95,9 @@ void TFormModify::CreateControls()
 void TFormModify::OkButtonClick()
 {
     const auto operation = static_cast<ModifyOperationType>(OperationTypeComboBox->currentIndex());
-    const std::optional<std::string> valueText = EncodeCellText(ValueLabeledEdit->text());
+    std::optional<std::string> valueText = EncodeCellText(ValueLabeledEdit->text());
+    if (valueText)
+        valueText = WithDecimalPoint(*valueText);
     const std::optional<long double> value =
         valueText ? ReadModifyValue(*valueText, operation) : std::nullopt;
     if (!value) {
@@ -91,7 +116,28 @@ void TFormModify::OkButtonClick()
         RefuseValue(QStringLiteral("Result out of range!"));
         return;
     }
+    const long long count = m_edit->written;
+    m_summary = QStringLiteral("%1: %2 %3 %4 %5")
+                    .arg(SelectedColumnsName())
+                    .arg(count)
+                    .arg(count == 1 ? QStringLiteral("cell") : QStringLiteral("cells"))
+                    .arg(OperationDone(operation), DecodeWin1252(*valueText).trimmed());
     done(mrOk);
+}
+
+QString TFormModify::SelectedColumnsName() const
+{
+    const TGridRect& selection = m_selection;
+    if (selection.Left != selection.Right)
+        return QStringLiteral("%1 columns").arg(selection.Right - selection.Left + 1);
+    // Row 0 holds the column numbers; a header row of names comes after it.
+    const int headerRow = m_cells->FixedRows() - 1;
+    const QString name = headerRow > 0
+                             ? DecodeWin1252(m_cells->Cell(selection.Left, headerRow)).trimmed()
+                             : QString();
+    if (!name.isEmpty())
+        return name;
+    return QStringLiteral("Column %1").arg(DecodeWin1252(m_cells->Cell(selection.Left, 0)));
 }
 
 void TFormModify::RefuseValue(const QString& message)
@@ -102,13 +148,32 @@ void TFormModify::RefuseValue(const QString& message)
 
 void TFormModify::FormKeyPress(char& key)
 {
-    if (key == EscapeKey) {
+    // The operation box has the focus first; a value typed there is meant
+    // for the value box, not for a search among the operations.
+    if (focusWidget() == OperationTypeComboBox && StartsValue(key)) {
+        ValueLabeledEdit->setFocus(Qt::OtherFocusReason);
+        ValueLabeledEdit->selectAll();
+        ValueLabeledEdit->insert(QString(QLatin1Char(key)));
+        key = 0;
+    }
+    else if (key == EscapeKey) {
         done(mrCancel);
     }
     else if (key == EnterKey) {
         key = 0;
         OkButton->click();
     }
+}
+
+void TFormModify::showEvent(QShowEvent* event)
+{
+    KeyPreviewDialog::showEvent(event);
+    // The first time, the first control in the tab order has the focus,
+    // whatever the window system's activation does; later, wherever it was left.
+    if (focusWidget() == nullptr)
+        OperationTypeComboBox->setFocus(Qt::OtherFocusReason);
+    // The value is kept from the last use, selected: typing replaces it.
+    ValueLabeledEdit->selectAll();
 }
 
 void TFormModify::keyPressEvent(QKeyEvent* event)

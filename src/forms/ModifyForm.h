@@ -4,6 +4,7 @@
 #include "GridTypes.h"
 #include "KeyPreviewDialog.h"
 
+#include <QString>
 #include <optional>
 
 class DialogService;
@@ -31,19 +32,27 @@ public:
     void OkButtonClick();
     // The edit of the last use that closed with mrOk, given out once.
     std::optional<CellEdit> TakeEdit();
+    // What that edit changes, for the status bar: "Hit points: 12 cells
+    // multiplied by 1.5".
+    QString Summary() const { return m_summary; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void FormKeyPress(char& key) override;
 
 private:
     void CreateControls();
     void RefuseValue(const QString& message);
+    // The selected column's name from the header row above the data, its
+    // number without one, or how many columns are selected.
+    QString SelectedColumnsName() const;
 
     DialogService& m_dialogs;
     const GridData* m_cells = nullptr;
     TGridRect m_selection;
     std::optional<CellEdit> m_edit;
+    QString m_summary;
 
     QComboBox* OperationTypeComboBox = nullptr;
     QLineEdit* ValueLabeledEdit = nullptr;

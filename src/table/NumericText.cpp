@@ -124,7 +124,6 @@ struct ExtendedParts {
         significand = static_cast<std::uint64_t>(std::ldexp(value, -exponent));
     }
 
-    ScaledInteger Exactly() const { return {BigUnsigned(significand), exponent}; }
 
     // Halfway to the next value up, which is one step further in every binade.
     ScaledInteger UpperMidpoint() const
@@ -239,28 +238,89 @@ private:
     bool exact;
 };
 
-// The extended value nearest to the decimal, ties to even, found upwards
-// from a candidate that is not above it (one above is first stepped down);
-// infinity beyond the largest value; nullopt when the comparer cannot tell.
+// Zero, the positive finite extended values and infinity in order, as
+// consecutive indices: significand + (exponent - LowestExponent) x 2^63 of
+// their ExtendedParts.
+using ValueIndex = unsigned __int128;
+constexpr ValueIndex BinadeSteps = ValueIndex{1} << 63;
+
+ValueIndex IndexOf(long double finite)
+{
+    const ExtendedParts parts(finite);
+    return parts.significand +
+           static_cast<ValueIndex>(parts.exponent - ExtendedParts::LowestExponent) * BinadeSteps;
+}
+
+long double ValueAt(ValueIndex index)
+{
+    const ValueIndex binade = index < 2 * BinadeSteps ? 0 : (index - BinadeSteps) / BinadeSteps;
+    const auto significand = static_cast<std::uint64_t>(index - binade * BinadeSteps);
+    return std::ldexp(static_cast<long double>(significand),
+                      ExtendedParts::LowestExponent + static_cast<int>(binade));
+}
+
+// The extended value nearest to the decimal, ties to even: the lowest value
+// whose upper midpoint is above the decimal, or at it with an even
+// significand; infinity beyond the largest value; nullopt when the comparer
+// cannot tell. The search goes out from the candidate in doubling strides and
+// then halves the gap, so that a candidate far off (some C runtimes' strtold
+// misses denormals by whole binades) costs a few more comparisons, not a walk
+// through every value in between. A good candidate takes two.
 std::optional<long double> Nearest(const DecimalComparer& decimal, long double candidate)
 {
-    for (;;) {
-        const std::partial_ordering order = decimal.CompareWith(ExtendedParts(candidate).Exactly());
-        if (order == std::partial_ordering::unordered)
-            return std::nullopt;
-        if (order >= 0)
-            break;
-        candidate = std::nextafter(candidate, 0.0L);
-    }
-    for (; std::isfinite(candidate); candidate = std::nextafter(candidate, HUGE_VALL)) {
-        const ExtendedParts parts(candidate);
+    const ValueIndex infinity = IndexOf(std::numeric_limits<long double>::max()) + 1;
+    const auto isNearestOrAbove = [&decimal, infinity](ValueIndex index) -> std::optional<bool> {
+        if (index == infinity)
+            return true;
+        const ExtendedParts parts(ValueAt(index));
         const std::partial_ordering order = decimal.CompareWith(parts.UpperMidpoint());
         if (order == std::partial_ordering::unordered)
             return std::nullopt;
-        if (order < 0 || (order == 0 && !parts.IsOdd()))
-            break;
+        return order < 0 || (order == 0 && !parts.IsOdd());
+    };
+
+    ValueIndex below = 0;                  // not the nearest, unless above is 0
+    ValueIndex above = IndexOf(candidate); // the nearest or above it
+    const std::optional<bool> startsAbove = isNearestOrAbove(above);
+    if (!startsAbove)
+        return std::nullopt;
+    if (*startsAbove) {
+        for (ValueIndex stride = 1; above != 0; stride *= 2) {
+            const ValueIndex next = above > stride ? above - stride : 0;
+            const std::optional<bool> nextAbove = isNearestOrAbove(next);
+            if (!nextAbove)
+                return std::nullopt;
+            if (!*nextAbove) {
+                below = next;
+                break;
+            }
+            above = next;
+        }
+        if (above == 0)
+            return 0.0L;
     }
-    return candidate;
+    else {
+        below = above;
+        for (ValueIndex stride = 1;; stride *= 2) {
+            const ValueIndex next = infinity - below > stride ? below + stride : infinity;
+            const std::optional<bool> nextAbove = isNearestOrAbove(next);
+            if (!nextAbove)
+                return std::nullopt;
+            if (*nextAbove) {
+                above = next;
+                break;
+            }
+            below = next;
+        }
+    }
+    while (above - below > 1) {
+        const ValueIndex middle = below + (above - below) / 2;
+        const std::optional<bool> middleAbove = isNearestOrAbove(middle);
+        if (!middleAbove)
+            return std::nullopt;
+        (*middleAbove ? above : below) = middle;
+    }
+    return ValueAt(above);
 }
 
 // Up to 19 digits make an exact integer, and every power of ten up to 10^27

@@ -79,5 +79,8 @@ void KeyPreviewDialog::showEvent(QShowEvent* event)
         frame.moveCenter(owner->window()->frameGeometry().center());
         move(frame.topLeft());
     }
+    // Styles draw the focus mark only once the keyboard has moved the focus
+    // in a window; a dialog answered by keyboard needs it from the start.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     QDialog::showEvent(event);
 }

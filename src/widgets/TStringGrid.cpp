@@ -1,5 +1,6 @@
 #include "TStringGrid.h"
 
+#include "DataEdge.h"
 #include "SystemColors.h"
 #include "Win1252.h"
 
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -20,6 +22,10 @@ constexpr int InitialCount = 5;
 constexpr int DragScrollInterval = 50; // ms
 const QColor FixedLineColor = Qt::black;
 const QColor LineColor(192, 192, 192);
+// How far from a column border a press still grabs it, and the narrowest a
+// drag makes a column: as wide as an empty cell after a fit.
+constexpr int BorderGrip = 3;
+constexpr int MinDraggedColWidth = 5;
 
 // Sizes first, then the data: should memory run out, the count and the
 // sizes still agree.
@@ -680,9 +686,35 @@ void TStringGrid::DragSelectTo(const QPoint& pos)
         m_dragScrollTimer->start();
 }
 
+int TStringGrid::ColBorderAt(const QPoint& pos) const
+{
+    if (pos.y() < 0 || pos.y() >= FixedExtent(m_rowHeights, FixedRows()))
+        return -1;
+    const int width = viewport()->width();
+    int nearest = -1;
+    int nearestDistance = BorderGrip + 1;
+    for (const Span& span :
+         SpansOnScreen(m_colWidths, FixedCols(), m_topLeft.X, ColCount(), width)) {
+        if (span.end >= width)
+            break; // cut off at the edge: its border is not on screen
+        const int distance = std::abs(pos.x() - span.end);
+        if (distance < nearestDistance) {
+            nearest = span.index;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
 void TStringGrid::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        m_sizingCol = ColBorderAt(pos);
+        // A press on a border only grabs it: no cell or column is selected.
+        if (m_sizingCol >= 0)
+            return;
+    }
     if (event->button() == Qt::LeftButton)
         m_selecting = SelectCellAt(pos, event->modifiers().testFlag(Qt::ShiftModifier));
     if (OnMouseDown)
@@ -692,6 +724,16 @@ void TStringGrid::mousePressEvent(QMouseEvent* event)
 void TStringGrid::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
+    if (m_sizingCol >= 0) {
+        const int left = CellRect(m_sizingCol, 0).Left;
+        SetColWidths(m_sizingCol, std::max(pos.x() - left, MinDraggedColWidth));
+    }
+    else if (ColBorderAt(pos) >= 0) {
+        viewport()->setCursor(Qt::SplitHCursor);
+    }
+    else {
+        viewport()->unsetCursor();
+    }
     if (m_selecting)
         DragSelectTo(pos);
     if (OnMouseMove)
@@ -701,6 +743,10 @@ void TStringGrid::mouseMoveEvent(QMouseEvent* event)
 void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_sizingCol >= 0) {
+        m_sizingCol = -1;
+        return;
+    }
     if (m_selecting && event->button() == Qt::LeftButton) {
         m_selecting = false;
         m_dragScrollTimer->stop();
@@ -714,6 +760,11 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
+    if (const int col = ColBorderAt(pos); event->button() == Qt::LeftButton && col >= 0) {
+        if (OnColBorderDblClick)
+            OnColBorderDblClick(col);
+        return;
+    }
     if (event->button() == Qt::LeftButton)
         SelectCellAt(pos, event->modifiers().testFlag(Qt::ShiftModifier));
     if (event->button() == Qt::LeftButton && OnDblClick)
@@ -736,19 +787,36 @@ void TStringGrid::keyPressEvent(QKeyEvent* event)
     const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
     const bool control = event->modifiers().testFlag(Qt::ControlModifier);
     const int page = VisibleRowCount();
+    const auto step = [&](int dx, int dy) {
+        const TGridCoord target = control ? DataEdge(*m_data, m_current, dx, dy)
+                                          : TGridCoord{m_current.X + dx, m_current.Y + dy};
+        MoveCurrent(target.X, target.Y, extend);
+    };
     bool handled = true;
     switch (key) {
     case Qt::Key_Left:
-        MoveCurrent(m_current.X - 1, m_current.Y, extend);
+        step(-1, 0);
         break;
     case Qt::Key_Right:
-        MoveCurrent(m_current.X + 1, m_current.Y, extend);
+        step(1, 0);
         break;
     case Qt::Key_Up:
-        MoveCurrent(m_current.X, m_current.Y - 1, extend);
+        step(0, -1);
         break;
     case Qt::Key_Down:
-        MoveCurrent(m_current.X, m_current.Y + 1, extend);
+        step(0, 1);
+        break;
+    case Qt::Key_Tab:
+        MoveToAdjacentCell(!extend);
+        break;
+    case Qt::Key_Backtab:
+        MoveToAdjacentCell(false);
+        break;
+    case Qt::Key_Space:
+        // Plain Space is typed text; with Shift or Ctrl it selects.
+        handled = extend || control;
+        if (handled)
+            SelectRowOrCol(extend, control);
         break;
     case Qt::Key_PageUp:
         SetTopLeft({m_topLeft.X, m_topLeft.Y - page});
@@ -778,6 +846,33 @@ void TStringGrid::keyPressEvent(QKeyEvent* event)
     event->setAccepted(handled);
 }
 
+void TStringGrid::MoveToAdjacentCell(bool forward)
+{
+    const int firstCol = FixedCols();
+    const int lastCol = ColCount() - 1;
+    TGridCoord cell = m_current;
+    if (forward && cell.X < lastCol)
+        ++cell.X;
+    else if (forward && cell.Y < RowCount() - 1)
+        cell = {firstCol, cell.Y + 1};
+    else if (!forward && cell.X > firstCol)
+        --cell.X;
+    else if (!forward && cell.Y > FixedRows())
+        cell = {lastCol, cell.Y - 1};
+    MoveCurrent(cell.X, cell.Y);
+}
+
+void TStringGrid::SelectRowOrCol(bool row, bool col)
+{
+    // Both at once: every data cell.
+    TGridRect block{FixedCols(), FixedRows(), ColCount() - 1, RowCount() - 1};
+    if (row && !col)
+        block.Top = block.Bottom = m_current.Y;
+    if (col && !row)
+        block.Left = block.Right = m_current.X;
+    SetSelection(block);
+}
+
 void TStringGrid::keyReleaseEvent(QKeyEvent* event)
 {
     int key = event->key();
@@ -796,4 +891,9 @@ void TStringGrid::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     Invalidate();
+}
+
+bool TStringGrid::focusNextPrevChild(bool)
+{
+    return false;
 }

@@ -121,6 +121,9 @@ public:
     // A typed character as its Windows-1252 byte; setting it to 0 consumes the key.
     std::function<void(char& key)> OnKeyPress;
     std::function<void()> OnDblClick;
+    // A double click on the border after a column in the fixed rows: the
+    // column is to fit its widest text. Dragging that border resizes it.
+    std::function<void(int col)> OnColBorderDblClick;
 
     // Marks the whole grid for repainting at the next paint.
     void Invalidate();
@@ -141,6 +144,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Tab and Shift+Tab move between cells instead of between controls.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     GridData& OwnData();
@@ -190,6 +195,14 @@ private:
     // the edge of the scrollable cells when the coordinate is past it.
     static int DragTarget(const std::vector<int>& sizes, int fixedCount, int first, int count,
                           int visible, int coordinate, int clientExtent);
+    // The column whose right border is under pos in the fixed rows; -1 when
+    // none is.
+    int ColBorderAt(const QPoint& pos) const;
+    // Tab and Shift+Tab: the next or previous data cell, on to the next or
+    // previous row at the end of one.
+    void MoveToAdjacentCell(bool forward);
+    // The row's or column's data cells, as a click on a column's heading does.
+    void SelectRowOrCol(bool row, bool col);
     void LayoutChanged();
     void UpdateScrollBars();
     void EnsureImageSize();
@@ -205,6 +218,7 @@ private:
     mutable TCanvas m_canvas;
     QRegion m_pendingCells;
     bool m_selecting = false;
+    int m_sizingCol = -1; // the column whose border is being dragged
     QPoint m_dragPos;
     QTimer* m_dragScrollTimer;
     bool m_paintingCells = false;

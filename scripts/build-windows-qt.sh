@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds Qt's base module for 64-bit Windows with MinGW-w64, once, into a
+# cache folder outside the clone ($DRAVEL_QT_MINGW, default
+# ~/.cache/dravel-qt-mingw-<version>), and reuses it when it is complete.
+# The source is Debian's own package of the Qt version the Linux build uses,
+# and Debian's Linux Qt provides moc, rcc and uic. Prints the Qt folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/+.*//')
+cache=${DRAVEL_QT_MINGW:-$HOME/.cache/dravel-qt-mingw-$qt_version}
+qt=$cache/qt
+if [ -f "$cache/complete" ]; then
+    echo "$qt"
+    exit 0
+fi
+
+bash scripts/install-deps.sh >&2
+bash scripts/install-windows-deps.sh >&2
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+
+# Debian's sources list names binary packages only; a deb-src entry for the
+# same mirrors and suites makes the matching source package available.
+if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $qt_version"; then
+    echo "Adding a deb-src entry for Qt's source package" >&2
+    if [ -s /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+            "${as_root[@]}" tee /etc/apt/sources.list.d/dravel-qt-source.sources >/dev/null
+    else
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+            "${as_root[@]}" tee /etc/apt/sources.list.d/dravel-qt-source.list >/dev/null
+    fi
+    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update >&2
+fi
+
+mkdir -p "$cache/source"
+source_dir=$(find "$cache/source" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+if [ -z "$source_dir" ]; then
+    echo "Fetching Qt's source package" >&2
+    (cd "$cache/source" && apt-get source --only-source "qt6-base=$(dpkg-query -W -f='${Version}' qt6-base-dev)" >&2)
+    source_dir=$(find "$cache/source" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+fi
+
+
+# The install prefix is the build folder itself, so the build is usable
+# where it stands and only the targets built below need to exist.
+# Debian's source lacks the tablet header wintab.h; the Windows platform
+# plugin does not compile without OpenGL, which it loads at run time.
+echo "Configuring Qt for Windows in $qt" >&2
+cmake -S "$source_dir" -B "$qt" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/MinGW-w64.cmake" \
+    -DCMAKE_INSTALL_PREFIX="$qt" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-}" \
+    -DCMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-}" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DBUILD_SHARED_LIBS=ON \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DFEATURE_tabletevent=OFF \
+    -DINPUT_opengl=dynamic \
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_vulkan=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_concurrent=OFF -DFEATURE_testlib=ON \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF \
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF \
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_jpeg=OFF \
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF \
+    -DFEATURE_direct2d=OFF \
+    >"$cache/configure.log" 2>&1 || {
+    tail -n 60 "$cache/configure.log" >&2
+    echo "Configuring Qt failed; the end of $cache/configure.log is above." >&2
+    exit 1
+}
+
+# Only what the editor and its tests use: no tools (the host's are used),
+# no other plugins.
+targets=(Core Gui Widgets Test EntryPointImplementation
+    QWindowsIntegrationPlugin QOffscreenIntegrationPlugin QWindowsVistaStylePlugin)
+echo "Building Qt targets ${targets[*]} (about an hour on two busy cores)" >&2
+cmake --build "$qt" --target "${targets[@]}" -j "$(nproc)" >&2
+touch "$cache/complete"
+echo "$qt"

@@ -1,0 +1,56 @@
+#include "MainForm.h"
+#include "TStringGrid.h"
+#include "UserSettings.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QMenu>
+
+void TFormMain::UseSettings(UserSettings& settings)
+{
+    m_settings = &settings;
+    if (const QByteArray geometry = settings.WindowGeometry(); !geometry.isEmpty())
+        restoreGeometry(geometry);
+    const QString fontDescription = settings.FontDescription();
+    if (QFont font; !fontDescription.isEmpty() && font.fromString(fontDescription)) {
+        DBStringGrid->Canvas().Font.Font = font;
+        if (m_state.DatabaseLoaded)
+            AutoSizeGrid(*DBStringGrid);
+    }
+    FillRecentTablesMenu();
+}
+
+void TFormMain::RememberTable(const QString& fileName)
+{
+    if (m_settings == nullptr)
+        return;
+    m_settings->AddRecentTable(QFileInfo(fileName).absoluteFilePath());
+    FillRecentTablesMenu();
+}
+
+void TFormMain::RememberFont()
+{
+    if (m_settings != nullptr)
+        m_settings->SetFontDescription(DBStringGrid->Canvas().Font.Font.toString());
+}
+
+void TFormMain::FillRecentTablesMenu()
+{
+    // An entry of the menu may be what opened the table being remembered.
+    for (QAction* old : RecentTablesMenuItem->actions()) {
+        RecentTablesMenuItem->removeAction(old);
+        old->deleteLater();
+    }
+    const QStringList tables = m_settings ? m_settings->RecentTables() : QStringList();
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const QString table = tables.at(i);
+        QString caption = QDir::toNativeSeparators(table);
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action =
+            RecentTablesMenuItem->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
+        connect(action, &QAction::triggered, this, [this, table] { OpenFile(table); });
+    }
+    RecentTablesMenuItem->menuAction()->setEnabled(!tables.isEmpty());
+}
