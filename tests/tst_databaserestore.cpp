@@ -1,6 +1,6 @@
 #include "DatabaseRestore.h"
 #include "FileContents.h"
-#include "FileSizeLimit.h"
+#include "FileFixtures.h"
 #include "RunAsNobody.h"
 #include "SystemCalls.h"
 
@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#ifndef Q_OS_WIN
+#include "FileSizeLimit.h"
+#endif
 
 namespace {
 
@@ -20,17 +22,6 @@ const QByteArray OldTargetContent = "game database in use";
 
 constexpr QFileDevice::Permissions ReadOnlyForAll =
     QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-
-bool MakeLink(const QString& target, const QString& link)
-{
-    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) ==
-           0;
-}
-
-bool SetMode(const QString& path, uint mode)
-{
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
 
 } // namespace
 
@@ -46,12 +37,14 @@ private slots:
         QVERIFY(WriteContents(Path("readonly"), OldTargetContent));
         QVERIFY(QFile::setPermissions(Path("readonly"), ReadOnlyForAll));
         QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("folder")));
-        QCOMPARE(::mkfifo(QFile::encodeName(Path("pipe")).constData(), 0644), 0);
-        QVERIFY(MakeLink(QStringLiteral("/dev/zero"), Path("zero")));
-        QVERIFY(MakeLink(QStringLiteral("loop-back"), Path("loop")));
-        QVERIFY(MakeLink(QStringLiteral("loop"), Path("loop-back")));
-        QVERIFY(MakeLink(QStringLiteral("missing"), Path("dangling")));
-        QVERIFY(MakeLink(QStringLiteral("target"), Path("link")));
+#ifndef Q_OS_WIN
+        QVERIFY(MakePipe(Path("pipe")));
+        QVERIFY(MakeSymbolicLink(QStringLiteral("/dev/zero"), Path("zero")));
+        QVERIFY(MakeSymbolicLink(QStringLiteral("loop-back"), Path("loop")));
+        QVERIFY(MakeSymbolicLink(QStringLiteral("loop"), Path("loop-back")));
+        QVERIFY(MakeSymbolicLink(QStringLiteral("missing"), Path("dangling")));
+        QVERIFY(MakeSymbolicLink(QStringLiteral("target"), Path("link")));
+#endif
     }
 
     void tellsReadOnlyFiles_data()
@@ -74,6 +67,13 @@ private slots:
     {
         QTest::addColumn<QFileDevice::Permissions>("before");
         QTest::addColumn<QFileDevice::Permissions>("after");
+#ifdef Q_OS_WIN
+        // All there is is the read-only attribute, which Qt shows for everyone.
+        const QFileDevice::Permissions writable = ReadOnlyForAll | QFileDevice::WriteOwner |
+                                                  QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        QTest::newRow("read-only for all") << ReadOnlyForAll << writable;
+        QTest::newRow("already writable") << writable << writable;
+#else
         QTest::newRow("read-only for all")
             << ReadOnlyForAll << (ReadOnlyForAll | QFileDevice::WriteOwner);
         const QFileDevice::Permissions mixed =
@@ -81,6 +81,7 @@ private slots:
         QTest::newRow("others' bits kept") << mixed << (mixed | QFileDevice::WriteOwner);
         const QFileDevice::Permissions writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
         QTest::newRow("already writable") << writable << writable;
+#endif
     }
     void makeOwnerWritableSetsOnlyThatBit()
     {
@@ -139,11 +140,17 @@ private slots:
         QTest::newRow("read-only target") << source << QStringLiteral("readonly");
         QTest::newRow("target is a folder") << source << QStringLiteral("folder");
         QTest::newRow("target's folder missing") << source << QStringLiteral("missing/target");
+#ifdef Q_OS_WIN
+        // The device names stand for devices in every folder.
+        QTest::newRow("source is the null device") << QStringLiteral("NUL") << target;
+        QTest::newRow("target is the null device") << source << QStringLiteral("NUL");
+#else
         QTest::newRow("source is a pipe") << QStringLiteral("pipe") << target;
         QTest::newRow("source is an endless device") << QStringLiteral("zero") << target;
         QTest::newRow("target is a pipe") << source << QStringLiteral("pipe");
         QTest::newRow("target is a link loop") << source << QStringLiteral("loop");
         QTest::newRow("target is a link to nothing") << source << QStringLiteral("dangling");
+#endif
     }
     void failedCopyChangesNothing()
     {
@@ -155,14 +162,19 @@ private slots:
         QCOMPARE(Contents(Path("target")), OldTargetContent);
         QCOMPARE(Contents(Path("readonly")), OldTargetContent);
         QVERIFY(QFileInfo(Path("folder")).isDir());
+#ifndef Q_OS_WIN
         QCOMPARE(StatusOf(Path("pipe"))->Type, FileStatus::Kind::Other);
         for (const char* link : {"zero", "loop", "loop-back", "dangling", "link"})
             QVERIFY2(QFileInfo(Path(link)).isSymLink(), link);
+#endif
         QCOMPARE(Entries(), entriesBefore);
     }
 
     void restoresThroughALink()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows makes symbolic links only in developer mode");
+#endif
         QVERIFY(CopyReplacing(Path("source"), Path("link")));
         QVERIFY(QFileInfo(Path("link")).isSymLink());
         QCOMPARE(Contents(Path("target")), SourceContent);
@@ -183,23 +195,26 @@ private slots:
         QFETCH(bool, hardLink);
         QFETCH(uint, owner);
         QFETCH(uint, mode);
-        if (::geteuid() != 0)
+#ifdef Q_OS_WIN
+        if (owner != 0 || mode != 0644U)
+            QSKIP("Windows files have no owner, group or mode bits");
+#else
+        if (!RunsAsRoot())
             QSKIP("needs root to give files away");
-        QCOMPARE(::chown(QFile::encodeName(Path("target")).constData(), owner, owner), 0);
+        QVERIFY(SetOwner(Path("target"), owner));
         QVERIFY(SetMode(Path("target"), mode));
+#endif
         if (hardLink)
-            QCOMPARE(::link(QFile::encodeName(Path("target")).constData(),
-                            QFile::encodeName(Path("other")).constData()),
-                     0);
+            QVERIFY(MakeHardLink(Path("target"), Path("other")));
         const FileStatus before = *StatusOf(Path("target"));
 
         QVERIFY(CopyReplacing(Path("source"), Path("target")));
         QCOMPARE(Contents(Path("target")), SourceContent);
         const std::optional<FileStatus> after = StatusOf(Path("target"));
         QVERIFY(after);
-        QCOMPARE(after->Owner, owner);
-        QCOMPARE(after->Group, owner);
-        QCOMPARE(after->Mode, mode);
+        QCOMPARE(after->Owner, before.Owner);
+        QCOMPARE(after->Group, before.Group);
+        QCOMPARE(after->Mode, before.Mode);
         if (hardLink) {
             QCOMPARE(Contents(Path("other")), SourceContent);
             QVERIFY(after->IsSameFile(before));
@@ -218,12 +233,16 @@ private slots:
     {
         QFETCH(bool, hardLink);
         QVERIFY(QFile::remove(Path("target")));
-        if (hardLink)
-            QCOMPARE(::link(QFile::encodeName(Path("source")).constData(),
-                            QFile::encodeName(Path("target")).constData()),
-                     0);
-        else
-            QVERIFY(MakeLink(Path("source"), Path("target")));
+        if (hardLink) {
+            QVERIFY(MakeHardLink(Path("source"), Path("target")));
+        }
+        else {
+#ifdef Q_OS_WIN
+            QSKIP("Windows makes symbolic links only in developer mode");
+#else
+            QVERIFY(MakeSymbolicLink(Path("source"), Path("target")));
+#endif
+        }
 
         QVERIFY(CopyReplacing(Path("source"), Path("target")));
         QCOMPARE(Contents(Path("source")), SourceContent);
@@ -234,10 +253,11 @@ private slots:
     // full for the source keeps its old content, and the copy fails.
     void aFullDiskKeepsATargetWrittenInPlace()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no file size limit to stand for a full disk");
+#else
         QVERIFY(WriteContents(Path("source"), SourceContent.repeated(1000)));
-        QCOMPARE(::link(QFile::encodeName(Path("target")).constData(),
-                        QFile::encodeName(Path("other")).constData()),
-                 0);
+        QVERIFY(MakeHardLink(Path("target"), Path("other")));
         bool copied = true;
         {
             const FileSizeLimit fullDisk(OldTargetContent.size() + 100);
@@ -247,6 +267,7 @@ private slots:
         QVERIFY(!copied);
         QCOMPARE(Contents(Path("target")), OldTargetContent);
         QCOMPARE(Contents(Path("other")), OldTargetContent);
+#endif
     }
 
     // A user who may write the database but not its folder restores it in place.
@@ -269,6 +290,9 @@ private slots:
 
     void makeOwnerWritableKeepsTheSpecialModeBits()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows files have no mode bits beyond read-only");
+#endif
         QVERIFY(SetMode(Path("target"), 06444));
         MakeOwnerWritable(Path("target"));
         QCOMPARE(StatusOf(Path("target"))->Mode, 06644U);
@@ -290,7 +314,10 @@ private slots:
     }
 
 private:
-    QString Path(const char* name) const { return m_folder->filePath(QLatin1StringView(name)); }
+    QString Path(const char* name) const
+    {
+        return m_folder->filePath(QLatin1StringView(name));
+    }
     QStringList Entries() const
     {
         return QDir(m_folder->path())

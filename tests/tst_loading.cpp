@@ -1,4 +1,5 @@
 #include "AllocationLimit.h"
+#include "FileFixtures.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "TStringGrid.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QTest>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -219,9 +219,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
         const QString openError = QStringLiteral("Error opening file!");
+#ifdef Q_OS_WIN
+        // The device names stand for devices in every folder.
+        QTest::newRow("null device") << QStringLiteral("NUL") << openError;
+        QTest::newRow("console") << QStringLiteral("CON") << openError;
+#else
         QTest::newRow("endless device") << QStringLiteral("/dev/zero") << openError;
         QTest::newRow("random device") << QStringLiteral("/dev/urandom") << openError;
         QTest::newRow("named pipe") << QStringLiteral("pipe") << openError;
+#endif
         QTest::newRow("sparse file of a terabyte")
             << QStringLiteral("huge.txt") << QStringLiteral("Error reading from file!");
     }
@@ -232,8 +238,10 @@ private slots:
         MainFormHarness harness;
         const QString before = harness.OpenTable(WolfTable);
         const QString path = QDir::isAbsolutePath(name) ? name : harness.Game.DatabaseDir() + name;
+#ifndef Q_OS_WIN
         if (name == QStringLiteral("pipe"))
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+            QVERIFY(MakePipe(path));
+#endif
         if (name == QStringLiteral("huge.txt")) {
             constexpr qint64 OneTiB = qint64{1} << 40;
             QFile huge(path);
@@ -241,7 +249,7 @@ private slots:
                 !huge.resize(OneTiB))
                 QSKIP("needs a sparse file larger than memory");
         }
-        if (!QFileInfo::exists(path))
+        if (QDir::isAbsolutePath(name) && !QFileInfo::exists(path))
             QSKIP("no such device here");
 
         harness.Dialogs.AnswerOpen(path);

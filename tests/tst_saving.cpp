@@ -1,5 +1,5 @@
 #include "FileContents.h"
-#include "FileSizeLimit.h"
+#include "FileFixtures.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "QtDialogService.h"
@@ -18,9 +18,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#ifndef Q_OS_WIN
+#include "FileSizeLimit.h"
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -43,11 +44,13 @@ const QByteArray WeaponsTable = "Weapons\r\n"
                                 "Sword\t12\t1.5\t1\tsharp\r\n"
                                 "Bow\t8\t2\t30\t\r\n";
 
+#ifndef Q_OS_WIN
 bool IsCharacterDevice(const QString& path)
 {
     struct stat status;
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISCHR(status.st_mode);
 }
+#endif
 
 void MakeReadOnly(const QString& path)
 {
@@ -82,43 +85,34 @@ enum class Change { None, Grown, Touched, Replaced, RewrittenTimeKept, Deleted }
 // Changes the file at path as another program would.
 bool ChangeFile(const QString& path, Change change)
 {
-    const QByteArray name = QFile::encodeName(path);
     switch (change) {
     case Change::None:
         return true;
     case Change::Grown:
         return WriteContents(path, WeaponsTable + "Shield\t0\t0\t0\t\r\n");
     case Change::Touched: {
-        struct stat status;
-        if (::stat(name.constData(), &status) != 0)
-            return false;
-        const timespec times[2] = {status.st_atim, {status.st_mtim.tv_sec + 10, 0}};
-        return ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0;
+        const std::optional<FileTimes> times = TimesOf(path);
+        return times && SetTimes(path, ModifiedLater(*times, 10));
     }
     case Change::Replaced: {
         // A new file of the same size and time takes its place.
-        struct stat status;
-        if (::stat(name.constData(), &status) != 0)
-            return false;
-        const QByteArray newName = name + ".new";
+        const std::optional<FileTimes> times = TimesOf(path);
+        const QString newName = path + QStringLiteral(".new");
         QByteArray other = WeaponsTable;
         other.replace("Sword", "Spear");
-        const timespec times[2] = {status.st_atim, status.st_mtim};
-        return WriteContents(path + QStringLiteral(".new"), other) &&
-               ::utimensat(AT_FDCWD, newName.constData(), times, 0) == 0 &&
-               ::rename(newName.constData(), name.constData()) == 0;
+        return times && WriteContents(newName, other) && SetTimes(newName, *times) &&
+               RenameOver(newName, path);
     }
     case Change::RewrittenTimeKept: {
         // As a tool that rewrites the file and then sets its times back.
-        struct stat status;
-        if (::stat(name.constData(), &status) != 0)
-            return false;
+        const std::optional<FileTimes> times = TimesOf(path);
         QByteArray content = WeaponsTable;
         content.replace("Sword", "SWORD");
         QFile file(path);
-        const timespec times[2] = {status.st_atim, status.st_mtim};
-        return file.open(QIODevice::ReadWrite) && file.write(content) == content.size() &&
-               file.flush() && ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0;
+        const bool rewritten = times && file.open(QIODevice::ReadWrite) &&
+                               file.write(content) == content.size() && file.flush();
+        file.close();
+        return rewritten && SetTimes(path, *times);
     }
     case Change::Deleted:
         return QFile::remove(path);
@@ -420,9 +414,7 @@ private slots:
         const QString path = harness.OpenTable(WeaponsTable);
         const QString otherName = harness.Game.DatabaseDir() + QStringLiteral("other.txt");
         if (hardLink)
-            QCOMPARE(::link(QFile::encodeName(path).constData(),
-                            QFile::encodeName(otherName).constData()),
-                     0);
+            QVERIFY(MakeHardLink(path, otherName));
         harness.EditCurrentCell(QStringLiteral("99"));
         const QStringList filesBefore = QDir(harness.Game.DatabaseDir()).entryList(QDir::Files);
         harness.Form().SetTableWriter(std::make_unique<FailingTableWriter>(bytesBeforeFailure));
@@ -454,12 +446,13 @@ private slots:
     // loaded state is still the file's.
     void aFullDiskKeepsATableWrittenInPlace()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no file size limit to stand for a full disk");
+#else
         MainFormHarness harness;
         const QString path = harness.OpenTable(WeaponsTable);
         const QString otherName = harness.Game.DatabaseDir() + QStringLiteral("other.txt");
-        QCOMPARE(
-            ::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()),
-            0);
+        QVERIFY(MakeHardLink(path, otherName));
         harness.EditCurrentCell(QString(4000, QLatin1Char('x')));
 
         harness.Dialogs.AnswerMessage(mrOk);
@@ -476,6 +469,7 @@ private slots:
         harness.Action("UndoMenuItem").trigger();
         QVERIFY(!harness.Form().State().DatabaseModified);
         QVERIFY(harness.Dialogs.Errors.isEmpty());
+#endif
     }
 
     // An empty file is a table of no lines, whatever table was loaded before
@@ -543,6 +537,9 @@ private slots:
 
     void saveToAFullDeviceFails()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no device that refuses every write");
+#else
         const QString device = QStringLiteral("/dev/full");
         if (!IsCharacterDevice(device))
             QSKIP("no /dev/full here");
@@ -563,15 +560,19 @@ private slots:
         QVERIFY(harness.Form().State().DatabaseModified);
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
         QVERIFY(harness.Action("SaveMenuItem").isEnabled());
+#endif
     }
 
     void saveOntoAPipeWithoutReaderFailsAtOnce()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no named pipes in the file system");
+#else
         MainFormHarness harness;
         harness.OpenTable(WeaponsTable);
         harness.EditCurrentCell(QStringLiteral("99"));
         const QString pipe = harness.Game.DatabaseDir() + QStringLiteral("pipe");
-        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        QVERIFY(MakePipe(pipe));
 
         harness.Dialogs.AnswerSave(pipe);
         harness.Dialogs.AnswerMessage(mrOk);
@@ -583,22 +584,24 @@ private slots:
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
         QCOMPARE(StatusOf(pipe)->Type, FileStatus::Kind::Other);
         QVERIFY(harness.Dialogs.Errors.isEmpty());
+#endif
     }
 
     // A table with a second name, another owner and the set-group-ID bit
     // stays that same file when saved.
     void saveKeepsTheTableTheSameFile()
     {
-        if (::geteuid() != 0)
+#ifdef Q_OS_WIN
+        QSKIP("Windows files have no owner, group or mode bits");
+#else
+        if (!RunsAsRoot())
             QSKIP("needs root to give files away");
         MainFormHarness harness;
         const QString path = harness.OpenTable(WeaponsTable);
         const QString otherName = harness.Game.DatabaseDir() + QStringLiteral("other.txt");
-        QCOMPARE(
-            ::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()),
-            0);
-        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
-        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 02664), 0);
+        QVERIFY(MakeHardLink(path, otherName));
+        QVERIFY(SetOwner(path, 65534));
+        QVERIFY(SetMode(path, 02664));
         const FileStatus before = *StatusOf(path);
         harness.EditCurrentCell(QStringLiteral("99"));
 
@@ -613,6 +616,7 @@ private slots:
         QCOMPARE(after->Owner, 65534U);
         QCOMPARE(after->Group, 65534U);
         QCOMPARE(after->Mode, 02664U);
+#endif
     }
 
     // Another program changes the table after it was loaded: Save asks before

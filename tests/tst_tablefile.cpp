@@ -1,6 +1,6 @@
 #include "FileContents.h"
+#include "FileFixtures.h"
 #include "FileReplacer.h"
-#include "FileSizeLimit.h"
 #include "MemoryGrid.h"
 #include "RunAsNobody.h"
 #include "SystemCalls.h"
@@ -15,9 +15,11 @@
 #include <QTest>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+
+#ifndef Q_OS_WIN
+#include "FileSizeLimit.h"
+#endif
 
 namespace {
 
@@ -39,11 +41,13 @@ WriteStatus Save(const TableFileWriter& writer, const MemoryGrid& grid, const QS
     });
 }
 
+#ifndef Q_OS_WIN
 bool IsCharacterDevice(const QString& path)
 {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISCHR(status.st_mode);
 }
+#endif
 
 // A node of our own for the machine's device at devicePath, made at nodePath,
 // so that a writer that wrongly renamed a file over it would spoil only the
@@ -57,7 +61,7 @@ QString OwnDeviceNode(const QString& devicePath, const QString& nodePath)
     if (::mknod(QFile::encodeName(nodePath).constData(), S_IFCHR | 0666, device.st_rdev) == 0)
         return nodePath;
     // A user who may not make nodes may not rename anything into /dev either.
-    return ::geteuid() != 0 ? devicePath : QString();
+    return !RunsAsRoot() ? devicePath : QString();
 #else
     Q_UNUSED(devicePath);
     Q_UNUSED(nodePath);
@@ -98,17 +102,6 @@ const QByteArray NewContent = "new\r\nnew\r\n";
 WriteStatus WriteNew(const QString& path)
 {
     return TableFileWriter().Write(path, 2, [](qsizetype, std::string& line) { line += "new"; });
-}
-
-bool MakeLink(const QString& target, const QString& link)
-{
-    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) ==
-           0;
-}
-
-bool SetMode(const QString& path, uint mode)
-{
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
 // Rows enough for several blocks of writing.
@@ -158,20 +151,29 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("missing file") << QStringLiteral("missing.txt");
         QTest::newRow("folder") << QStringLiteral("folder");
+#ifdef Q_OS_WIN
+        // The device names stand for devices in every folder.
+        QTest::newRow("null device") << QStringLiteral("NUL");
+        QTest::newRow("console") << QStringLiteral("CON");
+        QTest::newRow("console with an extension") << QStringLiteral("CON.txt");
+#else
         QTest::newRow("endless device") << QStringLiteral("/dev/zero");
         QTest::newRow("random device") << QStringLiteral("/dev/urandom");
         QTest::newRow("named pipe without a writer") << QStringLiteral("pipe");
         QTest::newRow("link to an endless device") << QStringLiteral("zero-link");
+#endif
     }
     void failsToOpen()
     {
         QFETCH(QString, name);
         QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("folder")));
-        QCOMPARE(::mkfifo(QFile::encodeName(m_folder->filePath(QStringLiteral("pipe"))), 0644), 0);
+#ifndef Q_OS_WIN
+        QVERIFY(MakePipe(m_folder->filePath(QStringLiteral("pipe"))));
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"),
                             m_folder->filePath(QStringLiteral("zero-link"))));
         if (QDir::isAbsolutePath(name) && !IsCharacterDevice(name))
             QSKIP("no such device here");
+#endif
         QCOMPARE(ReadTableFile(PathOf(name)).status, ReadStatus::OpenFailed);
     }
 
@@ -305,8 +307,15 @@ private slots:
     {
         const QString path = m_folder->filePath(QStringLiteral("table.txt"));
         QVERIFY(WriteContents(path, OldContent));
+#ifdef Q_OS_WIN
+        // The read-only attribute is all there is, which Qt shows for everyone.
+        const QFileDevice::Permissions permissions =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+            QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+#else
         const QFileDevice::Permissions permissions =
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+#endif
         QVERIFY(QFile::setPermissions(path, permissions));
 
         const WriteStatus status =
@@ -353,6 +362,9 @@ private slots:
     }
     void writesDevicesInPlace()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no device nodes in the file system");
+#else
         QFETCH(QString, device);
         QFETCH(WriteStatus, status);
         const QString node = OwnDeviceNode(device, m_folder->filePath(QStringLiteral("device")));
@@ -363,6 +375,23 @@ private slots:
             TableFileWriter().Write(node, 3, [](qsizetype, std::string& line) { line += "a\tb"; }),
             status);
         QVERIFY(IsCharacterDevice(node));
+#endif
+    }
+
+    // Windows' null device takes everything, in whichever folder it is named,
+    // and stays a device.
+    void writesTheNullDeviceInPlace()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("a device name of Windows");
+#endif
+        const QString device = m_folder->filePath(QStringLiteral("NUL"));
+        QCOMPARE(WriteNew(device), WriteStatus::Ok);
+        QCOMPARE(StatusOf(device)->Type, FileStatus::Kind::Other);
+        QCOMPARE(
+            QDir(m_folder->path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
     }
 
     // Saving keeps the file the same file: its other names show the new
@@ -381,26 +410,29 @@ private slots:
         QFETCH(bool, hardLink);
         QFETCH(uint, owner);
         QFETCH(uint, mode);
-        if (::geteuid() != 0)
-            QSKIP("needs root to give files away");
         const QString path = m_folder->filePath(QStringLiteral("table.txt"));
         const QString otherName = m_folder->filePath(QStringLiteral("other.txt"));
         QVERIFY(WriteContents(path, OldContent));
-        QCOMPARE(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
+#ifdef Q_OS_WIN
+        if (owner != 0 || mode != 0644U)
+            QSKIP("Windows files have no owner, group or mode bits");
+#else
+        if (!RunsAsRoot())
+            QSKIP("needs root to give files away");
+        QVERIFY(SetOwner(path, owner));
         QVERIFY(SetMode(path, mode));
+#endif
         if (hardLink)
-            QCOMPARE(::link(QFile::encodeName(path).constData(),
-                            QFile::encodeName(otherName).constData()),
-                     0);
+            QVERIFY(MakeHardLink(path, otherName));
         const FileStatus before = *StatusOf(path);
 
         QCOMPARE(WriteNew(path), WriteStatus::Ok);
         QCOMPARE(Contents(path), NewContent);
         const std::optional<FileStatus> after = StatusOf(path);
         QVERIFY(after);
-        QCOMPARE(after->Owner, owner);
-        QCOMPARE(after->Group, owner);
-        QCOMPARE(after->Mode, mode);
+        QCOMPARE(after->Owner, before.Owner);
+        QCOMPARE(after->Group, before.Group);
+        QCOMPARE(after->Mode, before.Mode);
         if (hardLink) {
             QCOMPARE(Contents(otherName), NewContent);
             QVERIFY(after->IsSameFile(before));
@@ -423,6 +455,9 @@ private slots:
     }
     void savesThroughSymbolicLinks()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows makes symbolic links only in developer mode");
+#else
         QFETCH(QString, name);
         QFETCH(WriteStatus, status);
         const QString table = m_folder->filePath(QStringLiteral("table.txt"));
@@ -434,7 +469,7 @@ private slots:
                                   QStringLiteral("loop-back"), QStringLiteral("loop"),
                                   QStringLiteral("missing.txt")};
         for (qsizetype i = 0; i < links.size(); ++i)
-            QVERIFY(MakeLink(targets.at(i), m_folder->filePath(links.at(i))));
+            QVERIFY(MakeSymbolicLink(targets.at(i), m_folder->filePath(links.at(i))));
         const QStringList entriesBefore =
             QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
 
@@ -444,6 +479,7 @@ private slots:
             QVERIFY2(QFileInfo(m_folder->filePath(link)).isSymLink(), qPrintable(link));
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden),
                  entriesBefore);
+#endif
     }
 
     // A pipe is opened without waiting for a reader: with none, the save
@@ -457,10 +493,13 @@ private slots:
     }
     void writesPipesWithoutWaiting()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no named pipes in the file system");
+#else
         QFETCH(bool, withReader);
         QFETCH(WriteStatus, status);
         const QString pipe = m_folder->filePath(QStringLiteral("pipe"));
-        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        QVERIFY(MakePipe(pipe));
         QFile reader;
         if (withReader)
             QVERIFY(OpenWithoutWaiting(reader, pipe, QIODevice::ReadOnly));
@@ -469,6 +508,7 @@ private slots:
         if (withReader)
             QCOMPARE(reader.readAll(), NewContent);
         QCOMPARE(StatusOf(pipe)->Type, FileStatus::Kind::Other);
+#endif
     }
 
     // Another user may write the table but not replace it: the folder is not
@@ -518,9 +558,7 @@ private slots:
         const QString path = m_folder->filePath(QStringLiteral("table.txt"));
         const QString otherName = m_folder->filePath(QStringLiteral("other.txt"));
         QVERIFY(WriteContents(path, OldContent));
-        QCOMPARE(
-            ::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()),
-            0);
+        QVERIFY(MakeHardLink(path, otherName));
 
         const WriterFailingAfter writer(byteLimit);
         const WriteStatus status =
@@ -545,6 +583,9 @@ private slots:
     }
     void aFullDiskLeavesAFileWrittenInPlaceWhole()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no file size limit to stand for a full disk");
+#else
         QFETCH(bool, hardLink);
         QFETCH(qint64, rowCount);
         const QString path = m_folder->filePath(QStringLiteral("table.txt"));
@@ -552,9 +593,7 @@ private slots:
         const QByteArray oldContent = OldContent.repeated(200);
         QVERIFY(WriteContents(path, oldContent));
         if (hardLink)
-            QCOMPARE(::link(QFile::encodeName(path).constData(),
-                            QFile::encodeName(otherName).constData()),
-                     0);
+            QVERIFY(MakeHardLink(path, otherName));
 
         WriteStatus status;
         {
@@ -570,6 +609,7 @@ private slots:
             QCOMPARE(Contents(otherName), oldContent);
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(),
                  hardLink ? 2 : 1);
+#endif
     }
 
     void failedWriteKeepsTheOldFile_data()

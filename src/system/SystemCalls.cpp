@@ -5,24 +5,56 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
 
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <qt_windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
 #ifdef Q_OS_WIN
-using StatBuffer = struct _stat64;
-#else
-using StatBuffer = struct stat;
-#endif
+// FILETIME counts 100 ns from 1601; this many of them lie before 1970.
+constexpr std::int64_t FileTimeAtEpoch = 116444736000000000;
 
-FileStatus ToFileStatus(const StatBuffer& buffer)
+std::int64_t NsSinceEpoch(const FILETIME& time)
+{
+    const std::int64_t ticks =
+        static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
+    return (ticks - FileTimeAtEpoch) * 100;
+}
+
+// The C runtime's stat gives every file inode 0 and one link, and the drive
+// number or nothing as its device: the volume serial number and the file
+// index tell files apart, and the link count is the real one.
+std::optional<FileStatus> StatusOfHandle(HANDLE handle)
+{
+    FileStatus status;
+    SetLastError(NO_ERROR);
+    const DWORD type = GetFileType(handle);
+    if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR)
+        return std::nullopt;
+    if (type != FILE_TYPE_DISK) // a device, a pipe or a console
+        return status;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information))
+        return std::nullopt;
+    const bool folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    status.Type = folder ? FileStatus::Kind::Folder : FileStatus::Kind::Regular;
+    status.Size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    status.ModifiedNs = NsSinceEpoch(information.ftLastWriteTime);
+    status.Device = information.dwVolumeSerialNumber;
+    status.Inode = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+    status.Links = information.nNumberOfLinks;
+    // The read-only attribute is all there is of the mode bits.
+    status.Mode = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+    return status;
+}
+#else
+FileStatus ToFileStatus(const struct stat& buffer)
 {
     FileStatus status;
     if ((buffer.st_mode & S_IFMT) == S_IFREG)
@@ -30,16 +62,11 @@ FileStatus ToFileStatus(const StatBuffer& buffer)
     else if ((buffer.st_mode & S_IFMT) == S_IFDIR)
         status.Type = FileStatus::Kind::Folder;
     status.Size = static_cast<std::uint64_t>(buffer.st_size);
-#ifdef Q_OS_WIN
-    status.ModifiedNs = static_cast<std::int64_t>(buffer.st_mtime) * 1000000000;
-    status.Mode = buffer.st_mode & 0777;
-#else
     status.ModifiedNs =
         static_cast<std::int64_t>(buffer.st_mtim.tv_sec) * 1000000000 + buffer.st_mtim.tv_nsec;
     status.ChangedNs =
         static_cast<std::int64_t>(buffer.st_ctim.tv_sec) * 1000000000 + buffer.st_ctim.tv_nsec;
     status.Mode = buffer.st_mode & 07777;
-#endif
     status.Device = static_cast<std::uint64_t>(buffer.st_dev);
     status.Inode = static_cast<std::uint64_t>(buffer.st_ino);
     status.Links = static_cast<std::uint64_t>(buffer.st_nlink);
@@ -47,6 +74,7 @@ FileStatus ToFileStatus(const StatBuffer& buffer)
     status.Group = static_cast<std::uint32_t>(buffer.st_gid);
     return status;
 }
+#endif
 
 } // namespace
 
@@ -92,28 +120,39 @@ bool LetWait(const QFileDevice& file)
 
 std::optional<FileStatus> StatusOf(const QString& path)
 {
-    StatBuffer buffer;
 #ifdef Q_OS_WIN
-    const int result = _wstat64(reinterpret_cast<const wchar_t*>(path.utf16()), &buffer);
+    // Asking only for the attributes opens a file that another program holds
+    // open without sharing; the backup flag opens a folder.
+    const HANDLE handle =
+        CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::optional<FileStatus> status = StatusOfHandle(handle);
+    CloseHandle(handle);
+    return status;
 #else
-    const int result = ::stat(QFile::encodeName(path).constData(), &buffer);
-#endif
-    if (result != 0)
+    struct stat buffer;
+    if (::stat(QFile::encodeName(path).constData(), &buffer) != 0)
         return std::nullopt;
     return ToFileStatus(buffer);
+#endif
 }
 
 std::optional<FileStatus> StatusOf(const QFileDevice& file)
 {
-    StatBuffer buffer;
 #ifdef Q_OS_WIN
-    const int result = _fstat64(file.handle(), &buffer);
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    return StatusOfHandle(handle);
 #else
-    const int result = ::fstat(file.handle(), &buffer);
-#endif
-    if (result != 0)
+    struct stat buffer;
+    if (::fstat(file.handle(), &buffer) != 0)
         return std::nullopt;
     return ToFileStatus(buffer);
+#endif
 }
 
 bool ReserveSpace(const QFileDevice& file, qint64 offset, qint64 length)

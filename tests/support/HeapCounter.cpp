@@ -9,11 +9,20 @@ namespace {
 
 std::atomic<std::size_t> liveBytes{0};
 
+std::size_t UsableSize(void* memory)
+{
+#ifdef _WIN32
+    return ::_msize(memory);
+#else
+    return ::malloc_usable_size(memory);
+#endif
+}
+
 void* Allocate(std::size_t bytes) noexcept
 {
     void* memory = std::malloc(bytes == 0 ? 1 : bytes);
     if (memory != nullptr)
-        liveBytes.fetch_add(::malloc_usable_size(memory), std::memory_order_relaxed);
+        liveBytes.fetch_add(UsableSize(memory), std::memory_order_relaxed);
     return memory;
 }
 
@@ -21,7 +30,7 @@ void Free(void* memory) noexcept
 {
     if (memory == nullptr)
         return;
-    liveBytes.fetch_sub(::malloc_usable_size(memory), std::memory_order_relaxed);
+    liveBytes.fetch_sub(UsableSize(memory), std::memory_order_relaxed);
     std::free(memory);
 }
 

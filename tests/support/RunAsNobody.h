@@ -3,7 +3,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 // The user and group that RunAsNobody runs programs as.
 inline constexpr uint NobodyId = 65534;
@@ -11,7 +14,11 @@ inline constexpr uint NobodyId = 65534;
 // True when RunAsNobody can work: the tests run as root and setpriv is there.
 inline bool CanRunAsNobody()
 {
+#ifdef Q_OS_WIN
+    return false;
+#else
     return ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
+#endif
 }
 
 // Runs a program with its arguments as user and group nobody, without other
