@@ -47,7 +47,6 @@ bool IsCharacterDevice(const QString& path)
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISCHR(status.st_mode);
 }
-#endif
 
 // A node of our own for the machine's device at devicePath, made at nodePath,
 // so that a writer that wrongly renamed a file over it would spoil only the
@@ -68,6 +67,7 @@ QString OwnDeviceNode(const QString& devicePath, const QString& nodePath)
     return {};
 #endif
 }
+#endif
 
 // Lets a given number of bytes through, then fails, as a full disk would.
 // Notes how large the file being written was at the moment of the failure.
@@ -480,6 +480,30 @@ private slots:
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden),
                  entriesBefore);
 #endif
+    }
+
+    // Another program holds the table open, as the game holds its database:
+    // where it lets others write the file but not delete it, as most
+    // programs do, a replacement could not take the file's place, and the
+    // table is written in place.
+    void savesATableThatAnotherProgramHoldsOpen_data()
+    {
+        QTest::addColumn<QIODevice::OpenMode>("mode");
+        QTest::newRow("held for reading") << QIODevice::OpenMode(QIODevice::ReadOnly);
+        QTest::newRow("held for reading and writing") << QIODevice::OpenMode(QIODevice::ReadWrite);
+    }
+    void savesATableThatAnotherProgramHoldsOpen()
+    {
+        QFETCH(QIODevice::OpenMode, mode);
+        const QString path = m_folder->filePath(QStringLiteral("table.txt"));
+        QVERIFY(WriteContents(path, OldContent));
+        QFile holder(path);
+        QVERIFY(holder.open(mode));
+
+        QCOMPARE(WriteNew(path), WriteStatus::Ok);
+        QCOMPARE(Contents(path), NewContent);
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("table.txt")});
     }
 
     // A pipe is opened without waiting for a reader: with none, the save

@@ -71,8 +71,9 @@ bool FileReplacer::Open(Targets targets)
     }
     if (old->IsReadOnly())
         return false;
-    // A replacement would leave the other links with the old content.
-    if (old->Links == 1 && OpenReplacement(target, &*old))
+    // A replacement would leave the other links with the old content, and
+    // could not take the place of a file that another program holds open.
+    if (old->Links == 1 && MayBeReplaced(target) && OpenReplacement(target, &*old))
         return true;
     return OpenInPlace(target, *old);
 }

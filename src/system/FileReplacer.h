@@ -19,12 +19,13 @@ struct FileStatus;
 // for a regular file with one link whose owner, group and mode bits the
 // temporary file can take. Any other target is written in place: a file with
 // more links, one that the user may write but not replace (in a folder they
-// cannot write, or owned by someone else in a sticky folder), and a device or
-// a pipe, which is opened without waiting for a reader. A regular file written
-// in place is never cut short before the end: the room for each write is
-// reserved before it is made, and its old content is kept to be put back
-// should a write fail all the same. A symbolic link is written through to the
-// file it leads to and stays a link.
+// cannot write, owned by someone else in a sticky folder, or on Windows held
+// open by another program that shares writing but not deletion), and a
+// device or a pipe, which is opened without waiting for a reader. A regular
+// file written in place is never cut short before the end: the room for each
+// write is reserved before it is made, and its old content is kept to be put
+// back should a write fail all the same. A symbolic link is written through to
+// the file it leads to and stays a link.
 class FileReplacer {
 public:
     enum class Targets { RegularFiles, AnyFiles };

@@ -155,6 +155,24 @@ std::optional<FileStatus> StatusOf(const QFileDevice& file)
 #endif
 }
 
+bool MayBeReplaced(const QString& path)
+{
+#ifdef Q_OS_WIN
+    // Renaming over a file opens it for deletion, which a program that holds it
+    // open without sharing deletion refuses, as most programs do.
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(handle);
+    return true;
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
 bool ReserveSpace(const QFileDevice& file, qint64 offset, qint64 length)
 {
 #ifdef Q_OS_WIN

@@ -28,6 +28,11 @@ std::optional<FileStatus> StatusOf(const QString& path);
 // The status of an open file.
 std::optional<FileStatus> StatusOf(const QFileDevice& file);
 
+// False when the existing file at path cannot be renamed over: on Windows,
+// another program holds it open without letting others delete it, or the
+// user may not delete it. Elsewhere, holding a file open never stops that.
+bool MayBeReplaced(const QString& path);
+
 // Makes sure the file system holds room for length bytes from offset on in an
 // open regular file, growing the file to offset + length where it is
 // shorter, so that writing them cannot fail for want of space. False when the
