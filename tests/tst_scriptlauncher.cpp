@@ -24,6 +24,15 @@ const QByteArray RecordingWine =
 // A Wine that is found on PATH but cannot be run.
 const QByteArray BrokenWine = "#!/nonexistent/interpreter\n";
 
+// A batch file that leaves a file named "started" in its working directory,
+// under another name first so that it appears complete or not at all.
+const QByteArray MarkingScript = "@echo off\r\n"
+                                 "echo started>started.part\r\n"
+                                 "move /y started.part started >nul\r\n";
+
+// Starting a console program takes Wine a few seconds.
+constexpr int ScriptTimeoutMs = 60000;
+
 bool WriteContents(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -43,10 +52,64 @@ private slots:
         m_game = std::make_unique<QTemporaryDir>();
         QVERIFY(m_bin->isValid());
         QVERIFY(m_game->isValid());
-        qputenv("PATH", QFile::encodeName(m_bin->path()) + ':' + m_originalPath);
+        qputenv("PATH", QFile::encodeName(m_bin->path()) + QDir::listSeparator().toLatin1() +
+                            m_originalPath);
     }
 
     void cleanup() { qputenv("PATH", m_originalPath); }
+
+    // The folders hold what the shell would take for its own syntax, were
+    // the paths not passed whole.
+    void startsTheScriptThroughTheShell_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << QStringLiteral("Res/Database");
+        QTest::newRow("spaces") << QStringLiteral("Program Files/Skarrow Game/Res/Database");
+        QTest::newRow("ampersand and caret") << QStringLiteral(u"Sword & Shield ^2/Database");
+        QTest::newRow("percent signs") << QStringLiteral(u"100% %WINDIR% game/Database");
+        QTest::newRow("8-bit letters") << QStringLiteral(u"Spiele/Skärrow Édition/Database");
+        QTest::newRow("letters outside Windows-1252") << QStringLiteral(u"Игры/Σκάρροου/Database");
+    }
+    void startsTheScriptThroughTheShell()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("the shell starts batch files on Windows only");
+#endif
+        QFETCH(QString, folder);
+        const QString workingDirectory = m_game->filePath(folder);
+        QVERIFY(QDir().mkpath(workingDirectory));
+        const QString script = workingDirectory + QStringLiteral("/Make Database.bat");
+        QVERIFY(WriteContents(script, MarkingScript));
+
+        QVERIFY(StartScript(script, workingDirectory));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(workingDirectory + QStringLiteral("/started")),
+                                 ScriptTimeoutMs);
+    }
+
+    void reportsAFailedShellStart_data()
+    {
+        QTest::addColumn<bool>("scriptExists");
+        QTest::addColumn<bool>("workingDirectoryExists");
+        QTest::newRow("script missing") << false << true;
+        QTest::newRow("working directory missing") << true << false;
+    }
+    void reportsAFailedShellStart()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("the shell starts batch files on Windows only");
+#endif
+        QFETCH(bool, scriptExists);
+        QFETCH(bool, workingDirectoryExists);
+        const QString script = m_bin->filePath(QStringLiteral("MakeDatabase.bat"));
+        if (scriptExists)
+            QVERIFY(WriteContents(script, "@echo off\r\n"));
+        const QString workingDirectory = m_game->filePath(QStringLiteral("Database"));
+        if (workingDirectoryExists)
+            QVERIFY(QDir().mkpath(workingDirectory));
+
+        QVERIFY(!StartScript(script, workingDirectory));
+    }
 
     void startsTheScriptWithWine_data()
     {
@@ -59,6 +122,9 @@ private slots:
     }
     void startsTheScriptWithWine()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows starts batch files through the shell, not through Wine");
+#endif
         QFETCH(QString, folder);
         InstallWine(RecordingWine);
         const QString workingDirectory = m_game->filePath(folder);
@@ -88,6 +154,9 @@ private slots:
     }
     void reportsAFailedStart()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows starts batch files through the shell, not through Wine");
+#endif
         QFETCH(QByteArray, wine);
         QFETCH(bool, workingDirectoryExists);
         if (wine.isEmpty())

@@ -3,6 +3,7 @@
 #include <QString>
 
 #ifdef Q_OS_WIN
+#include <QFileInfo>
 #include <qt_windows.h>
 #include <shellapi.h>
 #else
@@ -14,6 +15,9 @@
 bool StartScript(const QString& scriptPath, const QString& workingDirectory)
 {
 #ifdef Q_OS_WIN
+    // The shell would start the script in its own folder instead.
+    if (!QFileInfo(workingDirectory).isDir())
+        return false;
     const HINSTANCE result = ShellExecuteW(nullptr, nullptr, qUtf16Printable(scriptPath), nullptr,
                                            qUtf16Printable(workingDirectory), SW_SHOWNORMAL);
     // Values up to 32 are error codes.
