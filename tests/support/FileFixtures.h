@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QString>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <sys/stat.h>
 
@@ -40,18 +39,6 @@ inline bool SetMode(const QString& path, uint mode)
     return _wchmod(reinterpret_cast<const wchar_t*>(path.utf16()), access) == 0;
 #else
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-#endif
-}
-
-// Puts the file at from in the place of the file at to, in one step.
-inline bool RenameOver(const QString& from, const QString& to)
-{
-#ifdef Q_OS_WIN
-    return MoveFileExW(reinterpret_cast<const wchar_t*>(from.utf16()),
-                       reinterpret_cast<const wchar_t*>(to.utf16()),
-                       MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 #endif
 }
 
