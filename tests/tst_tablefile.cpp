@@ -133,6 +133,29 @@ private slots:
         QVERIFY(contents.bytes == bytes);
     }
 
+    // Names reach the system whole: on Windows through its UTF-16 calls,
+    // whatever the code page.
+    void readsAndSavesUnderAnyName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("8-bit letters") << QStringLiteral(u"Höhlenbär.txt");
+        QTest::newRow("letters outside Windows-1252") << QStringLiteral(u"Σκάρροου Таблица.txt");
+        QTest::newRow("ideographs") << QStringLiteral(u"表.txt");
+    }
+    void readsAndSavesUnderAnyName()
+    {
+        QFETCH(QString, name);
+        const QString path = m_folder->filePath(name);
+        QVERIFY(WriteContents(path, OldContent));
+
+        const TableFileContents contents = ReadTableFile(path);
+        QCOMPARE(contents.status, ReadStatus::Ok);
+        QCOMPARE(contents.bytes, OldContent);
+        QCOMPARE(WriteNew(path), WriteStatus::Ok);
+        QCOMPARE(Contents(path), NewContent);
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
     void readsAnEmptyFile()
     {
         const QString path = m_folder->filePath(QStringLiteral("empty.txt"));
