@@ -145,7 +145,7 @@ private slots:
                                    << QStringLiteral("Edit Cell");
         QTest::newRow("paste rows beyond the last row")
             << int(Kind::PasteRows)
-            << QByteArray("Name|Attack|Note\nSword|12|sharp\nAxe|1|2\nBow|3|4\n")
+            << QByteArray("Name|Attack|Note\nSword|12|sharp\nAxe|1|2\nBow|3|4\n|5|6\n")
             << QStringLiteral("Paste");
         QTest::newRow("paste one value over a block, fixed cells kept")
             << int(Kind::PasteFill)
@@ -271,13 +271,13 @@ private slots:
         QSignalSpy area(&f.document, &TableDocument::AreaToShow);
         f.document.Apply(MakeEdit(f.document, Kind::PasteRows));
         QCOMPARE(cells.size(), 1);
-        QCOMPARE(cells.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 4}));
+        QCOMPARE(cells.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 5}));
         QVERIFY(area.isEmpty());
 
         f.document.Undo();
-        QCOMPARE(cells.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 4}));
+        QCOMPARE(cells.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 5}));
         QCOMPARE(area.size(), 1);
-        QCOMPARE(area.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 4}));
+        QCOMPARE(area.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 5}));
         f.document.Redo();
         QCOMPARE(area.size(), 1);
     }

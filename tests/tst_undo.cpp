@@ -193,19 +193,39 @@ private slots:
             return list;
         };
         const auto& form = harness.Form();
-        QCOMPARE(
-            names(*form.findChild<QMenu*>(u"EditMenuItem"_s)),
-            (QStringList{u"EditCellMenuItem"_s, u"ModifyMenuItem"_s, u"N5"_s, u"UndoMenuItem"_s,
-                         u"RedoMenuItem"_s, u"N7"_s, u"CopyMenuItem"_s, u"PasteMenuItem"_s,
-                         u"DeleteMenuItem"_s, u"N9"_s, u"FindMenuItem"_s, u"FindNextMenuItem"_s,
-                         u"FindPreviousMenuItem"_s, u"GoToRowMenuItem"_s}));
+        QCOMPARE(names(*form.findChild<QMenu*>(u"EditMenuItem"_s)),
+                 (QStringList{u"EditCellMenuItem"_s,
+                              u"ModifyMenuItem"_s,
+                              u"N5"_s,
+                              u"UndoMenuItem"_s,
+                              u"RedoMenuItem"_s,
+                              u"N7"_s,
+                              u"CopyMenuItem"_s,
+                              u"PasteMenuItem"_s,
+                              u"DeleteMenuItem"_s,
+                              u"N9"_s,
+                              u"FindMenuItem"_s,
+                              u"FindNextMenuItem"_s,
+                              u"FindPreviousMenuItem"_s,
+                              u"GoToRowMenuItem"_s,
+                              u"N11"_s,
+                              u"InsertRowMenuItem"_s,
+                              u"DuplicateRowMenuItem"_s,
+                              u"DeleteRowsMenuItem"_s,
+                              u"N12"_s,
+                              u"CutMenuItem"_s,
+                              u"SelectAllMenuItem"_s,
+                              u"CopyWithNamesMenuItem"_s}));
         QCOMPARE(
             names(*form.findChild<QMenu*>(u"ViewMenuItem"_s)),
             (QStringList{u"FontMenuItem"_s, u"CrossLinesMenuItem"_s, u"ShowChangesMenuItem"_s}));
         QCOMPARE(names(*form.findChild<QMenu*>(u"DBStringGridPopupMenu"_s)),
                  (QStringList{u"EditCellPopupMenuItem"_s, u"ModifyPopupMenuItem"_s, u"N6"_s,
                               u"UndoPopupMenuItem"_s, u"RedoPopupMenuItem"_s, u"N8"_s,
-                              u"CopyPopupMenuItem"_s, u"PastePopupMenuItem"_s}));
+                              u"CopyPopupMenuItem"_s, u"PastePopupMenuItem"_s, u"N13"_s,
+                              u"InsertRowPopupMenuItem"_s, u"DuplicateRowPopupMenuItem"_s,
+                              u"DeleteRowsPopupMenuItem"_s, u"N14"_s, u"CutPopupMenuItem"_s,
+                              u"SelectAllPopupMenuItem"_s, u"CopyWithNamesPopupMenuItem"_s}));
         QCOMPARE(harness.Action("UndoMenuItem").shortcuts(),
                  QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});
         QCOMPARE(harness.Action("RedoMenuItem").shortcuts(),
