@@ -6,11 +6,8 @@
 
 std::size_t CellChangeWriter::TakenRows::ByteSize() const
 {
-    std::size_t bytes = rows.ByteSize() + marks.cells.capacity() * sizeof(marks.cells.front()) +
-                        marks.addedRows.capacity() * sizeof(int);
-    for (const ChangeMarks::RemovedRows::Cell& cell : marks.cells)
-        bytes += cell.savedText.capacity();
-    return bytes;
+    return rows.ByteSize() + marks.cells.capacity() * sizeof(ChangeMarks::RemovedRows::Cell) +
+           marks.savedTexts.capacity() + marks.addedRows.capacity() * sizeof(int);
 }
 
 CellChangeWriter::CellChangeWriter(CellGrid& cells, Listeners listeners)

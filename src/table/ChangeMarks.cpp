@@ -73,14 +73,22 @@ ChangeMarks::RemovedRows ChangeMarks::RemoveRows(int row, int count)
         return removed;
     removed.count = count;
     removed.savedVersion = m_savedVersion;
+    const auto inRows = [row, count](const auto& entry) {
+        const int keyRow = RowOf(entry.first);
+        return keyRow >= row && keyRow < row + count;
+    };
+    const auto cells = static_cast<std::size_t>(std::ranges::count_if(m_saved, inRows));
+    removed.cells.reserve(cells);
     for (auto entry = m_saved.begin(); entry != m_saved.end();) {
-        const int keyRow = RowOf(entry->first);
-        if (keyRow < row || keyRow >= row + count) {
+        if (!inRows(*entry)) {
             ++entry;
             continue;
         }
-        removed.cells.push_back(
-            {ColOf(entry->first), keyRow - row, std::string(SavedText(entry->second))});
+        const std::string_view text = SavedText(entry->second);
+        removed.cells.push_back({ColOf(entry->first), RowOf(entry->first) - row,
+                                 static_cast<std::uint32_t>(removed.savedTexts.size()),
+                                 static_cast<std::uint32_t>(text.size())});
+        removed.savedTexts += text;
         entry = m_saved.erase(entry);
     }
     const auto first = std::ranges::lower_bound(m_addedRows, row);
@@ -103,7 +111,8 @@ void ChangeMarks::RestoreRows(int row, RemovedRows removed)
     }
     ShiftRows(row, removed.count);
     for (const RemovedRows::Cell& cell : removed.cells)
-        Touch(cell.col, row + cell.row, cell.savedText);
+        Touch(cell.col, row + cell.row,
+              std::string_view(removed.savedTexts).substr(cell.offset, cell.length));
     for (int added : removed.addedRows)
         m_addedRows.push_back(row + added);
     std::ranges::sort(m_addedRows);

@@ -18,9 +18,11 @@ public:
         struct Cell {
             int col;
             int row; // from the first removed row
-            std::string savedText;
+            std::uint32_t offset;
+            std::uint32_t length;
         };
         std::vector<Cell> cells;
+        std::string savedTexts;     // every cell's saved text, one after another
         std::vector<int> addedRows; // from the first removed row
         int count = 0;
         std::uint64_t savedVersion = 0; // the saved table they were marked against
