@@ -6,7 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 
@@ -156,6 +160,39 @@ private slots:
         QCOMPARE(CellOf(grid, 1, 6), QByteArray("Bear"));
         QCOMPARE(CellOf(grid, 1, 7), QByteArray("Boar"));
         QCOMPARE(harness.Action("UndoMenuItem").text(), u"&Undo Duplicate Row"_s);
+    }
+
+    // A copied creature gets a name of its own in its frozen name cell.
+    void aDuplicateIsNamedByADoubleClickOnItsName()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Creatures);
+        TStringGrid& grid = harness.Grid();
+        const QByteArray saved = SaveAs(harness, u"saved.txt"_s);
+        grid.SetSelection({2, 4, 2, 4});
+        Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_D));
+        QString shown;
+        harness.Dialogs.AnswerModal([&shown](QDialog& form) {
+            auto* edit = form.findChild<QLineEdit*>(u"ValueEdit"_s);
+            shown = edit->text();
+            edit->setText(u"Cave bear"_s);
+            form.findChild<QPushButton*>(u"OkButton"_s)->click();
+            return form.result();
+        });
+        const TRect name = grid.CellRect(1, 5);
+        const QPoint point((name.Left + name.Right) / 2, (name.Top + name.Bottom) / 2);
+        QCursor::setPos(grid.viewport()->mapToGlobal(point));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, point);
+
+        QCOMPARE(shown, u"Bear"_s);
+        QVERIFY(harness.Dialogs.AllAnswered());
+        const QByteArrayList lines = Lines(saved);
+        QByteArray expected = Rearranged(saved, {0, 1, 2, 3});
+        expected += QByteArray(lines[3]).replace("Bear", "Cave bear") + "\n" + lines[4] + "\n";
+        QCOMPARE(SaveAs(harness, u"named.txt"_s), expected);
+        QCOMPARE(harness.Action("UndoMenuItem").text(), u"&Undo Edit Cell"_s);
     }
 
     void deletingSeveralRowsAsksFirst()
