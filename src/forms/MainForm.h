@@ -153,6 +153,11 @@ private:
     void OldestUndoStepsDropped();
     // Selects the block of an undone or redone step, its top-left cell current and shown.
     void ShowEditedArea(const TGridRect& area);
+    void UpdateHistoryCommands();
+    void ShowChangesMenuItemClick();
+    // No cell differs from the saved table any more.
+    void ChangeMarksCleared();
+    void DrawChangeMark(TCanvas& canvas, const TRect& rect);
 
     // Copy, paste and delete of the selected block (MainFormClipboard.cpp)
     void CopyMenuItemClick();
@@ -162,11 +167,6 @@ private:
     void SelectAllMenuItemClick();
     // The block with the frozen header and name cells that belong to it.
     void CopyWithNamesMenuItemClick();
-    void UpdateHistoryCommands();
-    void ShowChangesMenuItemClick();
-    // No cell differs from the saved table any more.
-    void ChangeMarksCleared();
-    void DrawChangeMark(TCanvas& canvas, const TRect& rect);
 
     // Inserting, duplicating and deleting rows (MainFormRows.cpp)
     void InsertRowMenuItemClick();
