@@ -57,4 +57,12 @@ keys ctrl+z
 save_as "$DB/undone.txt"
 cmp -s "$DB/deleted.txt" "$OUT/saved.txt" && { echo "FAIL: Delete Rows changed nothing"; status=1; }
 if cmp "$OUT/saved.txt" "$DB/undone.txt"; then echo "OK: Delete Rows undone gives the saved bytes back"; else status=1; fi
+
+# Insert Row by the keys a US keyboard has for it: Ctrl++ is Ctrl+Shift+=
+# there, and the keypad's + works too.
+keys ctrl+shift+equal ctrl+KP_Add
+save_as "$DB/inserted.txt"
+added=$(( $(grep -c $'\r' "$DB/inserted.txt") - $(grep -c $'\r' "$DB/undone.txt") ))
+if [ "$added" = 2 ]; then echo "OK: Ctrl+Shift+= and Ctrl+keypad + each insert a row"; else
+    echo "FAIL: $added rows inserted by Ctrl+Shift+= and Ctrl+keypad +"; status=1; fi
 exit $status

@@ -93,10 +93,8 @@ private slots:
         const auto ctrl = [](Qt::Key key) { return QKeyCombination(Qt::ControlModifier, key); };
         QTest::newRow("insert at the first data row, Ctrl++")
             << Creatures << 3 << 3 << ctrl(Qt::Key_Plus) << QList<int>{0, 1, -1, 2, 3, 4};
-        QTest::newRow("insert two at the last row, Ctrl+Shift+=")
-            << Spells << 4 << 5
-            << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Equal)
-            << QList<int>{0, 1, 2, -1, -1, 3, 4};
+        QTest::newRow("insert two at the last row")
+            << Spells << 4 << 5 << ctrl(Qt::Key_Plus) << QList<int>{0, 1, 2, -1, -1, 3, 4};
         QTest::newRow("insert at the title row of a table frozen above it")
             << Weapons << 1 << 1 << ctrl(Qt::Key_Plus) << QList<int>{-1, 0, 1, 2, 3};
         QTest::newRow("duplicate the first data row")
@@ -355,9 +353,10 @@ private slots:
                 seen.insert(shortcut);
             }
         }
+        // One sequence: Ctrl+Shift+= arrives as Ctrl++ where + is a shifted
+        // key, and a second sequence for it would make the press ambiguous.
         QCOMPARE(harness.Action("InsertRowMenuItem").shortcuts(),
-                 (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)}));
+                 QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus)});
         QCOMPARE(harness.Action("CutMenuItem").shortcuts(),
                  (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_X),
                                       QKeySequence(Qt::SHIFT | Qt::Key_Delete)}));

@@ -235,8 +235,6 @@ void TFormMain::CreateMenus()
     RedoMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_Y), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     CopyMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_C), Key(Qt::CTRL | Qt::Key_Insert)});
     PasteMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_V), Key(Qt::SHIFT | Qt::Key_Insert)});
-    InsertRowMenuItem->setShortcuts(
-        {Key(Qt::CTRL | Qt::Key_Plus), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)});
     CutMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_X), Key(Qt::SHIFT | Qt::Key_Delete)});
     AddCommands(AddMenu("ViewMenuItem", QStringLiteral("&View")),
                 {{"FontMenuItem", QStringLiteral("&Font"), Key(Qt::CTRL | Qt::Key_F), &FontMenuItem,
