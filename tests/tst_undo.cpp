@@ -413,6 +413,38 @@ private slots:
         QVERIFY(Modified(harness));
     }
 
+    // Marks stay with their rows on screen; an added row is marked in its
+    // number cell.
+    void marksMoveWithTheirRows()
+    {
+        MainFormHarness harness;
+        OpenTable(harness, ItemsTable);
+        TStringGrid& grid = harness.Grid();
+        const auto markedCells = [&grid] {
+            QList<TGridCoord> cells;
+            for (int row = 0; row < grid.RowCount(); ++row)
+                for (int col = 0; col < grid.ColCount(); ++col)
+                    if (!grid.CellRect(col, row).IsEmpty() && Marked(grid, col, row))
+                        cells << TGridCoord{col, row};
+            return cells;
+        };
+        EditCell(harness, 2, 4, u"21"_s);
+        grid.MoveCurrent(2, 3);
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(markedCells(), (QList<TGridCoord>{{0, 3}, {2, 5}}));
+        grid.MoveCurrent(2, 5);
+        QTest::keyClick(&grid, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(markedCells(), (QList<TGridCoord>{{0, 3}}));
+        harness.Action("UndoMenuItem").trigger();
+        QCOMPARE(markedCells(), (QList<TGridCoord>{{0, 3}, {2, 5}}));
+        harness.Action("UndoMenuItem").trigger();
+        QCOMPARE(markedCells(), (QList<TGridCoord>{{2, 4}}));
+        SaveAs(harness, u"saved.txt"_s);
+        harness.Action("RedoMenuItem").trigger();
+        QCOMPARE(markedCells(), (QList<TGridCoord>{{0, 3}}));
+    }
+
     void marksShowTheCellsThatDifferFromTheSavedTable()
     {
         MainFormHarness harness;
