@@ -27,7 +27,7 @@ CellEdit RowEdit(CellChangeKind kind, RowChange::Kind rowKind, int row, int coun
     edit.kind = kind;
     edit.rowChange = {rowKind, row, count, std::move(rows)};
     edit.area = area;
-    edit.written = edit.total = count;
+    edit.written = edit.total = edit.rowChange.Count();
     return edit;
 }
 
