@@ -5,6 +5,7 @@
 #include "SelectionModification.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace CellEdits {

@@ -4,7 +4,6 @@
 #include "GridTypes.h"
 #include "RowBlock.h"
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
