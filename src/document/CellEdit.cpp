@@ -5,13 +5,40 @@
 #include "SelectionModification.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace CellEdits {
 
+namespace {
+
+// The selection's rows, when they are all data rows of the grid.
+std::optional<std::pair<int, int>> DataRows(const GridData& cells, const TGridRect& selection)
+{
+    if (selection.Top < cells.FixedRows() || selection.Bottom < selection.Top ||
+        selection.Bottom >= cells.RowCount())
+        return std::nullopt;
+    return std::pair{selection.Top, selection.Bottom - selection.Top + 1};
+}
+
+CellEdit RowEdit(CellChangeKind kind, RowChange::Kind rowKind, int row, int count, RowBlock rows,
+                 const TGridRect& area)
+{
+    CellEdit edit;
+    edit.kind = kind;
+    edit.rowChange = {rowKind, row, count, std::move(rows)};
+    edit.area = area;
+    edit.written = edit.total = edit.rowChange.Count();
+    return edit;
+}
+
+} // namespace
+
 CellEdit EditCell(const GridData& cells, int col, int row, std::string_view text)
 {
-    CellEdit edit{CellChangeKind::EditCell, {}, {col, row, col, row}, 1, 1};
+    CellEdit edit;
+    edit.area = {col, row, col, row};
+    edit.written = edit.total = 1;
     edit.changes.Add(col, row, cells.Cell(col, row), text);
     return edit;
 }
@@ -20,13 +47,23 @@ CellEdit Paste(const GridData& cells, const TGridRect& selection,
                const std::vector<std::vector<std::string_view>>& rows)
 {
     BlockEdits::Paste paste = BlockEdits::PasteRows(cells, selection, rows);
-    return {CellChangeKind::Paste, std::move(paste.changes), paste.area, paste.written,
-            paste.total};
+    CellEdit edit;
+    edit.kind = CellChangeKind::Paste;
+    edit.changes = std::move(paste.changes);
+    if (paste.addedRows > 0) {
+        edit.rowChange = {RowChange::Kind::Insert, cells.RowCount(), 0,
+                          RowBlock::Empty(paste.addedRows)};
+    }
+    edit.area = paste.area;
+    edit.written = paste.written;
+    edit.total = paste.total;
+    return edit;
 }
 
 CellEdit Delete(const GridData& cells, const TGridRect& selection)
 {
-    CellEdit edit{CellChangeKind::Delete, {}, {}, 0, 0};
+    CellEdit edit;
+    edit.kind = CellChangeKind::Delete;
     edit.changes = BlockEdits::Clear(cells, selection, edit.area);
     const TGridRect& area = edit.area;
     edit.written = edit.total = static_cast<long long>(std::max(area.Right - area.Left + 1, 0)) *
@@ -34,11 +71,55 @@ CellEdit Delete(const GridData& cells, const TGridRect& selection)
     return edit;
 }
 
+CellEdit Cut(const GridData& cells, const TGridRect& selection)
+{
+    CellEdit edit = Delete(cells, selection);
+    edit.kind = CellChangeKind::Cut;
+    return edit;
+}
+
 CellEdit Modify(const GridData& cells, const TGridRect& selection,
                 const SelectionModification& modification)
 {
-    return {CellChangeKind::Modify, modification.Changes(cells), selection,
-            modification.ModifiedCount(), modification.VisitedCount()};
+    CellEdit edit;
+    edit.kind = CellChangeKind::Modify;
+    edit.changes = modification.Changes(cells);
+    edit.area = selection;
+    edit.written = modification.ModifiedCount();
+    edit.total = modification.VisitedCount();
+    return edit;
+}
+
+CellEdit InsertRows(const GridData& cells, const TGridRect& selection)
+{
+    const auto rows = DataRows(cells, selection);
+    if (!rows)
+        return {};
+    const auto [top, count] = *rows;
+    return RowEdit(CellChangeKind::InsertRow, RowChange::Kind::Insert, top, 0,
+                   RowBlock::Empty(count), selection);
+}
+
+CellEdit DuplicateRows(const GridData& cells, const TGridRect& selection)
+{
+    const auto rows = DataRows(cells, selection);
+    if (!rows)
+        return {};
+    const auto [top, count] = *rows;
+    const int below = top + count;
+    return RowEdit(CellChangeKind::DuplicateRow, RowChange::Kind::Insert, below, 0,
+                   cells.CopyRows(top, count),
+                   {selection.Left, below, selection.Right, below + count - 1});
+}
+
+CellEdit DeleteRows(const GridData& cells, const TGridRect& selection)
+{
+    const auto rows = DataRows(cells, selection);
+    // The grid keeps one data row at least.
+    if (!rows || cells.RowCount() - rows->second <= cells.FixedRows())
+        return {};
+    const auto [top, count] = *rows;
+    return RowEdit(CellChangeKind::DeleteRows, RowChange::Kind::Remove, top, count, {}, selection);
 }
 
 } // namespace CellEdits

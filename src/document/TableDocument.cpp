@@ -25,11 +25,18 @@ constexpr std::size_t UndoByteLimit = std::size_t{256} << 20;
 TableDocument::TableDocument(QObject* parent)
     : QObject(parent), m_cells(InitialCount, InitialCount, InitialFixedCols, InitialFixedRows),
       m_writer(std::make_unique<CellChangeWriter>(
-          m_cells, [this](const TGridRect& area) { emit AreaToShow(area); })),
+          m_cells, CellChangeWriter::Listeners{
+                       [this](const TGridRect& area) { emit AreaToShow(area); },
+                       [this](int row, int count) { emit RowsInserted(row, count); },
+                       [this](int row, int count) { emit RowsRemoved(row, count); }})),
       m_history(new UndoHistory(UndoByteLimit, this)),
       m_tableWriter(std::make_unique<TableFileWriter>())
 {
     connect(m_history, &UndoHistory::Changed, this, [this] {
+        // Back at the saved table, no row differs from it, even rows that
+        // were removed and inserted again across a save.
+        if (m_history->IsClean())
+            m_writer->ClearRowMarks();
         emit HistoryChanged();
         emit StateChanged();
     });
@@ -170,10 +177,9 @@ void TableDocument::SetTableWriter(std::unique_ptr<TableFileWriter> writer)
 
 bool TableDocument::Apply(CellEdit edit)
 {
-    if (edit.changes.IsEmpty())
+    if (edit.changes.IsEmpty() && edit.rowChange.Count() == 0)
         return false;
-    m_history->Push(std::make_unique<CellChangesCommand>(edit.kind, std::move(edit.changes),
-                                                         edit.area, *m_writer));
+    m_history->Push(std::make_unique<CellChangesCommand>(std::move(edit), *m_writer));
     EmitChangedCells();
     return true;
 }

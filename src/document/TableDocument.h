@@ -62,7 +62,7 @@ public:
     void SetTableWriter(std::unique_ptr<TableFileWriter> writer);
 
     // Makes the edit one step of the history, done at once; false, and no
-    // step, when it changes no cell.
+    // step, when it changes no cell and no row.
     bool Apply(CellEdit edit);
     void Undo();
     void Redo();
@@ -75,6 +75,11 @@ signals:
     void CellsChanged(const TGridRect& cells);
     // Counts, fixed counts and every cell may have changed: a load or close.
     void LayoutChanged();
+    // Rows [row, row + count) are new, the rows after them moved down; the
+    // fixed counts stay.
+    void RowsInserted(int row, int count);
+    // Rows [row, row + count) are gone, the rows after them moved up.
+    void RowsRemoved(int row, int count);
     // An undone or redone step wants its block selected and shown.
     void AreaToShow(const TGridRect& area);
     // IsLoaded or IsModified may have changed.

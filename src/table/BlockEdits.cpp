@@ -40,9 +40,10 @@ Paste PasteRows(const GridData& cells, const TGridRect& selection,
         for (std::size_t j = 0; j < rows[i].size(); ++j) {
             const int col = target.Left + static_cast<int>(j);
             ++paste.total;
-            if (row >= cells.RowCount() || col >= cells.ColCount())
+            if (col >= cells.ColCount())
                 continue;
             ++paste.written;
+            paste.addedRows = std::max(paste.addedRows, row - cells.RowCount() + 1);
             paste.changes.Add(col, row, cells.Cell(col, row), rows[i][j]);
             paste.area.Right = std::max(paste.area.Right, col);
             paste.area.Bottom = std::max(paste.area.Bottom, row);

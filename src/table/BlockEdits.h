@@ -17,10 +17,12 @@ struct Paste {
     TGridRect area;        // the cells written
     long long written = 0; // values that fell inside the grid
     long long total = 0;   // values given
+    int addedRows = 0;     // empty rows to add after the last row first
 };
 
 // Writes the rows of values from the selection's top-left non-fixed cell to
-// the right and down; values beyond the grid are left out. One single value
+// the right and down; rows of values past the last row go into rows added
+// for them, values past the last column are left out. One single value
 // fills every non-fixed cell of the selection instead.
 Paste PasteRows(const GridData& cells, const TGridRect& selection,
                 const std::vector<std::vector<std::string_view>>& rows);
