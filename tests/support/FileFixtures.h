@@ -14,10 +14,10 @@
 #include <unistd.h>
 #endif
 
-// What the file-system tests make beside regular files. Hard links exist on
-// every platform; named pipes, symbolic links, owners and mode bits only on
-// POSIX systems, and a test that needs them skips on Windows, saying what is
-// missing there.
+// What the file-system tests make beside regular files. Hard links, the
+// owner-write bit and exact file times exist on every platform; named pipes,
+// symbolic links, owners and the other mode bits only on POSIX systems, and
+// a test that needs them skips on Windows, saying what is missing there.
 
 // A second name for the file at existing.
 inline bool MakeHardLink(const QString& existing, const QString& link)
