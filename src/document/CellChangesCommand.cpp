@@ -17,6 +17,8 @@ QString KindText(CellChangeKind kind)
         return QStringLiteral("Paste");
     case CellChangeKind::Delete:
         return QStringLiteral("Delete");
+    case CellChangeKind::Replace:
+        return QStringLiteral("Replace");
     }
     return {};
 }

@@ -25,7 +25,7 @@ constexpr std::size_t UndoByteLimit = std::size_t{256} << 20;
 TableDocument::TableDocument(QObject* parent)
     : QObject(parent), m_cells(InitialCount, InitialCount, InitialFixedCols, InitialFixedRows),
       m_writer(std::make_unique<CellChangeWriter>(
-          m_cells, [this](const TGridRect& area) { emit AreaToShow(area); })),
+          m_cells, [this](const TGridRect& area) { emit AreaToShow(View().ShownArea(area)); })),
       m_history(new UndoHistory(UndoByteLimit, this)),
       m_tableWriter(std::make_unique<TableFileWriter>())
 {
@@ -123,6 +123,9 @@ void TableDocument::Close()
     m_fileName.clear();
     m_fileVersion = KnownFileVersion();
     m_fromEmptyFile = false;
+    m_filter.reset();
+    m_sort.reset();
+    m_rowOrder = RowOrder();
     m_loaded = false;
     emit LayoutChanged();
     emit StateChanged();
@@ -200,6 +203,48 @@ std::size_t TableDocument::UndoByteSize() const
     return m_history->ByteSize();
 }
 
+bool TableDocument::FilterRows(const CellFinder& finder)
+{
+    if (ShownRows::Matching(Data(), finder).empty())
+        return false;
+    m_filter = finder;
+    UpdateRowOrder();
+    return true;
+}
+
+void TableDocument::ShowAllRows()
+{
+    m_filter.reset();
+    UpdateRowOrder();
+}
+
+void TableDocument::SortRows(int col, SortDirection direction)
+{
+    m_sort = SortColumn{col, direction};
+    UpdateRowOrder();
+}
+
+void TableDocument::ShowFileOrder()
+{
+    m_sort.reset();
+    UpdateRowOrder();
+}
+
+void TableDocument::UpdateRowOrder()
+{
+    if (!m_filter && !m_sort) {
+        m_rowOrder = RowOrder();
+    }
+    else {
+        std::vector<int> rows =
+            m_filter ? ShownRows::Matching(Data(), *m_filter) : ShownRows::All(Data());
+        if (m_sort)
+            ShownRows::Sort(Data(), rows, m_sort->col, m_sort->direction);
+        m_rowOrder = RowOrder(std::move(rows), Data().RowCount());
+    }
+    emit RowsChanged();
+}
+
 void TableDocument::ClearMarks()
 {
     if (m_writer->Marks().IsEmpty())
@@ -210,6 +255,14 @@ void TableDocument::ClearMarks()
 
 void TableDocument::EmitChangedCells()
 {
-    if (const std::optional<TGridRect> changed = m_cells.TakeChangedCells())
+    const std::optional<TGridRect> changed = m_cells.TakeChangedCells();
+    if (!changed)
+        return;
+    // Table rows stand anywhere in a sorted or filtered view: the block's
+    // columns change in every shown row.
+    const TableView view = View();
+    if (view.IsFileOrder())
         emit CellsChanged(*changed);
+    else
+        emit CellsChanged({changed->Left, 0, changed->Right, view.RowCount() - 1});
 }

@@ -55,7 +55,7 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
     setMinimumSize(250, 150);
     setAcceptDrops(true);
     CreateComponents();
-    DBStringGrid->ShowData(m_document->Data());
+    DBStringGrid->ShowData(m_document->View());
     connect(m_document, &TableDocument::CellsChanged, DBStringGrid, &TStringGrid::CellsChanged);
     connect(m_document, &TableDocument::LayoutChanged, DBStringGrid, &TStringGrid::DataReset);
     connect(m_document, &TableDocument::AreaToShow, this, &TFormMain::ShowEditedArea);

@@ -13,7 +13,7 @@
 void TFormMain::CopyMenuItemClick()
 {
     const QString text =
-        DecodeWin1252(BlockText::Join(m_document->Data(), DBStringGrid->Selection()));
+        DecodeWin1252(BlockText::Join(m_document->View(), DBStringGrid->Selection()));
     auto* mime = new QMimeData;
     mime->setText(text);
     mime->setData(QStringLiteral("text/tab-separated-values"), text.toUtf8());
@@ -30,7 +30,7 @@ void TFormMain::PasteMenuItemClick()
         return;
     }
     CellEdit paste =
-        CellEdits::Paste(m_document->Data(), DBStringGrid->Selection(), BlockText::Split(*bytes));
+        CellEdits::Paste(m_document->View(), DBStringGrid->Selection(), BlockText::Split(*bytes));
     const long long written = paste.written;
     const long long total = paste.total;
     ApplyEdit(std::move(paste));
@@ -42,5 +42,5 @@ void TFormMain::PasteMenuItemClick()
 
 void TFormMain::DeleteMenuItemClick()
 {
-    ApplyEdit(CellEdits::Delete(m_document->Data(), DBStringGrid->Selection()));
+    ApplyEdit(CellEdits::Delete(m_document->View(), DBStringGrid->Selection()));
 }

@@ -59,7 +59,7 @@ bool TFormMain::FindCell(FindDirection direction)
     const TGridCoord current{DBStringGrid->Col(), DBStringGrid->Row()};
     const TGridCoord from = current == m_foundCurrent ? m_foundCell : current;
     const CellFinder finder(text, DBFindBar->Options());
-    std::optional<FoundCell> found = finder.Find(DBStringGrid->Data(), from, direction);
+    std::optional<FoundCell> found = finder.Find(DBStringGrid->View(), from, direction);
     // A match in a fixed cell stands for the data cell nearest to it, and a
     // name cell and the data cell beside it may both match: matches that
     // would leave the current cell where it is count as the stop already
@@ -72,7 +72,7 @@ bool TFormMain::FindCell(FindDirection direction)
     const std::optional<FoundCell> first = found;
     bool wrapped = found && found->Wrapped;
     while (found && landing(found->Cell) == current) {
-        found = finder.Find(DBStringGrid->Data(), found->Cell, direction);
+        found = finder.Find(DBStringGrid->View(), found->Cell, direction);
         wrapped = wrapped || (found && found->Wrapped);
         if (found && found->Cell == first->Cell) {
             ShowStatusMessage(

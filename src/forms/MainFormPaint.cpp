@@ -66,7 +66,8 @@ void TFormMain::DBStringGridDrawCell(TStringGrid& sender, int col, int row, cons
         canvas.DrawFocusRect(rect);
 
     const bool changed =
-        m_state.ShowChangesOn && m_document->Marks().IsChanged(col, row, sender.Cells(col, row));
+        m_state.ShowChangesOn &&
+        m_document->Marks().IsChanged(col, sender.View().TableRow(row), sender.Cells(col, row));
     const TRect ring{rect.Left - 1, rect.Top - 1, rect.Right + 1, rect.Bottom + 1};
     if (state.gdFixed) {
         canvas.Brush.Color = clBlack();

@@ -2,11 +2,10 @@
 
 #include "CellChanges.h"
 #include "GridTypes.h"
+#include "TableView.h"
 
 #include <string_view>
 #include <vector>
-
-class GridData;
 
 // The cell changes of the edits that work on a block of cells: Paste and
 // Delete. Fixed cells are never written.
@@ -19,13 +18,15 @@ struct Paste {
     long long total = 0;   // values given
 };
 
+// The changes name table rows; the areas are in shown rows.
+
 // Writes the rows of values from the selection's top-left non-fixed cell to
 // the right and down; values beyond the grid are left out. One single value
 // fills every non-fixed cell of the selection instead.
-Paste PasteRows(const GridData& cells, const TGridRect& selection,
+Paste PasteRows(const TableView& cells, const TGridRect& selection,
                 const std::vector<std::vector<std::string_view>>& rows);
 
 // Empties every non-fixed cell of the selection; area becomes those cells.
-CellChanges Clear(const GridData& cells, const TGridRect& selection, TGridRect& area);
+CellChanges Clear(const TableView& cells, const TGridRect& selection, TGridRect& area);
 
 } // namespace BlockEdits

@@ -1,10 +1,10 @@
 #include "BlockText.h"
 
-#include "GridData.h"
+#include "TableView.h"
 
 namespace BlockText {
 
-std::string Join(const GridData& cells, const TGridRect& block)
+std::string Join(const TableView& cells, const TGridRect& block)
 {
     std::string text;
     for (int row = block.Top; row <= block.Bottom; ++row) {

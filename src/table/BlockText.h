@@ -1,19 +1,18 @@
 #pragma once
 
 #include "GridTypes.h"
+#include "TableView.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-class GridData;
 
 // A block of cells as text, the way spreadsheets and text editors exchange
 // it: cells separated by tabs, each row ended by a line end.
 namespace BlockText {
 
 // The cells of the block (bounds inclusive), each row ended by LF.
-std::string Join(const GridData& cells, const TGridRect& block);
+std::string Join(const TableView& cells, const TGridRect& block);
 
 // The rows of text, split at CR LF, LF CR, LF or CR, and their cells, split at
 // tabs. A last empty line (the end of the last row) is no row. The views
