@@ -83,13 +83,14 @@ private slots:
         const auto* menu = harness.Form().findChild<QMenu*>(QStringLiteral("EditMenuItem"));
         for (const QAction* action : menu->actions())
             names << action->objectName();
-        // The menu's own items first, the find commands last.
+        // The menu's own items first, the find commands and Replace last.
         QCOMPARE(names.mid(0, 2), (QStringList{QStringLiteral("EditCellMenuItem"),
                                                QStringLiteral("ModifyMenuItem")}));
-        QCOMPARE(names.mid(names.size() - 4),
-                 (QStringList{QStringLiteral("FindMenuItem"), QStringLiteral("FindNextMenuItem"),
-                              QStringLiteral("FindPreviousMenuItem"),
-                              QStringLiteral("GoToRowMenuItem")}));
+        QCOMPARE(
+            names.mid(names.size() - 5),
+            (QStringList{QStringLiteral("FindMenuItem"), QStringLiteral("FindNextMenuItem"),
+                         QStringLiteral("FindPreviousMenuItem"), QStringLiteral("GoToRowMenuItem"),
+                         QStringLiteral("ReplaceMenuItem")}));
         harness.OpenTable(Creatures);
         for (const char* name :
              {"FindMenuItem", "FindNextMenuItem", "FindPreviousMenuItem", "GoToRowMenuItem"})

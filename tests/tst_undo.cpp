@@ -198,10 +198,11 @@ private slots:
             (QStringList{u"EditCellMenuItem"_s, u"ModifyMenuItem"_s, u"N5"_s, u"UndoMenuItem"_s,
                          u"RedoMenuItem"_s, u"N7"_s, u"CopyMenuItem"_s, u"PasteMenuItem"_s,
                          u"DeleteMenuItem"_s, u"N9"_s, u"FindMenuItem"_s, u"FindNextMenuItem"_s,
-                         u"FindPreviousMenuItem"_s, u"GoToRowMenuItem"_s}));
-        QCOMPARE(
-            names(*form.findChild<QMenu*>(u"ViewMenuItem"_s)),
-            (QStringList{u"FontMenuItem"_s, u"CrossLinesMenuItem"_s, u"ShowChangesMenuItem"_s}));
+                         u"FindPreviousMenuItem"_s, u"GoToRowMenuItem"_s, u"ReplaceMenuItem"_s}));
+        QCOMPARE(names(*form.findChild<QMenu*>(u"ViewMenuItem"_s)),
+                 (QStringList{u"FontMenuItem"_s, u"CrossLinesMenuItem"_s, u"ShowChangesMenuItem"_s,
+                              u"N11"_s, u"FilterRowsMenuItem"_s, u"SortAscendingMenuItem"_s,
+                              u"SortDescendingMenuItem"_s, u"FileOrderMenuItem"_s}));
         QCOMPARE(names(*form.findChild<QMenu*>(u"DBStringGridPopupMenu"_s)),
                  (QStringList{u"EditCellPopupMenuItem"_s, u"ModifyPopupMenuItem"_s, u"N6"_s,
                               u"UndoPopupMenuItem"_s, u"RedoPopupMenuItem"_s, u"N8"_s,

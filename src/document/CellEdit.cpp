@@ -6,6 +6,7 @@
 #include "TableView.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -52,6 +53,8 @@ CellEdit Replace(const TableView& cells, const TGridRect& block, const CellFinde
                          std::min(block.Right, cells.ColCount() - 1),
                          std::min(block.Bottom, cells.RowCount() - 1)};
     CellEdit edit{CellChangeKind::Replace, {}, cells.TableArea(area), 0, 0};
+    // The changed cells are the block to show again, not all that was searched.
+    std::optional<TGridRect> changed;
     std::vector<std::string_view> rowCells;
     std::string replaced;
     for (int row = area.Top; row <= area.Bottom; ++row) {
@@ -67,9 +70,18 @@ CellEdit Replace(const TableView& cells, const TGridRect& block, const CellFinde
             ++edit.total;
             const std::size_t before = edit.changes.Count();
             edit.changes.Add(col, cells.TableRow(row), text, replaced);
-            edit.written += static_cast<long long>(edit.changes.Count() - before);
+            if (edit.changes.Count() == before)
+                continue;
+            ++edit.written;
+            if (!changed)
+                changed = TGridRect{col, row, col, row};
+            changed->Left = std::min(changed->Left, col);
+            changed->Right = std::max(changed->Right, col);
+            changed->Bottom = row;
         }
     }
+    if (changed)
+        edit.area = cells.TableArea(*changed);
     return edit;
 }
 
