@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
+#include "NativeFileNames.h"
 #include "TStringGrid.h"
 
 #include <QAction>
@@ -10,8 +11,14 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 Q_DECLARE_METATYPE(CommandLine::Action)
 
@@ -125,6 +132,78 @@ private slots:
         QCOMPARE(commandLine.TableFile, table);
         QVERIFY2(commandLine.Output.contains(output), qPrintable(commandLine.Output));
         QCOMPARE(commandLine.Output.isEmpty(), output.isEmpty());
+    }
+
+    // Outside Windows a file name is bytes, which need not be UTF-8: every
+    // name must come back as the same bytes.
+    void fileNamesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ASCII") << QByteArray("Res/wolf.txt") << QStringLiteral("Res/wolf.txt");
+        QTest::newRow("UTF-8") << QByteArray("W\xC3\xB6lfe \xF0\x9F\x90\xBA.txt")
+                               << QStringLiteral("W\u00F6lfe \U0001F43A.txt");
+        const auto escaped = [](char16_t byte) { return QChar(char16_t(0xDC00 + byte)); };
+        QTest::newRow("Latin-1") << QByteArray("W\xF6lfe.txt")
+                                 << QStringLiteral("W") + escaped(0xF6) + QStringLiteral("lfe.txt");
+        QTest::newRow("a cut sequence at the end")
+            << QByteArray("a\xC3") << QStringLiteral("a") + escaped(0xC3);
+        QTest::newRow("an overlong slash")
+            << QByteArray("\xC0\xAF") << QString(escaped(0xC0)) + escaped(0xAF);
+        // Would decode to the escapes themselves.
+        QTest::newRow("an encoded surrogate")
+            << QByteArray("\xED\xB3\xB6") << QString(escaped(0xED)) + escaped(0xB3) + escaped(0xB6);
+        QTest::newRow("past U+10FFFF")
+            << QByteArray("\xF4\x90\x80\x80")
+            << QString(escaped(0xF4)) + escaped(0x90) + escaped(0x80) + escaped(0x80);
+    }
+    void fileNamesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QCOMPARE(FileNameFromNative(bytes), name);
+        QCOMPARE(NativeFileName(name), bytes);
+    }
+
+    // A name that is not valid in the locale's encoding, as the shell passes
+    // it: the table opens, and saving writes that file, not one of a name
+    // Qt made up.
+    void aTableNamedInLatin1OpensAndSaves()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows passes file names as UTF-16");
+#else
+        MainFormHarness harness;
+        const QByteArray folder = QFile::encodeName(harness.Game.DatabaseDir());
+        const QByteArray path = folder + "W\xF6lfe.txt";
+        const int handle = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(handle >= 0);
+        QCOMPARE(::write(handle, Wolves.constData(), size_t(Wolves.size())), Wolves.size());
+        ::close(handle);
+        const auto removeTable = qScopeGuard([&path] { ::unlink(path.constData()); }); // Qt can't
+        const QStringList entriesBefore = QDir(harness.Game.DatabaseDir()).entryList();
+
+        char program[] = "DravelEditor";
+        QByteArray table = path;
+        char* argv[] = {program, table.data()};
+        const CommandLine commandLine = CommandLine::Parse(ProgramArguments(2, argv));
+        QCOMPARE(commandLine.Kind, CommandLine::Action::Run);
+        harness.Form().OpenFile(commandLine.TableFile);
+        QVERIFY(harness.Dialogs.Messages().isEmpty());
+        QCOMPARE(FirstName(harness), QByteArray("Wolf"));
+
+        harness.Grid().SetSelection({1, 2, 1, 2});
+        harness.EditCurrentCell(QStringLiteral("Warg"));
+        harness.Action("SaveMenuItem").trigger();
+        QVERIFY(harness.Dialogs.Messages().isEmpty());
+        QFile saved;
+        QVERIFY(saved.open(::open(path.constData(), O_RDONLY), QIODevice::ReadOnly,
+                           QFileDevice::AutoCloseHandle));
+        const QByteArray content = saved.readAll();
+        QVERIFY2(content.startsWith("Name\tHP\t") && content.contains("\r\nWarg\t10\t"),
+                 content.constData());
+        QCOMPARE(QDir(harness.Game.DatabaseDir()).entryList(), entriesBefore);
+#endif
     }
 
     void theEditorPrintsItsVersionAndHelp_data()

@@ -134,6 +134,16 @@ void Close(MainFormHarness& harness, CloseBy closeBy)
         harness.Action("ExitMenuItem").trigger();
 }
 
+// File, Open with the real file dialog, the path typed into it.
+void OpenThroughRealDialog(TFormMain& form, const QString& path)
+{
+    WhenModal<QFileDialog>(form, [&path](QFileDialog& dialog) {
+        dialog.selectFile(path);
+        static_cast<QDialog&>(dialog).accept(); // accepts the typed file name
+    });
+    form.findChild<QAction*>(QStringLiteral("OpenMenuItem"))->trigger();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(CloseBy)
@@ -757,11 +767,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        WhenModal<QFileDialog>(form, [&path](QFileDialog& dialog) {
-            dialog.selectFile(path);
-            static_cast<QDialog&>(dialog).accept(); // accepts the typed file name
-        });
-        form.findChild<QAction*>(QStringLiteral("OpenMenuItem"))->trigger();
+        OpenThroughRealDialog(form, path);
         QVERIFY(form.State().DatabaseLoaded);
         WhenModal<QDialog>(form, [](QDialog& editForm) {
             QTest::keyClicks(editForm.findChild<QLineEdit*>(QStringLiteral("ValueEdit")), u"99"_s);
@@ -825,11 +831,7 @@ private slots:
         dialogs.SetParent(&form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        WhenModal<QFileDialog>(form, [&path](QFileDialog& dialog) {
-            dialog.selectFile(path);
-            static_cast<QDialog&>(dialog).accept();
-        });
-        form.findChild<QAction*>(QStringLiteral("OpenMenuItem"))->trigger();
+        OpenThroughRealDialog(form, path);
         WhenModal<QDialog>(form, [](QDialog& editForm) {
             editForm.findChild<QLineEdit*>(QStringLiteral("ValueEdit"))->setText(u"99"_s);
             editForm.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();

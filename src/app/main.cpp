@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "MainForm.h"
+#include "NativeFileNames.h"
 #include "ProgramInfo.h"
 #include "QtDialogService.h"
 #include "UserSettings.h"
@@ -34,7 +35,7 @@ bool PrintedWithoutDisplay(int& argc, char* argv[])
 {
     const QCoreApplication application(argc, argv);
     NameApplication();
-    const CommandLine commandLine = CommandLine::Parse(QCoreApplication::arguments());
+    const CommandLine commandLine = CommandLine::Parse(ProgramArguments(argc, argv));
     if (commandLine.Kind != CommandLine::Action::Print)
         return false;
     std::fputs(commandLine.Output.toLocal8Bit().constData(), stdout);
@@ -49,7 +50,8 @@ int main(int argc, char* argv[])
         return 0;
     QApplication application(argc, argv);
     NameApplication();
-    const CommandLine commandLine = CommandLine::Parse(QApplication::arguments());
+    // QApplication has taken its own options out of argc and argv.
+    const CommandLine commandLine = CommandLine::Parse(ProgramArguments(argc, argv));
     if (commandLine.Kind != CommandLine::Action::Run) {
         const bool failed = commandLine.Kind == CommandLine::Action::Fail;
         std::fputs(commandLine.Output.toLocal8Bit().constData(), failed ? stderr : stdout);

@@ -125,14 +125,6 @@ void TFormEdit::setVisible(bool visible)
         ValueEdit->end(false);
 }
 
-void TFormEdit::FormKeyPress(char& key)
-{
-    if (key == EscapeKey) {
-        key = 0;
-        done(mrCancel);
-    }
-}
-
 void TFormEdit::showEvent(QShowEvent* event)
 {
     KeyPreviewDialog::showEvent(event);

@@ -32,7 +32,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void FormKeyPress(char& key) override;
 
 private:
     void CreateControls();

@@ -80,14 +80,6 @@ void TFormGoToRow::Refuse(const QString& message)
     RowEdit->selectAll();
 }
 
-void TFormGoToRow::FormKeyPress(char& key)
-{
-    if (key == EscapeKey) {
-        key = 0;
-        done(mrCancel);
-    }
-}
-
 void TFormGoToRow::showEvent(QShowEvent* event)
 {
     KeyPreviewDialog::showEvent(event);

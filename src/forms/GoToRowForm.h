@@ -26,7 +26,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void FormKeyPress(char& key) override;
 
 private:
     void CreateControls();

@@ -163,16 +163,16 @@ private:
     void OldestUndoStepsDropped();
     // Selects the block of an undone or redone step, its top-left cell current and shown.
     void ShowEditedArea(const TGridRect& area);
-
-    // Copy, paste and delete of the selected block (MainFormClipboard.cpp)
-    void CopyMenuItemClick();
-    void PasteMenuItemClick();
-    void DeleteMenuItemClick();
     void UpdateHistoryCommands();
     void ShowChangesMenuItemClick();
     // No cell differs from the saved table any more.
     void ChangeMarksCleared();
     void DrawChangeMark(TCanvas& canvas, const TRect& rect);
+
+    // Copy, paste and delete of the selected block (MainFormClipboard.cpp)
+    void CopyMenuItemClick();
+    void PasteMenuItemClick();
+    void DeleteMenuItemClick();
 
     // Finding cells and going to a row (MainFormFind.cpp)
     void FindMenuItemClick();

@@ -16,6 +16,6 @@ struct CommandLine {
     QString TableFile; // absolute, from the current directory
     QString Output;
 
-    // arguments as QCoreApplication::arguments() gives them, program first.
+    // arguments as ProgramArguments gives them, program first.
     static CommandLine Parse(const QStringList& arguments);
 };

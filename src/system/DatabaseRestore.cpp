@@ -1,6 +1,7 @@
 #include "DatabaseRestore.h"
 
 #include "FileReplacer.h"
+#include "NativeFileNames.h"
 #include "OpenRegularFile.h"
 #include "SystemCalls.h"
 
@@ -45,7 +46,7 @@ void MakeOwnerWritable(const QString& path)
     // chmod, as Qt's permissions know nothing of the set-user-ID,
     // set-group-ID and sticky bits, which must stay.
     if (const std::optional<FileStatus> status = StatusOf(path))
-        ::chmod(QFile::encodeName(path).constData(), status->Mode | S_IWUSR);
+        ::chmod(NativeFileName(path).constData(), status->Mode | S_IWUSR);
 #endif
 }
 

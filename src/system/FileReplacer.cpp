@@ -1,11 +1,10 @@
 #include "FileReplacer.h"
 
 #include "OpenRegularFile.h"
+#include "ReplacementFile.h"
 #include "SystemCalls.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <utility>
 
 namespace {
@@ -17,12 +16,14 @@ constexpr int MaxLinksFollowed = 40;
 // loop or a link that leads nowhere.
 std::optional<QString> LinkedFile(const QString& link)
 {
-    QFileInfo file(link);
-    for (int followed = 0; followed < MaxLinksFollowed && file.isSymbolicLink(); ++followed)
-        file.setFile(file.symLinkTarget());
-    if (file.isSymbolicLink() || !file.exists())
-        return std::nullopt;
-    return file.filePath();
+    QString file = link;
+    for (int followed = 0; followed < MaxLinksFollowed; ++followed) {
+        std::optional<QString> target = SymbolicLinkTarget(file);
+        if (!target)
+            return StatusOf(file) ? std::optional<QString>(file) : std::nullopt;
+        file = std::move(*target);
+    }
+    return std::nullopt;
 }
 
 // The content of the regular file at path, which must be the file old
@@ -51,7 +52,7 @@ FileReplacer::~FileReplacer()
 bool FileReplacer::Open(Targets targets)
 {
     QString target = m_path;
-    if (QFileInfo(m_path).isSymbolicLink()) {
+    if (SymbolicLinkTarget(m_path)) {
         const std::optional<QString> linked = LinkedFile(m_path);
         if (!linked)
             return false;
@@ -80,14 +81,14 @@ bool FileReplacer::Open(Targets targets)
 QFileDevice& FileReplacer::Output()
 {
     if (m_replacement)
-        return *m_replacement;
+        return m_replacement->File();
     return *m_inPlace;
 }
 
 const QFileDevice& FileReplacer::Target() const
 {
     if (m_replacement)
-        return *m_replacement;
+        return m_replacement->File();
     return *m_inPlace;
 }
 
@@ -112,7 +113,7 @@ bool FileReplacer::Write(std::string_view bytes)
 bool FileReplacer::Commit()
 {
     if (m_replacement) {
-        const bool committed = m_replacement->commit();
+        const bool committed = m_replacement->Commit();
         m_replacement.reset();
         return committed;
     }
@@ -134,7 +135,7 @@ bool FileReplacer::Commit()
 
 void FileReplacer::Abandon()
 {
-    m_replacement.reset(); // which removes its temporary file
+    m_replacement.reset(); // which removes itself
     if (!m_inPlace || !m_inPlace->isOpen())
         return;
     if (m_touched)
@@ -155,11 +156,11 @@ bool FileReplacer::PutBackOldContent()
 
 bool FileReplacer::OpenReplacement(const QString& target, const FileStatus* old)
 {
-    auto file = std::make_unique<QSaveFile>(target);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    auto file = std::make_unique<ReplacementFile>(target);
+    if (!file->Open())
         return false;
-    if (old != nullptr && !TakeOwnerAndMode(*file, *old))
-        return false; // the save file removes its temporary file as it goes
+    if (old != nullptr && !TakeOwnerAndMode(file->File(), *old))
+        return false; // the replacement removes itself as it goes
     m_replacement = std::move(file);
     return true;
 }

@@ -8,7 +8,7 @@
 
 class QFile;
 class QFileDevice;
-class QSaveFile;
+class ReplacementFile;
 struct FileStatus;
 
 // Writes new content into a file so that it stays the same file, with its
@@ -63,7 +63,7 @@ private:
     bool PutBackOldContent();
 
     QString m_path;
-    std::unique_ptr<QSaveFile> m_replacement;
+    std::unique_ptr<ReplacementFile> m_replacement;
     std::unique_ptr<QFile> m_inPlace;
     // The content of a regular file written in place, as it was when opened;
     // nullopt for a device or a pipe, and for a file that cannot be read.

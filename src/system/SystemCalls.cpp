@@ -1,6 +1,9 @@
 #include "SystemCalls.h"
 
+#include "NativeFileNames.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <cerrno>
 #include <fcntl.h>
@@ -61,7 +64,7 @@ bool OpenWithoutWaiting(QFile& file, const QString& path, QIODevice::OpenMode mo
     int handle;
     do {
         handle =
-            ::open(QFile::encodeName(path).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            ::open(NativeFileName(path).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (handle < 0 && errno == EINTR);
 #endif
     if (handle < 0)
@@ -77,6 +80,137 @@ bool OpenWithoutWaiting(QFile& file, const QString& path, QIODevice::OpenMode mo
         ::close(handle);
 #endif
     return false;
+}
+
+bool CreateNewFile(QFile& file, const QString& path)
+{
+#ifdef Q_OS_WIN
+    const int handle =
+        _wopen(reinterpret_cast<const wchar_t*>(path.utf16()),
+               _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+#else
+    int handle;
+    do {
+        handle = ::open(NativeFileName(path).constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (handle < 0 && errno == EINTR);
+#endif
+    if (handle < 0)
+        return false;
+    if (file.open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                  QFileDevice::AutoCloseHandle))
+        return true;
+    if (file.isOpen())
+        file.close();
+    else
+#ifdef Q_OS_WIN
+        _close(handle);
+#else
+        ::close(handle);
+#endif
+    RemoveFile(path);
+    return false;
+}
+
+bool CreateUnnamedFile(QFile& file, const QString& folder)
+{
+#ifdef O_TMPFILE
+    int handle;
+    do {
+        handle = ::open(NativeFileName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0)
+        return false;
+    if (file.open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                  QFileDevice::AutoCloseHandle))
+        return true;
+    if (file.isOpen())
+        file.close();
+    else
+        ::close(handle);
+    return false;
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(folder);
+    return false;
+#endif
+}
+
+bool NameUnnamedFile(const QFileDevice& file, const QString& path)
+{
+#ifdef O_TMPFILE
+    const QByteArray handlePath = "/proc/self/fd/" + QByteArray::number(file.handle());
+    return ::linkat(AT_FDCWD, handlePath.constData(), AT_FDCWD, NativeFileName(path).constData(),
+                    AT_SYMLINK_FOLLOW) == 0;
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+bool SyncToDisk(const QFileDevice& file)
+{
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    int result;
+    do {
+        result = ::fsync(file.handle());
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+#endif
+}
+
+bool RenameOver(const QString& from, const QString& to)
+{
+#ifdef Q_OS_WIN
+    return MoveFileExW(reinterpret_cast<const wchar_t*>(from.utf16()),
+                       reinterpret_cast<const wchar_t*>(to.utf16()),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return ::rename(NativeFileName(from).constData(), NativeFileName(to).constData()) == 0;
+#endif
+}
+
+bool RemoveFile(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return _wunlink(reinterpret_cast<const wchar_t*>(path.utf16())) == 0;
+#else
+    return ::unlink(NativeFileName(path).constData()) == 0;
+#endif
+}
+
+std::optional<QString> SymbolicLinkTarget(const QString& path)
+{
+#ifdef Q_OS_WIN
+    const QFileInfo link(path);
+    if (!link.isSymbolicLink())
+        return std::nullopt;
+    return link.symLinkTarget();
+#else
+    const QByteArray name = NativeFileName(path);
+    struct stat buffer;
+    if (::lstat(name.constData(), &buffer) != 0 || !S_ISLNK(buffer.st_mode))
+        return std::nullopt;
+    QByteArray target(buffer.st_size > 0 ? buffer.st_size : 256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t length = ::readlink(name.constData(), target.data(), target.size());
+        if (length < 0)
+            return std::nullopt;
+        if (length < target.size()) {
+            target.truncate(length);
+            break;
+        }
+        target.resize(target.size() * 2); // it grew since lstat
+    }
+    const QString targetName = FileNameFromNative(target);
+    if (targetName.startsWith(QLatin1Char('/')))
+        return targetName;
+    // Relative to the link's folder, as the system follows it.
+    return QFileInfo(path).absolutePath() + QLatin1Char('/') + targetName;
+#endif
 }
 
 bool LetWait(const QFileDevice& file)
@@ -96,7 +230,7 @@ std::optional<FileStatus> StatusOf(const QString& path)
 #ifdef Q_OS_WIN
     const int result = _wstat64(reinterpret_cast<const wchar_t*>(path.utf16()), &buffer);
 #else
-    const int result = ::stat(QFile::encodeName(path).constData(), &buffer);
+    const int result = ::stat(NativeFileName(path).constData(), &buffer);
 #endif
     if (result != 0)
         return std::nullopt;

@@ -17,6 +17,8 @@ using TMsgDlgButtons = unsigned;
 // Results of modal windows and message boxes.
 enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
+// Qt's file dialogs never offer to open a file read-only and can always be
+// resized, so ofHideReadOnly and ofEnableSizing hold there whether set or not.
 enum TOpenOption : unsigned {
     ofOverwritePrompt = 1,
     ofHideReadOnly = 2,

@@ -55,6 +55,14 @@ void KeyPreviewDialog::PreviewKeysOf(std::initializer_list<QWidget*> controls)
         control->installEventFilter(this);
 }
 
+void KeyPreviewDialog::FormKeyPress(char& key)
+{
+    if (key == EscapeKey) {
+        key = 0;
+        done(mrCancel);
+    }
+}
+
 bool KeyPreviewDialog::PreviewKeyPress(const QKeyEvent& event)
 {
     char key = TypedCharacter(event);

@@ -24,8 +24,8 @@ protected:
 
     // Sees the characters typed into these controls first.
     void PreviewKeysOf(std::initializer_list<QWidget*> controls);
-    // Sets key to 0 to consume it.
-    virtual void FormKeyPress(char& key) = 0;
+    // Sets key to 0 to consume it. Escape ends the dialog with mrCancel.
+    virtual void FormKeyPress(char& key);
     // True when the key press typed a character that FormKeyPress consumed.
     bool PreviewKeyPress(const QKeyEvent& event);
 

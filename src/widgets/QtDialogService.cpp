@@ -126,7 +126,8 @@ bool QtDialogService::ExecuteOpen(TOpenDialog& dialog)
     QFileDialog fileDialog(m_parent, QStringLiteral("Open"));
     Configure(fileDialog, dialog);
     fileDialog.setAcceptMode(QFileDialog::AcceptOpen);
-    fileDialog.setFileMode(QFileDialog::ExistingFile);
+    fileDialog.setFileMode((dialog.Options & ofFileMustExist) != 0 ? QFileDialog::ExistingFile
+                                                                   : QFileDialog::AnyFile);
     if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty())
         return false;
     dialog.FileName = fileDialog.selectedFiles().constFirst();

@@ -1,0 +1,262 @@
+#include "BlockEdits.h"
+#include "BlockText.h"
+#include "CellChanges.h"
+#include "ChangeMarks.h"
+#include "GridData.h"
+#include "MemoryGrid.h"
+#include "SelectionModification.h"
+
+#include <QTest>
+#include <string>
+#include <vector>
+
+Q_DECLARE_METATYPE(TGridRect)
+Q_DECLARE_METATYPE(ModifyOperationType)
+
+namespace {
+
+// Rows of tab-separated cells, from column 0 on.
+using GridText = QStringList;
+
+// A grid as a table loads: column 0 and row 0 hold the numbers, then one
+// frozen name column and one frozen field-name row; the data cells are
+// columns 2-4 of rows 2-4.
+MemoryGrid SampleGrid(const GridText& rows = {QStringLiteral("\t\t\t\t"),
+                                              QStringLiteral("\tName\tHP\tDmg\tClass"),
+                                              QStringLiteral("\tWolf\t10\t5%\tBeast"),
+                                              QStringLiteral("\tOrc\t20\t7.5\tBoss"),
+                                              QStringLiteral("\tBat\t\t1\tBeast")})
+{
+    MemoryGrid grid(5, static_cast<int>(rows.size()), 2, 2);
+    for (int row = 0; row < rows.size(); ++row) {
+        const QStringList cells = rows[row].split(QLatin1Char('\t'));
+        for (int col = 0; col < cells.size(); ++col)
+            grid.SetCells(col, row, cells[col].toStdString());
+    }
+    return grid;
+}
+
+GridText TextOf(const GridData& cells)
+{
+    GridText rows;
+    for (int row = 0; row < cells.RowCount(); ++row) {
+        QStringList line;
+        for (int col = 0; col < cells.ColCount(); ++col)
+            line << QString::fromStdString(std::string(cells.Cell(col, row)));
+        rows << line.join(QLatin1Char('\t'));
+    }
+    return rows;
+}
+
+// The grid's text with some cells replaced: "col,row=text" each.
+GridText Changed(const GridData& cells, const QByteArrayList& edits)
+{
+    MemoryGrid copy = SampleGrid(TextOf(cells));
+    for (const QByteArray& edit : edits) {
+        const qsizetype equals = edit.indexOf('=');
+        const QByteArrayList place = edit.left(equals).split(',');
+        copy.SetCells(place[0].toInt(), place[1].toInt(), edit.mid(equals + 1).toStdString());
+    }
+    return TextOf(copy.Data());
+}
+
+QList<QStringList> RowsOf(const std::vector<std::vector<std::string_view>>& rows)
+{
+    QList<QStringList> result;
+    for (const auto& row : rows) {
+        QStringList cells;
+        for (const std::string_view cell : row)
+            cells << QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+        result << cells;
+    }
+    return result;
+}
+
+} // namespace
+
+// The rules behind Paste, Delete, Modify, undo and the change marks, on a
+// plain grid without a window.
+class TestEditRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pastedTextSplitsAtEveryLineEnd_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<QStringList>>("rows");
+        const QStringList ab{QStringLiteral("a"), QStringLiteral("b")};
+        const QStringList a{QStringLiteral("a")};
+        const QStringList b{QStringLiteral("b")};
+        const QStringList empty{QString()};
+        QTest::newRow("cells and rows") << QByteArray("a\tb\na\tb\n") << QList<QStringList>{ab, ab};
+        QTest::newRow("CR LF") << QByteArray("a\r\nb") << QList<QStringList>{a, b};
+        QTest::newRow("LF CR is one line end") << QByteArray("a\n\rb") << QList<QStringList>{a, b};
+        QTest::newRow("CR") << QByteArray("a\rb") << QList<QStringList>{a, b};
+        QTest::newRow("an empty row between")
+            << QByteArray("a\n\nb") << QList<QStringList>{a, empty, b};
+        QTest::newRow("an empty last row")
+            << QByteArray("a\r\n\r\n") << QList<QStringList>{a, empty};
+        QTest::newRow("empty cells")
+            << QByteArray("\t\n") << QList<QStringList>{QStringList{QString(), QString()}};
+        QTest::newRow("nothing") << QByteArray() << QList<QStringList>{};
+    }
+    void pastedTextSplitsAtEveryLineEnd()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<QStringList>, rows);
+        QCOMPARE(RowsOf(BlockText::Split(std::string_view(text.constData(), text.size()))), rows);
+    }
+
+    void copiedTextJoinsTheBlock()
+    {
+        const MemoryGrid grid = SampleGrid();
+        QCOMPARE(BlockText::Join(grid.Data(), {1, 2, 3, 3}),
+                 std::string("Wolf\t10\t5%\nOrc\t20\t7.5\n"));
+        QCOMPARE(BlockText::Join(grid.Data(), {4, 4, 4, 4}), std::string("Beast\n"));
+    }
+
+    void pasteWritesDataCellsOnly_data()
+    {
+        QTest::addColumn<TGridRect>("selection");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArrayList>("edits");
+        QTest::addColumn<TGridRect>("area");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("total");
+        QTest::newRow("a block from the current cell")
+            << TGridRect{2, 2, 2, 2} << QByteArray("1\t2\n3\t4")
+            << QByteArrayList{"2,2=1", "3,2=2", "2,3=3", "3,3=4"} << TGridRect{2, 2, 3, 3} << 4
+            << 4;
+        QTest::newRow("from the selection's first data cell")
+            << TGridRect{0, 0, 4, 4} << QByteArray("x\ty") << QByteArrayList{"2,2=x", "3,2=y"}
+            << TGridRect{2, 2, 3, 2} << 2 << 2;
+        QTest::newRow("past the last column is left out")
+            << TGridRect{4, 3, 4, 3} << QByteArray("x\ty\nz\tw") << QByteArrayList{"4,3=x", "4,4=z"}
+            << TGridRect{4, 3, 4, 4} << 2 << 4;
+        QTest::newRow("one value fills the selection's data cells")
+            << TGridRect{1, 3, 3, 4} << QByteArray("0")
+            << QByteArrayList{"2,3=0", "3,3=0", "2,4=0", "3,4=0"} << TGridRect{2, 3, 3, 4} << 4
+            << 4;
+        QTest::newRow("one value on one cell")
+            << TGridRect{3, 4, 3, 4} << QByteArray("9") << QByteArrayList{"3,4=9"}
+            << TGridRect{3, 4, 3, 4} << 1 << 1;
+    }
+    void pasteWritesDataCellsOnly()
+    {
+        QFETCH(TGridRect, selection);
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArrayList, edits);
+        QFETCH(TGridRect, area);
+        QFETCH(int, written);
+        QFETCH(int, total);
+        MemoryGrid grid = SampleGrid();
+        const GridText before = TextOf(grid.Data());
+        const GridText expected = Changed(grid.Data(), edits);
+
+        const BlockEdits::Paste paste = BlockEdits::PasteRows(
+            grid.Data(), selection,
+            BlockText::Split(std::string_view(text.constData(), text.size())));
+        QCOMPARE(paste.area, area);
+        QCOMPARE(paste.written, written);
+        QCOMPARE(paste.total, total);
+        QCOMPARE(TextOf(grid.Data()), before); // computed, not yet written
+
+        paste.changes.WriteTo(grid, CellChanges::Side::New);
+        QCOMPARE(TextOf(grid.Data()), expected);
+        paste.changes.WriteTo(grid, CellChanges::Side::Old);
+        QCOMPARE(TextOf(grid.Data()), before);
+    }
+
+    void deleteEmptiesDataCellsOnly()
+    {
+        MemoryGrid grid = SampleGrid();
+        TGridRect area;
+        const CellChanges changes = BlockEdits::Clear(grid.Data(), {0, 1, 2, 4}, area);
+        QCOMPARE(area, (TGridRect{2, 2, 2, 4}));
+        QCOMPARE(changes.Count(), std::size_t(2)); // Bat's empty HP is no change
+        changes.WriteTo(grid, CellChanges::Side::New);
+        QCOMPARE(TextOf(grid.Data()), Changed(SampleGrid().Data(), QByteArrayList{"2,2=", "2,3="}));
+    }
+
+    void changesKeepBothSidesExactly()
+    {
+        MemoryGrid grid = SampleGrid();
+        CellChanges changes;
+        changes.Add(2, 2, "10", std::string(70000, '7')); // longer than any small buffer
+        changes.Add(3, 2, "5%", "5%");                    // unchanged: not kept
+        changes.Add(4, 4, "Beast", "");
+        QCOMPARE(changes.Count(), std::size_t(2));
+        changes.WriteTo(grid, CellChanges::Side::New);
+        QCOMPARE(grid.Data().Cell(2, 2), std::string_view(std::string(70000, '7')));
+        QCOMPARE(grid.Data().Cell(4, 4), std::string_view());
+        changes.WriteTo(grid, CellChanges::Side::Old);
+        QCOMPARE(TextOf(grid.Data()), TextOf(SampleGrid().Data()));
+        changes.Release();
+        QVERIFY(changes.IsEmpty());
+    }
+
+    void marksCompareWithTheSavedBytes()
+    {
+        ChangeMarks marks;
+        QVERIFY(!marks.IsChanged(2, 2, "10"));
+        marks.Touch(2, 2, "10");
+        marks.Touch(2, 2, "15"); // a later write keeps the saved bytes
+        QVERIFY(marks.IsChanged(2, 2, "15"));
+        QVERIFY(!marks.IsChanged(2, 2, "10"));       // back to the saved bytes
+        QVERIFY(marks.IsChanged(2, 2, "10.0"));      // the same number is other bytes
+        QVERIFY(!marks.IsChanged(3, 2, "anything")); // never touched
+        marks.Clear();
+        QVERIFY(marks.IsEmpty());
+        QVERIFY(!marks.IsChanged(2, 2, "15"));
+    }
+
+    void modifyComputesEveryNumberBeforeWriting_data()
+    {
+        QTest::addColumn<TGridRect>("selection");
+        QTest::addColumn<ModifyOperationType>("operation");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArrayList>("edits");
+        QTest::addColumn<int>("visited");
+        QTest::addColumn<int>("modified");
+        QTest::newRow("integers and percents stay so, ties to even")
+            << TGridRect{2, 2, 3, 3} << ModifyOperationType::Multiply << 1.5
+            << QByteArrayList{"2,2=15", "3,2=8%", "2,3=30", "3,3=11.25"} << 4 << 4;
+        QTest::newRow("text and empty cells are visited, not changed")
+            << TGridRect{2, 4, 4, 4} << ModifyOperationType::Set << 3.0 << QByteArrayList{"3,4=3"}
+            << 3 << 1;
+        QTest::newRow("a number that stays is modified without a change")
+            << TGridRect{3, 4, 3, 4} << ModifyOperationType::Divide << 1.0 << QByteArrayList{} << 1
+            << 1;
+    }
+    void modifyComputesEveryNumberBeforeWriting()
+    {
+        QFETCH(TGridRect, selection);
+        QFETCH(ModifyOperationType, operation);
+        QFETCH(double, value);
+        QFETCH(QByteArrayList, edits);
+        QFETCH(int, visited);
+        QFETCH(int, modified);
+        MemoryGrid grid = SampleGrid();
+        const std::optional<SelectionModification> modification =
+            SelectionModification::Compute(grid.Data(), selection, operation, value);
+        QVERIFY(modification);
+        QCOMPARE(modification->VisitedCount(), visited);
+        QCOMPARE(modification->ModifiedCount(), modified);
+        const CellChanges changes = modification->Changes(grid.Data());
+        QCOMPARE(changes.Count(), std::size_t(edits.size()));
+        changes.WriteTo(grid, CellChanges::Side::New);
+        QCOMPARE(TextOf(grid.Data()), Changed(SampleGrid().Data(), edits));
+    }
+
+    void oneResultOutOfRangeModifiesNothing()
+    {
+        const MemoryGrid grid = SampleGrid();
+        QVERIFY(!SelectionModification::Compute(grid.Data(), {2, 2, 3, 4},
+                                                ModifyOperationType::Divide, 0.0L));
+        QVERIFY(!SelectionModification::Compute(grid.Data(), {2, 2, 3, 4},
+                                                ModifyOperationType::Multiply, 1e4900L));
+    }
+};
+
+QTEST_MAIN(TestEditRules)
+#include "tst_editrules.moc"
