@@ -4,14 +4,16 @@
 #include "ExtendedArithmeticScope.h"
 #include "GridData.h"
 #include "NumericText.h"
-#include "TableView.h"
 #include "Win1252.h"
 
 #include <QChar>
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <numeric>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -33,22 +35,36 @@ std::array<unsigned char, 256> CaseFoldedBytes()
     return folded;
 }
 
-// What a cell sorts by.
+// What a row sorts by: its cell's number, or its text folded into one
+// buffer shared by all rows, so that texts compare with memcmp, and its
+// first bytes as one number, which settles most comparisons alone.
 struct SortKey {
     enum class Kind { Number, Text, Empty };
-    Kind kind;
     long double number;
-    std::string_view text;
+    std::uint64_t prefix;
+    std::size_t offset;
+    std::size_t length;
+    int row;
+    Kind kind;
 };
 
-SortKey KeyOf(std::string_view cell)
+SortKey KeyOf(std::string_view cell, int row, const std::array<unsigned char, 256>& folded,
+              std::string& texts)
 {
     if (cell.empty())
-        return {SortKey::Kind::Empty, 0, {}};
+        return {0, 0, 0, 0, row, SortKey::Kind::Empty};
     if (const std::optional<long double> value =
             NumericText::ToNumber(NumericText::NumberPart(cell)))
-        return {SortKey::Kind::Number, *value, {}};
-    return {SortKey::Kind::Text, 0, cell};
+        return {*value, 0, 0, 0, row, SortKey::Kind::Number};
+    const std::size_t offset = texts.size();
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        const unsigned char byte = folded[static_cast<unsigned char>(cell[i])];
+        texts.push_back(static_cast<char>(byte));
+        if (i < sizeof prefix)
+            prefix |= std::uint64_t{byte} << (8 * (sizeof prefix - 1 - i));
+    }
+    return {0, prefix, offset, cell.size(), row, SortKey::Kind::Text};
 }
 
 } // namespace
@@ -66,7 +82,7 @@ std::vector<int> Matching(const GridData& data, const CellFinder& finder)
 {
     std::vector<int> rows;
     for (int row = data.FixedRows(); row < data.RowCount(); ++row) {
-        if (finder.RowMatches(data, row))
+        if (finder.RowMatches(data.Row(row), data.ColCount()))
             rows.push_back(row);
     }
     return rows;
@@ -77,21 +93,14 @@ void Sort(const GridData& data, std::vector<int>& rows, int col, SortDirection d
     static const std::array<unsigned char, 256> folded = CaseFoldedBytes();
     std::vector<SortKey> keys;
     keys.reserve(rows.size());
+    std::string texts;
     {
         const ExtendedArithmeticScope extended;
         for (const int row : rows)
-            keys.push_back(KeyOf(data.Cell(col, row)));
+            keys.push_back(KeyOf(data.Cell(col, row), row, folded, texts));
     }
-    // Positions into rows and keys, sorted, then turned into rows.
-    std::vector<int> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    const bool descending = direction == SortDirection::Descending;
-    const auto compareText = [](std::string_view a, std::string_view b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                            [](char x, char y) {
-                                                return folded[static_cast<unsigned char>(x)] <
-                                                       folded[static_cast<unsigned char>(y)];
-                                            });
+    const auto text = [&texts](const SortKey& key) {
+        return std::string_view(texts.data() + key.offset, key.length);
     };
     // Strictly before, in ascending order; empty cells are never before.
     const auto ascending = [&](const SortKey& a, const SortKey& b) {
@@ -99,22 +108,20 @@ void Sort(const GridData& data, std::vector<int>& rows, int col, SortDirection d
             return a.kind < b.kind;
         if (a.kind == SortKey::Kind::Number)
             return a.number < b.number;
-        return a.kind == SortKey::Kind::Text && compareText(a.text, b.text);
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return a.kind == SortKey::Kind::Text && text(a) < text(b);
     };
-    std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-        const SortKey& a = keys[static_cast<std::size_t>(left)];
-        const SortKey& b = keys[static_cast<std::size_t>(right)];
+    const bool descending = direction == SortDirection::Descending;
+    std::stable_sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
         const bool aEmpty = a.kind == SortKey::Kind::Empty;
         const bool bEmpty = b.kind == SortKey::Kind::Empty;
-        if (!descending || aEmpty || bEmpty)
-            return aEmpty || bEmpty ? !aEmpty && bEmpty : ascending(a, b);
-        return ascending(b, a);
+        if (aEmpty || bEmpty)
+            return !aEmpty && bEmpty;
+        return descending ? ascending(b, a) : ascending(a, b);
     });
-    std::vector<int> sorted;
-    sorted.reserve(rows.size());
-    for (const int position : order)
-        sorted.push_back(rows[static_cast<std::size_t>(position)]);
-    rows = std::move(sorted);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        rows[i] = keys[i].row;
 }
 
 } // namespace ShownRows

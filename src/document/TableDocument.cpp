@@ -205,10 +205,11 @@ std::size_t TableDocument::UndoByteSize() const
 
 bool TableDocument::FilterRows(const CellFinder& finder)
 {
-    if (ShownRows::Matching(Data(), finder).empty())
+    std::vector<int> rows = ShownRows::Matching(Data(), finder);
+    if (rows.empty())
         return false;
     m_filter = finder;
-    UpdateRowOrder();
+    SetRowOrder(std::move(rows));
     return true;
 }
 
@@ -234,14 +235,17 @@ void TableDocument::UpdateRowOrder()
 {
     if (!m_filter && !m_sort) {
         m_rowOrder = RowOrder();
+        emit RowsChanged();
+        return;
     }
-    else {
-        std::vector<int> rows =
-            m_filter ? ShownRows::Matching(Data(), *m_filter) : ShownRows::All(Data());
-        if (m_sort)
-            ShownRows::Sort(Data(), rows, m_sort->col, m_sort->direction);
-        m_rowOrder = RowOrder(std::move(rows), Data().RowCount());
-    }
+    SetRowOrder(m_filter ? ShownRows::Matching(Data(), *m_filter) : ShownRows::All(Data()));
+}
+
+void TableDocument::SetRowOrder(std::vector<int> rows)
+{
+    if (m_sort)
+        ShownRows::Sort(Data(), rows, m_sort->col, m_sort->direction);
+    m_rowOrder = RowOrder(std::move(rows), Data().RowCount());
     emit RowsChanged();
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ChangeMarks;
 class CellChangeWriter;
@@ -115,6 +116,8 @@ private:
     void EmitChangedCells();
     // Applies the filter and the sort to the table's rows as they are now.
     void UpdateRowOrder();
+    // Shows the rows (of the filter, or all), sorted if asked.
+    void SetRowOrder(std::vector<int> rows);
 
     TrackedCells m_cells;
     struct SortColumn {

@@ -126,10 +126,12 @@ bool CellFinder::Replace(std::string_view cell, std::string_view replacement,
     return true;
 }
 
-bool CellFinder::RowMatches(const TableView& data, int row) const
+bool CellFinder::RowMatches(const GridRow& row, int end) const
 {
-    return m_searchable &&
-           FindInRow(data, row, 1, data.ColCount() - 1, FindDirection::Forward) >= 0;
+    // One look at the whole row passes over most rows that hold no match
+    // without taking their cells apart.
+    return Contains(row.Text()) &&
+           row.FindCell(1, end, [this](std::string_view cell) { return Matches(cell); }) >= 0;
 }
 
 int CellFinder::FindInRow(const TableView& data, int row, int first, int last,

@@ -39,8 +39,8 @@ public:
     // overlapping (the whole text with Whole cell), in `replaced`; false,
     // leaving it as it was, when the cell does not match.
     bool Replace(std::string_view cell, std::string_view replacement, std::string& replaced) const;
-    // Whether a cell of the view's row, row 0 and column 0 aside, matches.
-    bool RowMatches(const TableView& data, int row) const;
+    // Whether a stored cell of the row below column `end`, column 0 aside, matches.
+    bool RowMatches(const GridRow& row, int end) const;
 
     // Searches the table's cells, fixed ones included but not row 0 and
     // column 0, which hold the editor's numbers, row by row from the cell
