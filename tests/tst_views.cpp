@@ -245,6 +245,38 @@ private slots:
         QVERIFY(harness.PanelText(FileNamePanel).endsWith(u"was not found."_s));
     }
 
+    void goToRowTakesTheFileNumberAndFindLooksOnlyAtShownRows_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("row");
+        QTest::newRow("a shown row") << u"4"_s << FirstDataRow + 1;
+        QTest::newRow("a hidden row") << u"3"_s << FirstDataRow;
+    }
+    void goToRowTakesTheFileNumberAndFindLooksOnlyAtShownRows()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, row);
+        MainFormHarness harness;
+        harness.OpenTable(Padded(CreatureLines));
+        SetFindBar(harness, u"boss"_s);
+        harness.Action("FilterRowsMenuItem").trigger();
+        harness.Dialogs.AnswerModal([&number](QDialog& form) {
+            form.findChild<QLineEdit*>(u"RowEdit"_s)->setText(number);
+            form.findChild<QPushButton*>(u"OkButton"_s)->click();
+            return form.result();
+        });
+        harness.Action("GoToRowMenuItem").trigger();
+        TStringGrid& grid = harness.Grid();
+        QCOMPARE(grid.Row(), row);
+        if (row == FirstDataRow)
+            QCOMPARE(harness.PanelText(FileNamePanel), u"Row 3 is not shown by the filter."_s);
+        // Grey is in Wolf's and Rat's notes, which the filter hides.
+        Child<QLineEdit>(harness, "FindEdit").setText(u"grey"_s);
+        harness.Action("FindNextMenuItem").trigger();
+        QCOMPARE(grid.Row(), row);
+        QVERIFY(harness.PanelText(FileNamePanel).endsWith(u"was not found."_s));
+    }
+
     void sortingShowsTheRowsInOrderAndFileOrderTakesItBack()
     {
         MainFormHarness harness;
