@@ -38,7 +38,8 @@ int main(int argc, char* argv[])
     const int lastRow = grid.RowCount() - 1;
     // A text with 8-bit letters that the generated tables never hold.
     const QString needle = QStringLiteral("Zwölfender Frostbögen");
-    grid.SetCells(lastCol, lastRow, "zw\xd6lfender frostb\xd6gen");
+    grid.MoveCurrent(lastCol, lastRow);
+    harness.EditCurrentCell(QStringLiteral("zwÖlfender frostbÖgen"));
     const auto toFirstCell = [&] { grid.MoveCurrent(grid.FixedCols(), grid.FixedRows()); };
 
     harness.Action("FindMenuItem").trigger();

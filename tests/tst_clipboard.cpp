@@ -167,11 +167,11 @@ private slots:
             << u"9\t9\n"_s << TGridRect{0, 2, 2, 3}
             << QByteArrayList{"9", "9", "", "", "20", "", "7", "", "8", "\xe9t\xe9", "x", ""}
             << QString();
-        QTest::newRow("past the bottom edge")
+        QTest::newRow("past the bottom edge, into a row added for it")
             << u"1\t2\n3\t4\n"_s << TGridRect{4, 5, 4, 5}
             << QByteArrayList{"12", "K\xe4lte", "",  "",          "20", "",
                               "7",  "",         "8", "\xe9t\xe9", "1",  "2"}
-            << u"Only 2 of 4 values pasted!"_s;
+            << QString();
     }
     void paste()
     {
@@ -335,8 +335,8 @@ private slots:
                                << TGridCoord{3, 4};
         QTest::newRow("Ctrl+Home")
             << int(Qt::Key_Home) << int(Qt::ControlModifier) << QString() << TGridCoord{2, 3};
-        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << u"\x01"_s
-                                << TGridCoord{2, 4};
+        QTest::newRow("Ctrl+A selects all from the first data cell")
+            << int(Qt::Key_A) << int(Qt::ControlModifier) << u"\x01"_s << TGridCoord{2, 3};
         QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier) << u"x"_s
                                << TGridCoord{2, 4};
         QTest::newRow("Shift+F2") << int(Qt::Key_F2) << int(Qt::ShiftModifier) << QString()

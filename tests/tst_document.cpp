@@ -145,7 +145,7 @@ private slots:
                                    << QStringLiteral("Edit Cell");
         QTest::newRow("paste rows beyond the last row")
             << int(Kind::PasteRows)
-            << QByteArray("Name|Attack|Note\nSword|12|sharp\nAxe|1|2\nBow|3|4\n")
+            << QByteArray("Name|Attack|Note\nSword|12|sharp\nAxe|1|2\nBow|3|4\n|5|6\n")
             << QStringLiteral("Paste");
         QTest::newRow("paste one value over a block, fixed cells kept")
             << int(Kind::PasteFill)
@@ -271,13 +271,13 @@ private slots:
         QSignalSpy area(&f.document, &TableDocument::AreaToShow);
         f.document.Apply(MakeEdit(f.document, Kind::PasteRows));
         QCOMPARE(cells.size(), 1);
-        QCOMPARE(cells.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 4}));
+        QCOMPARE(cells.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 5}));
         QVERIFY(area.isEmpty());
 
         f.document.Undo();
-        QCOMPARE(cells.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 4}));
+        QCOMPARE(cells.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 5}));
         QCOMPARE(area.size(), 1);
-        QCOMPARE(area.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 4}));
+        QCOMPARE(area.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 5}));
         f.document.Redo();
         QCOMPARE(area.size(), 1);
     }
@@ -299,6 +299,169 @@ private slots:
         // The dropped steps cannot be undone: the edited cell keeps its text.
         QCOMPARE(CellOf(f.document, 3, 3), QByteArray("blunt"));
         QVERIFY(f.document.IsModified());
+    }
+
+    // Row edits over the data rows 2 (Sword) to 4 (Bow): one step each, the
+    // saved file the old lines in their new order.
+    void rowEditsAreOneStepSavedInTheNewOrder_data()
+    {
+        QTest::addColumn<int>("edit"); // CellChangeKind
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::addColumn<QString>("caption");
+        const QByteArray name = "Name\tAttack\tNote", sword = "Sword\t12\tsharp", axe = "Axe\t20\t",
+                         bow = "Bow\t8\tx";
+        QTest::newRow("insert at the first data row")
+            << int(CellChangeKind::InsertRow) << 2 << 2 << QByteArrayList{name, "", sword, axe, bow}
+            << QStringLiteral("Insert Row");
+        QTest::newRow("insert two before the last row")
+            << int(CellChangeKind::InsertRow) << 3 << 4
+            << QByteArrayList{name, sword, "", "", axe, bow} << QStringLiteral("Insert Row");
+        QTest::newRow("duplicate the last row")
+            << int(CellChangeKind::DuplicateRow) << 4 << 4
+            << QByteArrayList{name, sword, axe, bow, bow} << QStringLiteral("Duplicate Row");
+        QTest::newRow("duplicate every data row")
+            << int(CellChangeKind::DuplicateRow) << 2 << 4
+            << QByteArrayList{name, sword, axe, bow, sword, axe, bow}
+            << QStringLiteral("Duplicate Row");
+        QTest::newRow("delete the first data row")
+            << int(CellChangeKind::DeleteRows) << 2 << 2 << QByteArrayList{name, axe, bow}
+            << QStringLiteral("Delete Rows");
+        QTest::newRow("delete the last two rows")
+            << int(CellChangeKind::DeleteRows) << 3 << 4 << QByteArrayList{name, sword}
+            << QStringLiteral("Delete Rows");
+    }
+    void rowEditsAreOneStepSavedInTheNewOrder()
+    {
+        QFETCH(int, edit);
+        QFETCH(int, top);
+        QFETCH(int, bottom);
+        QFETCH(QByteArrayList, lines);
+        QFETCH(QString, caption);
+        Fixture f;
+        const QByteArray before = Cells(f.document);
+        const TGridRect selection{2, top, 3, bottom};
+        const GridData& data = f.document.Data();
+        CellEdit rowEdit = CellChangeKind(edit) == CellChangeKind::InsertRow
+                               ? CellEdits::InsertRows(data, selection)
+                           : CellChangeKind(edit) == CellChangeKind::DuplicateRow
+                               ? CellEdits::DuplicateRows(data, selection)
+                               : CellEdits::DeleteRows(data, selection);
+        QVERIFY(f.document.Apply(std::move(rowEdit)));
+        QCOMPARE(f.document.History().UndoText(), caption);
+        QVERIFY(f.document.IsModified());
+        const QString after = f.folder.filePath(QStringLiteral("after.txt"));
+        QCOMPARE(f.document.SaveAs(after), WriteStatus::Ok);
+        QCOMPARE(Contents(after), SavedFile(lines));
+        // The number column counts the rows in their new order.
+        for (int row = 2; row < data.RowCount(); ++row)
+            QCOMPARE(CellOf(f.document, 0, row), QByteArray::number(row - 1));
+
+        f.document.Undo();
+        QCOMPARE(Cells(f.document), before);
+        QVERIFY(!f.document.History().CanUndo());
+        const QString undone = f.folder.filePath(QStringLiteral("undone.txt"));
+        QCOMPARE(f.document.SaveAs(undone), WriteStatus::Ok);
+        QCOMPARE(Contents(undone), Contents(f.path).replace("\r\n", QByteArray(16, '\t') + "\r\n"));
+        f.document.Redo();
+        QCOMPARE(f.document.SaveAs(after), WriteStatus::Ok);
+        QCOMPARE(Contents(after), SavedFile(lines));
+    }
+
+    void rowEditsLeaveTheHeaderRowsAndTheLastDataRow_data()
+    {
+        QTest::addColumn<TGridRect>("selection");
+        QTest::newRow("a header row") << TGridRect{2, 1, 2, 2};
+        QTest::newRow("past the last row") << TGridRect{2, 4, 2, 5};
+    }
+    void rowEditsLeaveTheHeaderRowsAndTheLastDataRow()
+    {
+        QFETCH(TGridRect, selection);
+        Fixture f;
+        const GridData& data = f.document.Data();
+        QVERIFY(!f.document.Apply(CellEdits::InsertRows(data, selection)));
+        QVERIFY(!f.document.Apply(CellEdits::DuplicateRows(data, selection)));
+        QVERIFY(!f.document.Apply(CellEdits::DeleteRows(data, selection)));
+        QVERIFY(!f.document.Apply(CellEdits::DeleteRows(data, {2, 2, 3, 4})));
+        QVERIFY(!f.document.History().CanUndo());
+        QCOMPARE(data.RowCount(), 5);
+    }
+
+    // Marks go with their rows; added rows are marked, removed saved rows
+    // counted, until the save or until the history is back at it.
+    void marksFollowTheirRows()
+    {
+        Fixture f;
+        const ChangeMarks& marks = f.document.Marks();
+        const GridData& data = f.document.Data();
+        f.document.Apply(CellEdits::EditCell(data, 2, 3, "21"));
+        f.document.Apply(CellEdits::InsertRows(data, {2, 2, 2, 2}));
+        QVERIFY(marks.IsAddedRow(2));
+        QVERIFY(!marks.IsAddedRow(3));
+        QVERIFY(marks.IsChanged(2, 4, "21"));
+        QVERIFY(!marks.IsChanged(2, 3, "12"));
+        f.document.Apply(CellEdits::EditCell(data, 1, 2, "Dagger"));
+        QVERIFY(marks.IsChanged(1, 2, "Dagger"));
+
+        // The added row, Sword and the edited Axe go.
+        f.document.Apply(CellEdits::DeleteRows(data, {2, 2, 2, 4}));
+        QCOMPARE(marks.RemovedRowCount(), 2);
+        QVERIFY(!marks.IsAddedRow(2));
+        QVERIFY(!marks.IsChanged(2, 2, "8"));
+        f.document.Undo();
+        QCOMPARE(marks.RemovedRowCount(), 0);
+        QVERIFY(marks.IsAddedRow(2));
+        QVERIFY(marks.IsChanged(2, 4, "21"));
+        QVERIFY(marks.IsChanged(1, 2, "Dagger"));
+
+        f.document.Undo();
+        f.document.Undo();
+        QVERIFY(!marks.IsAddedRow(2));
+        QVERIFY(marks.IsChanged(2, 3, "21"));
+        f.document.Undo();
+        QVERIFY(!f.document.IsModified());
+        QVERIFY(!marks.IsChanged(2, 3, "20"));
+
+        f.document.Redo();
+        f.document.Redo();
+        QVERIFY(marks.IsAddedRow(2));
+        QCOMPARE(f.document.Save(), WriteStatus::Ok);
+        QVERIFY(marks.IsEmpty());
+        // The saved file has the row now: undone, it is a removed row of the file.
+        f.document.Undo();
+        QCOMPARE(marks.RemovedRowCount(), 1);
+        QVERIFY(f.document.IsModified());
+        f.document.Redo();
+        QVERIFY(!f.document.IsModified());
+        QVERIFY(marks.IsEmpty());
+        // A row deleted before a save comes back as a row the file lacks.
+        f.document.Apply(CellEdits::DeleteRows(data, {2, 3, 2, 3}));
+        QCOMPARE(f.document.Save(), WriteStatus::Ok);
+        f.document.Undo();
+        QVERIFY(marks.IsAddedRow(3));
+        QCOMPARE(marks.RemovedRowCount(), 0);
+    }
+
+    void theViewsHearOfRowsInsertedAndRemoved()
+    {
+        Fixture f;
+        QSignalSpy inserted(&f.document, &TableDocument::RowsInserted);
+        QSignalSpy removed(&f.document, &TableDocument::RowsRemoved);
+        QSignalSpy layout(&f.document, &TableDocument::LayoutChanged);
+        f.document.Apply(CellEdits::DuplicateRows(f.document.Data(), {2, 2, 3, 3}));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.takeFirst(), (QVariantList{4, 2}));
+        f.document.Undo();
+        QCOMPARE(removed.takeFirst(), (QVariantList{4, 2}));
+        f.document.Apply(
+            CellEdits::Paste(f.document.Data(), {2, 4, 2, 4}, BlockText::Split("1\n2\n3\n")));
+        QCOMPARE(inserted.takeFirst(), (QVariantList{5, 2}));
+        QCOMPARE(CellOf(f.document, 2, 6), QByteArray("3"));
+        QCOMPARE(CellOf(f.document, 0, 6), QByteArray("5"));
+        QVERIFY(layout.isEmpty());
+        QCOMPARE(f.document.Data().FixedRows(), 2);
+        QCOMPARE(f.document.Data().FixedCols(), 2);
     }
 
     void anotherProgramsChangeIsSeen()

@@ -347,6 +347,110 @@ private slots:
         QVERIFY(data.Cell(0, 19) == "18");
     }
 
+    // Five rows viewing lines "a" to "e" below `fixedRows` fixed rows, then
+    // the edit, described by a letter: i (insert empty rows), d (remove),
+    // c (duplicate below). Each data row reads as its number and its text.
+    void rowsMoveInAndOutWithTheirNumbers_data()
+    {
+        QTest::addColumn<int>("fixedRows");
+        QTest::addColumn<char>("edit");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QByteArrayList>("rows");
+        QTest::newRow("insert at the first data row")
+            << 1 << 'i' << 1 << 1 << QByteArrayList{"1", "2a", "3b", "4c", "5d", "6e"};
+        QTest::newRow("insert before the last row, three fixed rows")
+            << 3 << 'i' << 5 << 2 << QByteArrayList{"1c", "2d", "3", "4", "5e"};
+        QTest::newRow("append after the last row")
+            << 2 << 'i' << 6 << 1 << QByteArrayList{"1b", "2c", "3d", "4e", "5"};
+        QTest::newRow("remove the first data row")
+            << 1 << 'd' << 1 << 1 << QByteArrayList{"1b", "2c", "3d", "4e"};
+        QTest::newRow("remove the last two rows") << 3 << 'd' << 4 << 2 << QByteArrayList{"1c"};
+        QTest::newRow("removing every data row removes none")
+            << 3 << 'd' << 3 << 3 << QByteArrayList{"1c", "2d", "3e"};
+        QTest::newRow("removing past the last row removes none")
+            << 1 << 'd' << 4 << 3 << QByteArrayList{"1a", "2b", "3c", "4d", "5e"};
+        QTest::newRow("duplicate the middle rows")
+            << 1 << 'c' << 2 << 2 << QByteArrayList{"1a", "2b", "3c", "4b", "5c", "6d", "7e"};
+        QTest::newRow("duplicate the last row")
+            << 2 << 'c' << 5 << 1 << QByteArrayList{"1b", "2c", "3d", "4e", "5e"};
+    }
+    void rowsMoveInAndOutWithTheirNumbers()
+    {
+        QFETCH(int, fixedRows);
+        QFETCH(char, edit);
+        QFETCH(int, row);
+        QFETCH(int, count);
+        QFETCH(QByteArrayList, rows);
+        const auto lines = std::make_shared<const std::string>("a\nb\nc\nd\ne");
+        GridData data(3, 6, 1, fixedRows);
+        std::vector<GridRow> lineRows;
+        for (std::size_t i = 0; i < 5; ++i)
+            lineRows.push_back(GridRow::OfLine(std::string_view(*lines).substr(2 * i, 1)));
+        data.AssignRows(1, std::move(lineRows), lines);
+        data.AssignRow(0, std::vector<std::string_view>{"", "head"});
+        data.NumberRows(fixedRows);
+
+        if (edit == 'i')
+            data.InsertRows(row, RowBlock::Empty(count));
+        else if (edit == 'c')
+            data.InsertRows(row + count, data.CopyRows(row, count));
+        else
+            data.RemoveRows(row, count);
+
+        QByteArrayList shown;
+        for (int r = fixedRows; r < data.RowCount(); ++r)
+            shown << QByteArray::fromStdString(std::string(data.Cell(0, r)) +
+                                               std::string(data.Cell(1, r)));
+        QCOMPARE(shown, rows);
+        QCOMPARE(data.RowCount(), fixedRows + rows.size());
+        QCOMPARE(data.FixedRows(), fixedRows);
+        // The rows above the data rows stay as they are.
+        QVERIFY(data.Cell(1, 0) == "head");
+        for (int r = 1; r < fixedRows; ++r)
+            QVERIFY(data.Cell(0, r).empty());
+    }
+
+    void removedRowsKeepTheirBytesAndGoBackAsTheyWere()
+    {
+        GridData data(4, 5, 1, 1);
+        std::weak_ptr<const std::string> watched;
+        {
+            const auto bytes = std::make_shared<const std::string>("a\tb\nc\td\ne");
+            watched = bytes;
+            std::vector<GridRow> rows;
+            rows.push_back(GridRow::OfLine(std::string_view(*bytes).substr(0, 3)));
+            rows.push_back(GridRow::OfLine(std::string_view(*bytes).substr(4, 3)));
+            rows.push_back(GridRow::OfLine(std::string_view(*bytes).substr(8)));
+            data.AssignRows(1, std::move(rows), bytes);
+        }
+        data.AssignRow(4, std::vector<std::string_view>{"", "own", "row"});
+        data.NumberRows(1);
+
+        RowBlock removed = data.RemoveRows(2, 2);
+        QCOMPARE(removed.Count(), 2);
+        QVERIFY(data.Cell(1, 2) == "own");
+        QVERIFY(data.Cell(0, 2) == "2");
+        // The block holds the rows themselves: a view of the text and no copy.
+        QCOMPARE(removed.ByteSize(),
+                 removed.rows.capacity() * sizeof(GridRow) +
+                     removed.lineOwners.capacity() * sizeof(std::shared_ptr<const void>));
+        data.ClearCells();
+        QVERIFY(!watched.expired());
+        QVERIFY(removed.rows[0].Cell(2) == "d");
+
+        data.AssignRow(1, std::vector<std::string_view>{"", "x"});
+        data.InsertRows(2, std::move(removed));
+        QVERIFY(data.Cell(1, 2) == "c");
+        QVERIFY(data.Cell(2, 2) == "d");
+        QVERIFY(data.Cell(1, 3) == "e");
+        std::string line;
+        data.Row(2).AppendCells(1, data.ColCount(), '\t', line);
+        QCOMPARE(line, std::string("c\td\t"));
+        data.ClearCells();
+        QVERIFY(watched.expired());
+    }
+
     void numberTextsOfEveryLength()
     {
         NumberTexts numbers;

@@ -1,3 +1,4 @@
+#include "BlockText.h"
 #include "CellEdit.h"
 #include "CellFinder.h"
 #include "FileContents.h"
@@ -9,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 Q_DECLARE_METATYPE(SortDirection)
 
@@ -236,6 +238,63 @@ private slots:
         QVERIFY(f.document.View().IsFileOrder());
     }
 
+    void rowsThatComeAndGoMakeTheViewAnew_data()
+    {
+        QTest::addColumn<bool>("sorted");
+        QTest::addColumn<QByteArray>("names");
+        QTest::newRow("filtered") << false << QByteArray("Goblin|Troll");
+        QTest::newRow("filtered and sorted") << true << QByteArray("Troll|Goblin");
+    }
+    void rowsThatComeAndGoMakeTheViewAnew()
+    {
+        QFETCH(bool, sorted);
+        QFETCH(QByteArray, names);
+        Fixture f;
+        // Troll's row goes in file order; the view is made while it is gone.
+        QVERIFY(f.document.Apply(CellEdits::DeleteRows(f.document.Data(), {1, 6, 1, 6})));
+        if (sorted)
+            f.document.SortRows(HpCol, SortDirection::Descending);
+        QVERIFY(f.document.FilterRows(CellFinder(QStringLiteral("boss"), {})));
+        const TableView view = f.document.View();
+        QCOMPARE(Column(view, NameCol), QByteArray("Goblin"));
+        QSignalSpy rows(&f.document, &TableDocument::RowsChanged);
+        QSignalSpy inserted(&f.document, &TableDocument::RowsInserted);
+        f.document.Undo();
+        QCOMPARE(Column(view, NameCol), names);
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(inserted.count(), 0);
+        f.document.Redo();
+        QCOMPARE(Column(view, NameCol), QByteArray("Goblin"));
+    }
+
+    void aFilterWithNoRowLeftShowsEveryRow()
+    {
+        Fixture f;
+        QVERIFY(f.document.Apply(CellEdits::InsertRows(f.document.Data(), {1, 3, 1, 3})));
+        QVERIFY(f.document.Apply(CellEdits::EditCell(f.document.View(), NameCol, 3, "Dragon")));
+        QVERIFY(f.document.FilterRows(CellFinder(QStringLiteral("dragon"), {})));
+        QCOMPARE(Column(f.document.View(), NameCol), QByteArray("Dragon"));
+        f.document.Undo();
+        f.document.Undo();
+        QVERIFY(!f.document.IsFiltered());
+        QCOMPARE(Column(f.document.View(), NameCol), QByteArray("Wolf|Goblin|Rat|Troll"));
+    }
+
+    void pastedRowsPastTheLastShownRowAreLeftOut()
+    {
+        Fixture f;
+        QVERIFY(f.document.FilterRows(CellFinder(QStringLiteral("beast"), {})));
+        const TableView view = f.document.View();
+        CellEdit paste = CellEdits::Paste(view, {HpCol, FirstDataRow + 1, HpCol, FirstDataRow + 1},
+                                          BlockText::Split("7\n8\n9\n"));
+        QCOMPARE(paste.written, 1);
+        QCOMPARE(paste.total, 3);
+        QCOMPARE(paste.rowChange.Count(), 0);
+        QVERIFY(f.document.Apply(std::move(paste)));
+        QCOMPARE(f.document.Data().RowCount(), 7);
+        QCOMPARE(Column(view, HpCol), QByteArray("10|7"));
+    }
+
     void replaceIsOneStepOverTheShownCells_data()
     {
         QTest::addColumn<bool>("filtered");
@@ -280,11 +339,11 @@ private slots:
         Fixture f;
         if (filtered)
             QVERIFY(f.document.FilterRows(CellFinder(QStringLiteral("boss"), {})));
-        const CellEdit edit =
+        CellEdit edit =
             CellEdits::Replace(f.document.View(), block, CellFinder(text, {false, wholeCell}),
                                replacement.toStdString());
         QCOMPARE(edit.written, replaced);
-        QVERIFY(f.document.Apply(edit));
+        QVERIFY(f.document.Apply(std::move(edit)));
         QCOMPARE(f.document.History().UndoText(), QStringLiteral("Replace"));
         QCOMPARE(f.document.Save(), WriteStatus::Ok);
         QCOMPARE(Contents(f.path), Padded(lines));

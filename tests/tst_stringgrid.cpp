@@ -56,6 +56,33 @@ private:
     };
 
 private slots:
+    // Rows in and out of the grid's own cells: heights follow their rows,
+    // new ones as tall as the row they went before, and the current cell
+    // stays inside the grid.
+    void rowsInAndOutTakeTheirHeights()
+    {
+        Fixture f;
+        f.grid.SetRowHeights(5, 17);
+        f.grid.SetRowHeights(9, 13);
+        f.grid.SetCells(1, 5, "five");
+        f.grid.InsertRows(5, RowBlock::Empty(2));
+        QCOMPARE(f.grid.RowCount(), 12);
+        QCOMPARE(f.grid.RowHeights(5), 17);
+        QCOMPARE(f.grid.RowHeights(6), 17);
+        QCOMPARE(f.grid.RowHeights(7), 17);
+        QCOMPARE(f.grid.RowHeights(11), 13);
+        QCOMPARE(f.grid.Cells(1, 7), "five");
+        QCOMPARE(f.grid.FixedRows(), 1);
+
+        f.grid.MoveCurrent(2, 11);
+        const RowBlock removed = f.grid.RemoveRows(7, 5);
+        QCOMPARE(removed.Count(), 5);
+        QCOMPARE(f.grid.RowCount(), 7);
+        QCOMPARE(f.grid.RowHeights(6), 17);
+        QCOMPARE((TGridCoord{f.grid.Col(), f.grid.Row()}), (TGridCoord{2, 6}));
+        QCOMPARE(f.grid.RemoveRows(1, 6).Count(), 0);
+    }
+
     void cellRectangles_data()
     {
         QTest::addColumn<int>("col");

@@ -193,20 +193,42 @@ private slots:
             return list;
         };
         const auto& form = harness.Form();
-        QCOMPARE(
-            names(*form.findChild<QMenu*>(u"EditMenuItem"_s)),
-            (QStringList{u"EditCellMenuItem"_s, u"ModifyMenuItem"_s, u"N5"_s, u"UndoMenuItem"_s,
-                         u"RedoMenuItem"_s, u"N7"_s, u"CopyMenuItem"_s, u"PasteMenuItem"_s,
-                         u"DeleteMenuItem"_s, u"N9"_s, u"FindMenuItem"_s, u"FindNextMenuItem"_s,
-                         u"FindPreviousMenuItem"_s, u"GoToRowMenuItem"_s, u"ReplaceMenuItem"_s}));
+        QCOMPARE(names(*form.findChild<QMenu*>(u"EditMenuItem"_s)),
+                 (QStringList{u"EditCellMenuItem"_s,
+                              u"ModifyMenuItem"_s,
+                              u"N5"_s,
+                              u"UndoMenuItem"_s,
+                              u"RedoMenuItem"_s,
+                              u"N7"_s,
+                              u"CopyMenuItem"_s,
+                              u"PasteMenuItem"_s,
+                              u"DeleteMenuItem"_s,
+                              u"N9"_s,
+                              u"FindMenuItem"_s,
+                              u"FindNextMenuItem"_s,
+                              u"FindPreviousMenuItem"_s,
+                              u"GoToRowMenuItem"_s,
+                              u"N11"_s,
+                              u"InsertRowMenuItem"_s,
+                              u"DuplicateRowMenuItem"_s,
+                              u"DeleteRowsMenuItem"_s,
+                              u"N12"_s,
+                              u"CutMenuItem"_s,
+                              u"SelectAllMenuItem"_s,
+                              u"CopyWithNamesMenuItem"_s,
+                              u"N16"_s,
+                              u"ReplaceMenuItem"_s}));
         QCOMPARE(names(*form.findChild<QMenu*>(u"ViewMenuItem"_s)),
                  (QStringList{u"FontMenuItem"_s, u"CrossLinesMenuItem"_s, u"ShowChangesMenuItem"_s,
-                              u"N11"_s, u"FilterRowsMenuItem"_s, u"SortAscendingMenuItem"_s,
+                              u"N15"_s, u"FilterRowsMenuItem"_s, u"SortAscendingMenuItem"_s,
                               u"SortDescendingMenuItem"_s, u"FileOrderMenuItem"_s}));
         QCOMPARE(names(*form.findChild<QMenu*>(u"DBStringGridPopupMenu"_s)),
                  (QStringList{u"EditCellPopupMenuItem"_s, u"ModifyPopupMenuItem"_s, u"N6"_s,
                               u"UndoPopupMenuItem"_s, u"RedoPopupMenuItem"_s, u"N8"_s,
-                              u"CopyPopupMenuItem"_s, u"PastePopupMenuItem"_s}));
+                              u"CopyPopupMenuItem"_s, u"PastePopupMenuItem"_s, u"N13"_s,
+                              u"InsertRowPopupMenuItem"_s, u"DuplicateRowPopupMenuItem"_s,
+                              u"DeleteRowsPopupMenuItem"_s, u"N14"_s, u"CutPopupMenuItem"_s,
+                              u"SelectAllPopupMenuItem"_s, u"CopyWithNamesPopupMenuItem"_s}));
         QCOMPARE(harness.Action("UndoMenuItem").shortcuts(),
                  QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});
         QCOMPARE(harness.Action("RedoMenuItem").shortcuts(),
@@ -392,6 +414,38 @@ private slots:
         QCOMPARE(harness.Grid().Cells(2, 4), "102");
         QCOMPARE(harness.Grid().Cells(2, 5), "8");
         QVERIFY(Modified(harness));
+    }
+
+    // Marks stay with their rows on screen; an added row is marked in its
+    // number cell.
+    void marksMoveWithTheirRows()
+    {
+        MainFormHarness harness;
+        OpenTable(harness, ItemsTable);
+        TStringGrid& grid = harness.Grid();
+        const auto markedCells = [&grid] {
+            QList<TGridCoord> cells;
+            for (int row = 0; row < grid.RowCount(); ++row)
+                for (int col = 0; col < grid.ColCount(); ++col)
+                    if (!grid.CellRect(col, row).IsEmpty() && Marked(grid, col, row))
+                        cells << TGridCoord{col, row};
+            return cells;
+        };
+        EditCell(harness, 2, 4, u"21"_s);
+        grid.MoveCurrent(2, 3);
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(markedCells(), (QList<TGridCoord>{{0, 3}, {2, 5}}));
+        grid.MoveCurrent(2, 5);
+        QTest::keyClick(&grid, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(markedCells(), (QList<TGridCoord>{{0, 3}}));
+        harness.Action("UndoMenuItem").trigger();
+        QCOMPARE(markedCells(), (QList<TGridCoord>{{0, 3}, {2, 5}}));
+        harness.Action("UndoMenuItem").trigger();
+        QCOMPARE(markedCells(), (QList<TGridCoord>{{2, 4}}));
+        SaveAs(harness, u"saved.txt"_s);
+        harness.Action("RedoMenuItem").trigger();
+        QCOMPARE(markedCells(), (QList<TGridCoord>{{0, 3}}));
     }
 
     void marksShowTheCellsThatDifferFromTheSavedTable()

@@ -85,6 +85,48 @@ private slots:
         // The newest steps can still be undone.
         QVERIFY(harness.Action("UndoMenuItem").isEnabled());
     }
+
+    // The deleted rows move into the step: it holds them, not copies of
+    // their text, and gives them back whole.
+    void deletedRowsMoveIntoTheStepUncopied()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(NumbersTable());
+        // Rows edited before have bytes of their own, which the step keeps.
+        MultiplyAll(harness, u"2"_s);
+        TStringGrid& grid = harness.Grid();
+        const int first = grid.FixedRows();
+        const int count = DataRows - 1;
+        std::size_t rowBytes = 0;
+        for (int row = first; row < first + count; ++row)
+            for (int col = 1; col < grid.ColCount(); ++col)
+                rowBytes += grid.Cells(col, row).size() + 1;
+        const std::size_t stepsBefore = harness.Form().UndoByteSize();
+        // All but the last row, as the keys select them.
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(&grid, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(grid.Selection().Bottom - grid.Selection().Top + 1, count);
+        harness.Dialogs.AnswerMessage(mrYes);
+        const std::size_t heapBefore = LiveHeapBytes();
+
+        harness.Action("DeleteRowsMenuItem").trigger();
+
+        QCOMPARE(grid.RowCount(), first + 1);
+        const std::size_t heapAfter = LiveHeapBytes();
+        const std::size_t growth = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
+        const std::size_t step = harness.Form().UndoByteSize() - stepsBefore;
+        QVERIFY2(
+            growth <= rowBytes / 4,
+            qPrintable(u"the heap grew by %1 bytes for rows of %2"_s.arg(growth).arg(rowBytes)));
+        // It counts what it holds, for the history's budget.
+        QVERIFY2(step >= rowBytes,
+                 qPrintable(u"a step of %1 bytes for rows of %2"_s.arg(step).arg(rowBytes)));
+        harness.Action("UndoMenuItem").trigger();
+        QCOMPARE(grid.RowCount(), first + DataRows);
+        QCOMPARE(CellOf(grid, 1, first + count - 1), "n" + QByteArray::number(count - 1));
+    }
 };
 
 QTEST_MAIN(TestUndoMemory)

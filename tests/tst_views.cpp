@@ -309,6 +309,33 @@ private slots:
         QCOMPARE(FileContents(path), Padded(saved));
     }
 
+    void rowCommandsWaitForTheFileOrderAndSelectAllTakesTheShownRows()
+    {
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(Padded(CreatureLines));
+        SetFindBar(harness, u"beast"_s);
+        const auto rowCommands = [&harness] {
+            return harness.Action("InsertRowMenuItem").isEnabled() ||
+                   harness.Action("DuplicateRowMenuItem").isEnabled() ||
+                   harness.Action("DeleteRowsMenuItem").isEnabled();
+        };
+        QVERIFY(rowCommands());
+        harness.Action("FilterRowsMenuItem").trigger();
+        QVERIFY(!rowCommands());
+        harness.Action("SelectAllMenuItem").trigger();
+        const TGridRect all = harness.Grid().Selection();
+        QCOMPARE(all.Top, FirstDataRow);
+        QCOMPARE(all.Bottom, FirstDataRow + 1);
+        harness.Action("DeleteMenuItem").trigger();
+        harness.Action("FilterRowsMenuItem").trigger();
+        QVERIFY(rowCommands());
+        QCOMPARE(Column(harness.Grid(), HpCol), QByteArray("|25||40"));
+        harness.Action("SortAscendingMenuItem").trigger();
+        QVERIFY(!rowCommands());
+        harness.Action("FileOrderMenuItem").trigger();
+        QVERIFY(rowCommands());
+    }
+
     void theSelectionsFiguresShowInTheStatusBar()
     {
         MainFormHarness harness;

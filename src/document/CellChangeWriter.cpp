@@ -4,8 +4,14 @@
 
 #include <utility>
 
-CellChangeWriter::CellChangeWriter(CellGrid& cells, std::function<void(const TGridRect&)> showArea)
-    : m_cells(cells), m_showArea(std::move(showArea))
+std::size_t CellChangeWriter::TakenRows::ByteSize() const
+{
+    return rows.ByteSize() + marks.cells.capacity() * sizeof(ChangeMarks::RemovedRows::Cell) +
+           marks.savedTexts.capacity() + marks.addedRows.capacity() * sizeof(int);
+}
+
+CellChangeWriter::CellChangeWriter(CellGrid& cells, Listeners listeners)
+    : m_cells(cells), m_listeners(std::move(listeners))
 {
 }
 
@@ -18,6 +24,46 @@ void CellChangeWriter::Write(const CellChanges& changes, CellChanges::Side side,
             m_marks.Touch(col, row, side == CellChanges::Side::New ? oldText : newText);
         });
     changes.WriteTo(m_cells, side);
-    if (area != nullptr && m_showArea)
-        m_showArea(*area);
+    if (area != nullptr)
+        ShowArea(*area);
+}
+
+void CellChangeWriter::ShowArea(const TGridRect& area)
+{
+    if (m_listeners.showArea)
+        m_listeners.showArea(area);
+}
+
+void CellChangeWriter::InsertRows(int row, RowBlock rows)
+{
+    const int count = rows.Count();
+    if (count == 0)
+        return;
+    m_cells.InsertRows(row, std::move(rows));
+    m_marks.InsertRows(row, count);
+    if (m_listeners.rowsInserted)
+        m_listeners.rowsInserted(row, count);
+}
+
+CellChangeWriter::TakenRows CellChangeWriter::RemoveRows(int row, int count)
+{
+    TakenRows taken;
+    taken.rows = m_cells.RemoveRows(row, count);
+    if (taken.rows.IsEmpty())
+        return taken;
+    taken.marks = m_marks.RemoveRows(row, taken.rows.Count());
+    if (m_listeners.rowsRemoved)
+        m_listeners.rowsRemoved(row, taken.rows.Count());
+    return taken;
+}
+
+void CellChangeWriter::RestoreRows(int row, TakenRows taken)
+{
+    const int count = taken.rows.Count();
+    if (count == 0)
+        return;
+    m_cells.InsertRows(row, std::move(taken.rows));
+    m_marks.RestoreRows(row, std::move(taken.marks));
+    if (m_listeners.rowsInserted)
+        m_listeners.rowsInserted(row, count);
 }

@@ -3,29 +3,53 @@
 #include "CellChanges.h"
 #include "ChangeMarks.h"
 #include "GridTypes.h"
+#include "RowBlock.h"
 
 #include <functional>
 
 class CellGrid;
 
-// Writes recorded cell changes into a table's cells and keeps the marks of
-// the cells that differ from the saved table. Every edit of cells, first
-// done or undone or redone, goes through it.
+// Writes recorded cell changes into a table's cells, inserts and removes
+// whole rows, and keeps the marks of what differs from the saved table.
+// Every edit, first done or undone or redone, goes through it.
 class CellChangeWriter {
 public:
-    // showArea is told the block a write wants shown and selected.
-    CellChangeWriter(CellGrid& cells, std::function<void(const TGridRect&)> showArea);
+    struct Listeners {
+        // The block a write wants shown and selected.
+        std::function<void(const TGridRect&)> showArea;
+        // Rows [row, row + count) are new, or are gone.
+        std::function<void(int row, int count)> rowsInserted;
+        std::function<void(int row, int count)> rowsRemoved;
+    };
+    // Rows taken out of the table with their marks, to put back as they were.
+    struct TakenRows {
+        RowBlock rows;
+        ChangeMarks::RemovedRows marks;
+
+        std::size_t ByteSize() const;
+    };
+
+    CellChangeWriter(CellGrid& cells, Listeners listeners);
 
     // Writes one side of the changes. With an area, that block is to be
     // shown: showArea hears of it once the cells are written.
     void Write(const CellChanges& changes, CellChanges::Side side, const TGridRect* area);
 
+    // Tells the listener of the block to show.
+    void ShowArea(const TGridRect& area);
+    // New rows, marked as added, before row `row`.
+    void InsertRows(int row, RowBlock rows);
+    TakenRows RemoveRows(int row, int count);
+    void RestoreRows(int row, TakenRows taken);
+
     const ChangeMarks& Marks() const { return m_marks; }
     // The table as it is now becomes the saved one: no cell is marked.
     void ClearMarks() { m_marks.Clear(); }
+    // The rows are the saved table's rows again.
+    void ClearRowMarks() { m_marks.ClearRows(); }
 
 private:
     CellGrid& m_cells;
-    std::function<void(const TGridRect&)> m_showArea;
+    Listeners m_listeners;
     ChangeMarks m_marks;
 };

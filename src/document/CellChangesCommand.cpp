@@ -17,6 +17,14 @@ QString KindText(CellChangeKind kind)
         return QStringLiteral("Paste");
     case CellChangeKind::Delete:
         return QStringLiteral("Delete");
+    case CellChangeKind::InsertRow:
+        return QStringLiteral("Insert Row");
+    case CellChangeKind::DuplicateRow:
+        return QStringLiteral("Duplicate Row");
+    case CellChangeKind::DeleteRows:
+        return QStringLiteral("Delete Rows");
+    case CellChangeKind::Cut:
+        return QStringLiteral("Cut");
     case CellChangeKind::Replace:
         return QStringLiteral("Replace");
     }
@@ -25,29 +33,58 @@ QString KindText(CellChangeKind kind)
 
 } // namespace
 
-CellChangesCommand::CellChangesCommand(CellChangeKind kind, CellChanges changes,
-                                       const TGridRect& area, CellChangeWriter& writer)
-    : QUndoCommand(KindText(kind)), m_changes(std::move(changes)), m_area(area), m_writer(writer)
+CellChangesCommand::CellChangesCommand(CellEdit edit, CellChangeWriter& writer)
+    : QUndoCommand(KindText(edit.kind)), m_changes(std::move(edit.changes)),
+      m_rowChange(std::move(edit.rowChange)), m_area(edit.area), m_writer(writer)
 {
+    if (m_rowChange.kind == RowChange::Kind::Insert)
+        m_rowChange.count = m_rowChange.rows.Count();
 }
 
 void CellChangesCommand::redo()
 {
+    switch (m_rowChange.kind) {
+    case RowChange::Kind::None:
+        break;
+    case RowChange::Kind::Insert:
+        m_writer.InsertRows(m_rowChange.row, std::move(m_rowChange.rows));
+        m_rowChange.rows = {};
+        break;
+    case RowChange::Kind::Remove:
+        m_taken = m_writer.RemoveRows(m_rowChange.row, m_rowChange.count);
+        break;
+    }
     m_writer.Write(m_changes, CellChanges::Side::New, m_done ? &m_area : nullptr);
     m_done = true;
 }
 
 void CellChangesCommand::undo()
 {
-    m_writer.Write(m_changes, CellChanges::Side::Old, &m_area);
+    const bool rowsFollow = m_rowChange.kind != RowChange::Kind::None;
+    m_writer.Write(m_changes, CellChanges::Side::Old, rowsFollow ? nullptr : &m_area);
+    switch (m_rowChange.kind) {
+    case RowChange::Kind::None:
+        return;
+    case RowChange::Kind::Insert:
+        // The rows' marks go with them: inserted again, they are added rows anew.
+        m_rowChange.rows = m_writer.RemoveRows(m_rowChange.row, m_rowChange.count).rows;
+        break;
+    case RowChange::Kind::Remove:
+        m_writer.RestoreRows(m_rowChange.row, std::move(m_taken));
+        m_taken = {};
+        break;
+    }
+    m_writer.ShowArea(m_area);
 }
 
 std::size_t CellChangesCommand::ByteSize() const
 {
-    return sizeof(*this) + m_changes.ByteSize();
+    return sizeof(*this) + m_changes.ByteSize() + m_rowChange.rows.ByteSize() + m_taken.ByteSize();
 }
 
 void CellChangesCommand::Release()
 {
     m_changes.Release();
+    m_rowChange.rows = {};
+    m_taken = {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellChangeWriter.h"
 #include "CellChanges.h"
 #include "CellEdit.h"
 #include "GridTypes.h"
@@ -7,15 +8,13 @@
 #include <QUndoCommand>
 #include <cstddef>
 
-class CellChangeWriter;
-
-// One step of the undo history: the cells one edit changed, with their old
-// and new bytes, and the block of cells the edit worked on.
+// One step of the undo history: the rows one edit inserted or removed, the
+// cells it changed, with their old and new bytes, and the block of cells the
+// edit worked on. Rows out of the table are moved into the step, not copied.
 class CellChangesCommand : public QUndoCommand {
 public:
-    // area is the block selected when the step is undone or redone.
-    CellChangesCommand(CellChangeKind kind, CellChanges changes, const TGridRect& area,
-                       CellChangeWriter& writer);
+    // The edit's area is the block selected when the step is undone or redone.
+    CellChangesCommand(CellEdit edit, CellChangeWriter& writer);
 
     // The first redo does the edit and leaves the selection as the user made it.
     void redo() override;
@@ -28,6 +27,9 @@ public:
 
 private:
     CellChanges m_changes;
+    RowChange m_rowChange;
+    // The rows the step took out of the table, while they are out.
+    CellChangeWriter::TakenRows m_taken;
     TGridRect m_area;
     CellChangeWriter& m_writer;
     bool m_done = false;

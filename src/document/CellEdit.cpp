@@ -2,8 +2,8 @@
 
 #include "BlockEdits.h"
 #include "CellFinder.h"
+#include "GridData.h"
 #include "SelectionModification.h"
-#include "TableView.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,9 +12,35 @@
 
 namespace CellEdits {
 
+namespace {
+
+// The selection's rows, when they are all data rows of the grid.
+std::optional<std::pair<int, int>> DataRows(const GridData& cells, const TGridRect& selection)
+{
+    if (selection.Top < cells.FixedRows() || selection.Bottom < selection.Top ||
+        selection.Bottom >= cells.RowCount())
+        return std::nullopt;
+    return std::pair{selection.Top, selection.Bottom - selection.Top + 1};
+}
+
+CellEdit RowEdit(CellChangeKind kind, RowChange::Kind rowKind, int row, int count, RowBlock rows,
+                 const TGridRect& area)
+{
+    CellEdit edit;
+    edit.kind = kind;
+    edit.rowChange = {rowKind, row, count, std::move(rows)};
+    edit.area = area;
+    edit.written = edit.total = edit.rowChange.Count();
+    return edit;
+}
+
+} // namespace
+
 CellEdit EditCell(const TableView& cells, int col, int row, std::string_view text)
 {
-    CellEdit edit{CellChangeKind::EditCell, {}, cells.TableArea({col, row, col, row}), 1, 1};
+    CellEdit edit;
+    edit.area = cells.TableArea({col, row, col, row});
+    edit.written = edit.total = 1;
     edit.changes.Add(col, cells.TableRow(row), cells.Cell(col, row), text);
     return edit;
 }
@@ -23,13 +49,23 @@ CellEdit Paste(const TableView& cells, const TGridRect& selection,
                const std::vector<std::vector<std::string_view>>& rows)
 {
     BlockEdits::Paste paste = BlockEdits::PasteRows(cells, selection, rows);
-    return {CellChangeKind::Paste, std::move(paste.changes), cells.TableArea(paste.area),
-            paste.written, paste.total};
+    CellEdit edit;
+    edit.kind = CellChangeKind::Paste;
+    edit.changes = std::move(paste.changes);
+    if (paste.addedRows > 0) {
+        edit.rowChange = {RowChange::Kind::Insert, cells.RowCount(), 0,
+                          RowBlock::Empty(paste.addedRows)};
+    }
+    edit.area = cells.TableArea(paste.area);
+    edit.written = paste.written;
+    edit.total = paste.total;
+    return edit;
 }
 
 CellEdit Delete(const TableView& cells, const TGridRect& selection)
 {
-    CellEdit edit{CellChangeKind::Delete, {}, {}, 0, 0};
+    CellEdit edit;
+    edit.kind = CellChangeKind::Delete;
     TGridRect area;
     edit.changes = BlockEdits::Clear(cells, selection, area);
     edit.area = cells.TableArea(area);
@@ -38,11 +74,23 @@ CellEdit Delete(const TableView& cells, const TGridRect& selection)
     return edit;
 }
 
+CellEdit Cut(const TableView& cells, const TGridRect& selection)
+{
+    CellEdit edit = Delete(cells, selection);
+    edit.kind = CellChangeKind::Cut;
+    return edit;
+}
+
 CellEdit Modify(const TableView& cells, const TGridRect& selection,
                 const SelectionModification& modification)
 {
-    return {CellChangeKind::Modify, modification.Changes(cells.Data()), cells.TableArea(selection),
-            modification.ModifiedCount(), modification.VisitedCount()};
+    CellEdit edit;
+    edit.kind = CellChangeKind::Modify;
+    edit.changes = modification.Changes(cells.Data());
+    edit.area = cells.TableArea(selection);
+    edit.written = modification.ModifiedCount();
+    edit.total = modification.VisitedCount();
+    return edit;
 }
 
 CellEdit Replace(const TableView& cells, const TGridRect& block, const CellFinder& finder,
@@ -52,7 +100,9 @@ CellEdit Replace(const TableView& cells, const TGridRect& block, const CellFinde
     const TGridRect area{std::max(block.Left, 1), std::max(block.Top, 1),
                          std::min(block.Right, cells.ColCount() - 1),
                          std::min(block.Bottom, cells.RowCount() - 1)};
-    CellEdit edit{CellChangeKind::Replace, {}, cells.TableArea(area), 0, 0};
+    CellEdit edit;
+    edit.kind = CellChangeKind::Replace;
+    edit.area = cells.TableArea(area);
     // The changed cells are the block to show again, not all that was searched.
     std::optional<TGridRect> changed;
     std::vector<std::string_view> rowCells;
@@ -83,6 +133,38 @@ CellEdit Replace(const TableView& cells, const TGridRect& block, const CellFinde
     if (changed)
         edit.area = cells.TableArea(*changed);
     return edit;
+}
+
+CellEdit InsertRows(const GridData& cells, const TGridRect& selection)
+{
+    const auto rows = DataRows(cells, selection);
+    if (!rows)
+        return {};
+    const auto [top, count] = *rows;
+    return RowEdit(CellChangeKind::InsertRow, RowChange::Kind::Insert, top, 0,
+                   RowBlock::Empty(count), selection);
+}
+
+CellEdit DuplicateRows(const GridData& cells, const TGridRect& selection)
+{
+    const auto rows = DataRows(cells, selection);
+    if (!rows)
+        return {};
+    const auto [top, count] = *rows;
+    const int below = top + count;
+    return RowEdit(CellChangeKind::DuplicateRow, RowChange::Kind::Insert, below, 0,
+                   cells.CopyRows(top, count),
+                   {selection.Left, below, selection.Right, below + count - 1});
+}
+
+CellEdit DeleteRows(const GridData& cells, const TGridRect& selection)
+{
+    const auto rows = DataRows(cells, selection);
+    // The grid keeps one data row at least.
+    if (!rows || cells.RowCount() - rows->second <= cells.FixedRows())
+        return {};
+    const auto [top, count] = *rows;
+    return RowEdit(CellChangeKind::DeleteRows, RowChange::Kind::Remove, top, count, {}, selection);
 }
 
 } // namespace CellEdits

@@ -25,11 +25,22 @@ constexpr std::size_t UndoByteLimit = std::size_t{256} << 20;
 TableDocument::TableDocument(QObject* parent)
     : QObject(parent), m_cells(InitialCount, InitialCount, InitialFixedCols, InitialFixedRows),
       m_writer(std::make_unique<CellChangeWriter>(
-          m_cells, [this](const TGridRect& area) { emit AreaToShow(View().ShownArea(area)); })),
+          m_cells, CellChangeWriter::Listeners{
+                       [this](const TGridRect& area) { emit AreaToShow(View().ShownArea(area)); },
+                       [this](int row, int count) {
+                           TableRowsMoved(&TableDocument::RowsInserted, row, count);
+                       },
+                       [this](int row, int count) {
+                           TableRowsMoved(&TableDocument::RowsRemoved, row, count);
+                       }})),
       m_history(new UndoHistory(UndoByteLimit, this)),
       m_tableWriter(std::make_unique<TableFileWriter>())
 {
     connect(m_history, &UndoHistory::Changed, this, [this] {
+        // Back at the saved table, no row differs from it, even rows that
+        // were removed and inserted again across a save.
+        if (m_history->IsClean())
+            m_writer->ClearRowMarks();
         emit HistoryChanged();
         emit StateChanged();
     });
@@ -173,10 +184,9 @@ void TableDocument::SetTableWriter(std::unique_ptr<TableFileWriter> writer)
 
 bool TableDocument::Apply(CellEdit edit)
 {
-    if (edit.changes.IsEmpty())
+    if (edit.changes.IsEmpty() && edit.rowChange.Count() == 0)
         return false;
-    m_history->Push(std::make_unique<CellChangesCommand>(edit.kind, std::move(edit.changes),
-                                                         edit.area, *m_writer));
+    m_history->Push(std::make_unique<CellChangesCommand>(std::move(edit), *m_writer));
     EmitChangedCells();
     return true;
 }
@@ -233,12 +243,28 @@ void TableDocument::ShowFileOrder()
 
 void TableDocument::UpdateRowOrder()
 {
+    std::vector<int> rows;
+    if (m_filter) {
+        rows = ShownRows::Matching(Data(), *m_filter);
+        // No row matches any more (an undo took the rows away): all are shown.
+        if (rows.empty())
+            m_filter.reset();
+    }
     if (!m_filter && !m_sort) {
         m_rowOrder = RowOrder();
         emit RowsChanged();
         return;
     }
-    SetRowOrder(m_filter ? ShownRows::Matching(Data(), *m_filter) : ShownRows::All(Data()));
+    SetRowOrder(m_filter ? std::move(rows) : ShownRows::All(Data()));
+}
+
+void TableDocument::TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count)
+{
+    // Rows come and go by table row; a filtered or sorted view is made anew.
+    if (m_filter || m_sort)
+        UpdateRowOrder();
+    else
+        emit(this->*signal)(row, count);
 }
 
 void TableDocument::SetRowOrder(std::vector<int> rows)

@@ -72,7 +72,7 @@ public:
     void SetTableWriter(std::unique_ptr<TableFileWriter> writer);
 
     // Makes the edit one step of the history, done at once; false, and no
-    // step, when it changes no cell.
+    // step, when it changes no cell and no row.
     bool Apply(CellEdit edit);
     void Undo();
     void Redo();
@@ -99,6 +99,12 @@ signals:
     void LayoutChanged();
     // The view shows other rows or another order; the cells are the same.
     void RowsChanged();
+    // In file order, rows [row, row + count) are new, the rows after them
+    // moved down; the fixed counts stay. (A filtered or sorted view is made
+    // anew instead, and tells RowsChanged, for this and RowsRemoved.)
+    void RowsInserted(int row, int count);
+    // Rows [row, row + count) are gone, the rows after them moved up.
+    void RowsRemoved(int row, int count);
     // An undone or redone step wants its block selected and shown.
     void AreaToShow(const TGridRect& area);
     // IsLoaded or IsModified may have changed.
@@ -118,6 +124,8 @@ private:
     void UpdateRowOrder();
     // Shows the rows (of the filter, or all), sorted if asked.
     void SetRowOrder(std::vector<int> rows);
+    // Rows were inserted or removed: the view follows them.
+    void TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count);
 
     TrackedCells m_cells;
     struct SortColumn {

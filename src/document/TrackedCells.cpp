@@ -67,6 +67,16 @@ void TrackedCells::NumberRows(int firstRow)
     }
 }
 
+void TrackedCells::InsertRows(int row, RowBlock rows)
+{
+    m_data.InsertRows(row, std::move(rows));
+}
+
+RowBlock TrackedCells::RemoveRows(int row, int count)
+{
+    return m_data.RemoveRows(row, count);
+}
+
 void TrackedCells::ClearCells()
 {
     m_data.ClearCells();

@@ -24,6 +24,10 @@ public:
     void AssignRows(int firstRow, std::vector<GridRow> rows,
                     std::shared_ptr<const void> bytes) override;
     void NumberRows(int firstRow) override;
+    // Rows moved by an insertion or removal are not noted as changed: the
+    // document tells its views of the rows themselves.
+    void InsertRows(int row, RowBlock rows) override;
+    RowBlock RemoveRows(int row, int count) override;
     void ClearCells();
 
     // The block that holds every cell written since the last call; nullopt

@@ -7,7 +7,6 @@
 #include "GoToRowForm.h"
 #include "HintPanel.h"
 #include "ModifyForm.h"
-#include "PathShortening.h"
 #include "ProgramInfo.h"
 #include "SystemColors.h"
 #include "TStatusBar.h"
@@ -65,6 +64,8 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
             [this] { UpdateSelectionFigures(true); });
     connect(m_document, &TableDocument::LayoutChanged, this, &TFormMain::ShownRowsChanged);
     connect(m_document, &TableDocument::RowsChanged, this, &TFormMain::ShownRowsChanged);
+    connect(m_document, &TableDocument::RowsInserted, this, &TFormMain::DocumentRowsInserted);
+    connect(m_document, &TableDocument::RowsRemoved, this, &TFormMain::DocumentRowsRemoved);
     connect(m_document, &TableDocument::AreaToShow, this, &TFormMain::ShowEditedArea);
     connect(m_document, &TableDocument::StateChanged, this, &TFormMain::DocumentStateChanged);
     connect(m_document, &TableDocument::OldestStepsDropped, this,
@@ -232,11 +233,28 @@ void TFormMain::CreateMenus()
           &FindPreviousMenuItem, &TFormMain::FindPreviousMenuItemClick},
          {"GoToRowMenuItem", QStringLiteral("&Go to Row..."), Key(Qt::CTRL | Qt::Key_G),
           &GoToRowMenuItem, &TFormMain::GoToRowMenuItemClick},
+         {"N11"},
+         {"InsertRowMenuItem", QStringLiteral("&Insert Row"), Key(Qt::CTRL | Qt::Key_Plus),
+          &InsertRowMenuItem, &TFormMain::InsertRowMenuItemClick},
+         {"DuplicateRowMenuItem", QStringLiteral("D&uplicate Row"), Key(Qt::CTRL | Qt::Key_D),
+          &DuplicateRowMenuItem, &TFormMain::DuplicateRowMenuItemClick},
+         {"DeleteRowsMenuItem", QStringLiteral("Delete &Rows"), Key(Qt::CTRL | Qt::Key_Minus),
+          &DeleteRowsMenuItem, &TFormMain::DeleteRowsMenuItemClick},
+         {"N12"},
+         {"CutMenuItem", QStringLiteral("Cu&t"), Key(Qt::CTRL | Qt::Key_X), &CutMenuItem,
+          &TFormMain::CutMenuItemClick},
+         {"SelectAllMenuItem", QStringLiteral("Select &All"), Key(Qt::CTRL | Qt::Key_A),
+          &SelectAllMenuItem, &TFormMain::SelectAllMenuItemClick},
+         {"CopyWithNamesMenuItem", QStringLiteral("Copy &with Names"),
+          Key(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &CopyWithNamesMenuItem,
+          &TFormMain::CopyWithNamesMenuItemClick},
+         {"N16"},
          {"ReplaceMenuItem", QStringLiteral("&Replace..."), Key(Qt::CTRL | Qt::Key_H),
           &ReplaceMenuItem, &TFormMain::ReplaceMenuItemClick}});
     RedoMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_Y), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     CopyMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_C), Key(Qt::CTRL | Qt::Key_Insert)});
     PasteMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_V), Key(Qt::SHIFT | Qt::Key_Insert)});
+    CutMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_X), Key(Qt::SHIFT | Qt::Key_Delete)});
     AddCommands(AddMenu("ViewMenuItem", QStringLiteral("&View")),
                 {{"FontMenuItem", QStringLiteral("&Font"), Key(Qt::CTRL | Qt::Key_F), &FontMenuItem,
                   &TFormMain::FontMenuItemClick},
@@ -245,7 +263,7 @@ void TFormMain::CreateMenus()
                  {"ShowChangesMenuItem", QStringLiteral("Show &Changes"),
                   Key(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &ShowChangesMenuItem,
                   &TFormMain::ShowChangesMenuItemClick},
-                 {"N11"},
+                 {"N15"},
                  {"FilterRowsMenuItem", QStringLiteral("F&ilter Rows"),
                   Key(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &FilterRowsMenuItem,
                   &TFormMain::FilterRowsMenuItemClick},
@@ -289,7 +307,21 @@ void TFormMain::CreateMenus()
                  {"CopyPopupMenuItem", QStringLiteral("&Copy"), Key(), &CopyPopupMenuItem,
                   &TFormMain::CopyMenuItemClick},
                  {"PastePopupMenuItem", QStringLiteral("&Paste"), Key(), &PastePopupMenuItem,
-                  &TFormMain::PasteMenuItemClick}});
+                  &TFormMain::PasteMenuItemClick},
+                 {"N13"},
+                 {"InsertRowPopupMenuItem", QStringLiteral("&Insert Row"), Key(),
+                  &InsertRowPopupMenuItem, &TFormMain::InsertRowMenuItemClick},
+                 {"DuplicateRowPopupMenuItem", QStringLiteral("D&uplicate Row"), Key(),
+                  &DuplicateRowPopupMenuItem, &TFormMain::DuplicateRowMenuItemClick},
+                 {"DeleteRowsPopupMenuItem", QStringLiteral("Delete &Rows"), Key(),
+                  &DeleteRowsPopupMenuItem, &TFormMain::DeleteRowsMenuItemClick},
+                 {"N14"},
+                 {"CutPopupMenuItem", QStringLiteral("Cu&t"), Key(), &CutPopupMenuItem,
+                  &TFormMain::CutMenuItemClick},
+                 {"SelectAllPopupMenuItem", QStringLiteral("Select &All"), Key(),
+                  &SelectAllPopupMenuItem, &TFormMain::SelectAllMenuItemClick},
+                 {"CopyWithNamesPopupMenuItem", QStringLiteral("Copy &with Names"), Key(),
+                  &CopyWithNamesPopupMenuItem, &TFormMain::CopyWithNamesMenuItemClick}});
     DBStringGrid->PopupMenu = DBStringGridPopupMenu;
 }
 
@@ -329,13 +361,8 @@ void TFormMain::UpdateControls()
     const int width = FileNamePanelWidth();
     StatusBar->SetPanelWidth(FileNamePanel, width);
     QString fileText = std::exchange(m_statusNotice, QString());
-    if (fileText.isEmpty() && m_state.DatabaseLoaded) {
-        const QFontMetrics metrics(font());
-        fileText = MinimizeName(
-            QDir::toNativeSeparators(SaveDBDialog.FileName), width,
-            [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
-            QDir::separator());
-    }
+    if (fileText.isEmpty() && m_state.DatabaseLoaded)
+        fileText = FileNameText(width);
     StatusBar->SetPanelText(FileNamePanel, fileText);
     UpdateCaption();
 }
@@ -386,9 +413,27 @@ void TFormMain::UpdateEditCommands()
     const bool editable =
         m_state.DatabaseLoaded && DBStringGrid->Col() >= 0 && DBStringGrid->Row() >= 0;
     for (QAction* command : {ModifyMenuItem, ModifyPopupMenuItem, CopyMenuItem, CopyPopupMenuItem,
-                             PasteMenuItem, PastePopupMenuItem, DeleteMenuItem})
+                             PasteMenuItem, PastePopupMenuItem, DeleteMenuItem, CutMenuItem,
+                             CutPopupMenuItem, CopyWithNamesMenuItem, CopyWithNamesPopupMenuItem})
         command->setEnabled(editable);
+    SelectAllMenuItem->setEnabled(m_state.DatabaseLoaded);
+    SelectAllPopupMenuItem->setEnabled(m_state.DatabaseLoaded);
     const TGridRect selection = DBStringGrid->Selection();
+    // Rows above the first data row are never inserted into, copied or removed,
+    // and rows come and go only where the table's order shows.
+    const bool dataRows = editable && DBStringGrid->View().IsFileOrder() &&
+                          selection.Top >= DBStringGrid->FixedRows() &&
+                          selection.Bottom >= selection.Top &&
+                          selection.Bottom < DBStringGrid->RowCount();
+    for (QAction* command : {InsertRowMenuItem, InsertRowPopupMenuItem, DuplicateRowMenuItem,
+                             DuplicateRowPopupMenuItem})
+        command->setEnabled(dataRows);
+    // A table keeps one data row at least.
+    const bool deletable =
+        dataRows && DBStringGrid->RowCount() - (selection.Bottom - selection.Top + 1) >
+                        DBStringGrid->FixedRows();
+    DeleteRowsMenuItem->setEnabled(deletable);
+    DeleteRowsPopupMenuItem->setEnabled(deletable);
     const bool singleCell =
         editable && selection.Left == selection.Right && selection.Top == selection.Bottom;
     EditCellMenuItem->setEnabled(singleCell);

@@ -173,6 +173,21 @@ private:
     void CopyMenuItemClick();
     void PasteMenuItemClick();
     void DeleteMenuItemClick();
+    void CutMenuItemClick();
+    void SelectAllMenuItemClick();
+    // The block with the frozen header and name cells that belong to it.
+    void CopyWithNamesMenuItemClick();
+
+    // Inserting, duplicating and deleting rows (MainFormRows.cpp)
+    void InsertRowMenuItemClick();
+    void DuplicateRowMenuItemClick();
+    void DeleteRowsMenuItemClick();
+    // The document's rows moved: the marked row goes with its row.
+    void DocumentRowsInserted(int row, int count);
+    void DocumentRowsRemoved(int row, int count);
+    // The file name panel's text: the file name, after a note of the rows a
+    // save will remove from the file, if any.
+    QString FileNameText(int width) const;
 
     // Finding cells and going to a row (MainFormFind.cpp)
     void FindMenuItemClick();
@@ -305,4 +320,16 @@ private:
     QAction* RedoPopupMenuItem = nullptr;
     QAction* CopyPopupMenuItem = nullptr;
     QAction* PastePopupMenuItem = nullptr;
+    QAction* InsertRowMenuItem = nullptr;
+    QAction* DuplicateRowMenuItem = nullptr;
+    QAction* DeleteRowsMenuItem = nullptr;
+    QAction* CutMenuItem = nullptr;
+    QAction* SelectAllMenuItem = nullptr;
+    QAction* CopyWithNamesMenuItem = nullptr;
+    QAction* InsertRowPopupMenuItem = nullptr;
+    QAction* DuplicateRowPopupMenuItem = nullptr;
+    QAction* DeleteRowsPopupMenuItem = nullptr;
+    QAction* CutPopupMenuItem = nullptr;
+    QAction* SelectAllPopupMenuItem = nullptr;
+    QAction* CopyWithNamesPopupMenuItem = nullptr;
 };

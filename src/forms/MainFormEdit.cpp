@@ -79,11 +79,18 @@ void TFormMain::EditCellKeyDown(int& key, Qt::KeyboardModifiers shift)
 
 void TFormMain::DBStringGridDblClick()
 {
-    if (!EditCellMenuItem->isEnabled())
-        return;
     // Where the cursor is now, not where the click was: the cell the first
     // click made current is opened only while the cursor is still inside it.
     const QPoint cursor = DBStringGrid->viewport()->mapFromGlobal(QCursor::pos());
+    // A row's name cells are frozen, yet a new row needs a name of its own.
+    const TGridCoord nameCell = DBStringGrid->MouseCoord(cursor.x(), cursor.y());
+    if (m_state.DatabaseLoaded && nameCell.X >= 1 && nameCell.X < DBStringGrid->FixedCols() &&
+        nameCell.Y >= DBStringGrid->FixedRows()) {
+        EditCell(nameCell.X, nameCell.Y);
+        return;
+    }
+    if (!EditCellMenuItem->isEnabled())
+        return;
     const int col = DBStringGrid->Col();
     const int row = DBStringGrid->Row();
     if (DBStringGrid->CellRect(col, row).Contains(cursor.x(), cursor.y()))

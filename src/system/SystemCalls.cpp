@@ -51,6 +51,23 @@ FileStatus ToFileStatus(const StatBuffer& buffer)
     return status;
 }
 
+// Opens `file` on the handle, unbuffered; closing it closes the handle,
+// which is closed at once when that fails.
+bool TakeHandle(QFile& file, int handle, QIODevice::OpenMode mode)
+{
+    if (file.open(handle, mode | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+        return true;
+    if (file.isOpen()) // it took the handle over before it failed
+        file.close();
+    else
+#ifdef Q_OS_WIN
+        _close(handle);
+#else
+        ::close(handle);
+#endif
+    return false;
+}
+
 } // namespace
 
 bool OpenWithoutWaiting(QFile& file, const QString& path, QIODevice::OpenMode mode)
@@ -67,19 +84,7 @@ bool OpenWithoutWaiting(QFile& file, const QString& path, QIODevice::OpenMode mo
             ::open(NativeFileName(path).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (handle < 0 && errno == EINTR);
 #endif
-    if (handle < 0)
-        return false;
-    if (file.open(handle, mode | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
-        return true;
-    if (file.isOpen()) // it took the handle over before it failed
-        file.close();
-    else
-#ifdef Q_OS_WIN
-        _close(handle);
-#else
-        ::close(handle);
-#endif
-    return false;
+    return handle >= 0 && TakeHandle(file, handle, mode);
 }
 
 bool CreateNewFile(QFile& file, const QString& path)
@@ -97,17 +102,8 @@ bool CreateNewFile(QFile& file, const QString& path)
 #endif
     if (handle < 0)
         return false;
-    if (file.open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                  QFileDevice::AutoCloseHandle))
+    if (TakeHandle(file, handle, QIODevice::WriteOnly))
         return true;
-    if (file.isOpen())
-        file.close();
-    else
-#ifdef Q_OS_WIN
-        _close(handle);
-#else
-        ::close(handle);
-#endif
     RemoveFile(path);
     return false;
 }
@@ -119,16 +115,7 @@ bool CreateUnnamedFile(QFile& file, const QString& folder)
     do {
         handle = ::open(NativeFileName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     } while (handle < 0 && errno == EINTR);
-    if (handle < 0)
-        return false;
-    if (file.open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                  QFileDevice::AutoCloseHandle))
-        return true;
-    if (file.isOpen())
-        file.close();
-    else
-        ::close(handle);
-    return false;
+    return handle >= 0 && TakeHandle(file, handle, QIODevice::WriteOnly);
 #else
     Q_UNUSED(file);
     Q_UNUSED(folder);

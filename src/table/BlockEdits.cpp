@@ -40,9 +40,11 @@ Paste PasteRows(const TableView& cells, const TGridRect& selection,
         for (std::size_t j = 0; j < rows[i].size(); ++j) {
             const int col = target.Left + static_cast<int>(j);
             ++paste.total;
-            if (row >= cells.RowCount() || col >= cells.ColCount())
+            // Rows are added to the table's end, which only the file order shows.
+            if (col >= cells.ColCount() || (row >= cells.RowCount() && !cells.IsFileOrder()))
                 continue;
             ++paste.written;
+            paste.addedRows = std::max(paste.addedRows, row - cells.RowCount() + 1);
             paste.changes.Add(col, cells.TableRow(row), cells.Cell(col, row), rows[i][j]);
             paste.area.Right = std::max(paste.area.Right, col);
             paste.area.Bottom = std::max(paste.area.Bottom, row);

@@ -16,12 +16,15 @@ struct Paste {
     TGridRect area;        // the cells written
     long long written = 0; // values that fell inside the grid
     long long total = 0;   // values given
+    int addedRows = 0;     // empty rows to add after the last row first
 };
 
 // The changes name table rows; the areas are in shown rows.
 
 // Writes the rows of values from the selection's top-left non-fixed cell to
-// the right and down; values beyond the grid are left out. One single value
+// the right and down; rows of values past the last row go into rows added
+// for them (in file order only, as added rows are the table's last), values
+// past the last column are left out. One single value
 // fills every non-fixed cell of the selection instead.
 Paste PasteRows(const TableView& cells, const TGridRect& selection,
                 const std::vector<std::vector<std::string_view>>& rows);

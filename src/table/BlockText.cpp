@@ -2,6 +2,8 @@
 
 #include "TableView.h"
 
+#include <algorithm>
+
 namespace BlockText {
 
 std::string Join(const TableView& cells, const TGridRect& block)
@@ -12,6 +14,32 @@ std::string Join(const TableView& cells, const TGridRect& block)
             if (col > block.Left)
                 text += '\t';
             text += cells.Cell(col, row);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string JoinWithNames(const TableView& cells, const TGridRect& block)
+{
+    const auto span = [](int from, int to, std::vector<int>& indexes) {
+        for (int index = from; index <= to; ++index)
+            indexes.push_back(index);
+    };
+    std::vector<int> cols;
+    span(1, cells.FixedCols() - 1, cols);
+    span(std::max(block.Left, cells.FixedCols()), std::min(block.Right, cells.ColCount() - 1),
+         cols);
+    std::vector<int> rows;
+    span(1, cells.FixedRows() - 1, rows);
+    span(std::max(block.Top, cells.FixedRows()), std::min(block.Bottom, cells.RowCount() - 1),
+         rows);
+    std::string text;
+    for (const int row : rows) {
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            if (i > 0)
+                text += '\t';
+            text += cells.Cell(cols[i], row);
         }
         text += '\n';
     }

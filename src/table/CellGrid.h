@@ -32,4 +32,7 @@ public:
     // Shows the numbers of the rows from firstRow on in column 0; see
     // GridData::NumberRows.
     virtual void NumberRows(int firstRow) = 0;
+    // Whole rows in and out; see GridData::InsertRows and RemoveRows.
+    virtual void InsertRows(int row, RowBlock rows) = 0;
+    virtual RowBlock RemoveRows(int row, int count) = 0;
 };

@@ -107,11 +107,71 @@ void GridData::AssignRows(int firstRow, std::vector<GridRow> rows,
     }
 }
 
+void GridData::InsertRows(int row, RowBlock block)
+{
+    if (block.IsEmpty())
+        return;
+    row = std::clamp(row, 0, m_rowCount);
+    for (std::shared_ptr<const void>& owner : block.lineOwners) {
+        if (owner && std::ranges::find(m_lineOwners, owner) == m_lineOwners.end())
+            m_lineOwners.push_back(std::move(owner));
+    }
+    m_rows.insert(m_rows.begin() + row, std::make_move_iterator(block.rows.begin()),
+                  std::make_move_iterator(block.rows.end()));
+    m_rowCount = static_cast<int>(m_rows.size());
+    Renumber(row);
+}
+
+RowBlock GridData::RemoveRows(int row, int count)
+{
+    RowBlock block;
+    if (row < 0 || count <= 0 || count > m_rowCount - row || m_rowCount - count <= m_fixedRows)
+        return block;
+    const auto first = m_rows.begin() + row;
+    block.rows.assign(std::make_move_iterator(first), std::make_move_iterator(first + count));
+    m_rows.erase(first, first + count);
+    block.lineOwners = m_lineOwners;
+    m_rowCount = static_cast<int>(m_rows.size());
+    Renumber(row);
+    return block;
+}
+
+RowBlock GridData::CopyRows(int row, int count) const
+{
+    RowBlock block;
+    if (row < 0 || count <= 0 || count > m_rowCount - row)
+        return block;
+    block.rows.resize(static_cast<std::size_t>(count));
+    std::vector<std::string_view> cells;
+    for (int i = 0; i < count; ++i) {
+        const GridRow& source = m_rows[static_cast<std::size_t>(row + i)];
+        source.Cells(cells);
+        if (cells.size() > static_cast<std::size_t>(m_colCount))
+            cells.resize(static_cast<std::size_t>(m_colCount));
+        block.rows[static_cast<std::size_t>(i)].Assign(cells);
+    }
+    return block;
+}
+
+void GridData::Renumber(int row)
+{
+    if (m_numberedFrom < 0 || m_numberedFrom >= m_rowCount)
+        return;
+    const int first = std::max(row, m_numberedFrom);
+    m_numbers.Reserve(static_cast<std::uint32_t>(m_rowCount - m_numberedFrom));
+    for (int i = first; i < m_rowCount; ++i) {
+        GridRow& gridRow = m_rows[static_cast<std::size_t>(i)];
+        if (gridRow.Number() != 0 || gridRow.Cell(0).empty())
+            gridRow.SetNumber(i - m_numberedFrom + 1);
+    }
+}
+
 void GridData::NumberRows(int firstRow)
 {
     firstRow = std::max(firstRow, 0);
     if (firstRow >= m_rowCount)
         return;
+    m_numberedFrom = firstRow;
     m_numbers.Reserve(static_cast<std::uint32_t>(m_rowCount - firstRow));
     for (int row = firstRow; row < m_rowCount; ++row) {
         GridRow& gridRow = m_rows[static_cast<std::size_t>(row)];
@@ -143,4 +203,5 @@ void GridData::ClearCells()
         row = GridRow();
     m_lineOwners.clear();
     m_numbers.Clear();
+    m_numberedFrom = -1;
 }

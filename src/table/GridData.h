@@ -2,6 +2,7 @@
 
 #include "GridRow.h"
 #include "NumberTexts.h"
+#include "RowBlock.h"
 
 #include <memory>
 #include <string_view>
@@ -44,6 +45,17 @@ public:
     // from 1, until a cell of column 0 is set; the rows' other cells stay as
     // they are, without being rebuilt.
     void NumberRows(int firstRow);
+    // Puts the block's rows before row `row` (clamped to 0..RowCount) and
+    // keeps their line owners; the rows are moved, never copied. Numbered
+    // rows (see NumberRows) from there on show their new numbers at once.
+    void InsertRows(int row, RowBlock block);
+    // Takes rows [row, row + count) out of the grid, with the line owners
+    // they may need. A removal that reaches outside the grid or would leave
+    // no row below the fixed rows removes nothing.
+    RowBlock RemoveRows(int row, int count);
+    // Copies of rows [row, row + count) with all their cells, column 0 as
+    // Cell() shows it only where the row has text of its own there.
+    RowBlock CopyRows(int row, int count) const;
     // The row's own cells: a numbered row's column 0 is empty here, and
     // Cell() shows its number.
     const GridRow& Row(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
@@ -53,9 +65,14 @@ public:
     void ClearCells();
 
 private:
+    // Numbers the rows from `row` on whose column 0 holds no text of their own.
+    void Renumber(int row);
+
     std::vector<GridRow> m_rows;
     std::vector<std::shared_ptr<const void>> m_lineOwners;
     NumberTexts m_numbers;
+    // The first row NumberRows numbered; -1 when it was not called.
+    int m_numberedFrom = -1;
     int m_colCount;
     int m_rowCount;
     int m_fixedCols;

@@ -101,6 +101,15 @@ GridRow GridRow::OfLine(std::string_view line)
     return row;
 }
 
+std::size_t GridRow::HeldBytes() const
+{
+    if (IsLine() || !m_bytes)
+        return 0;
+    const Layout layout = ReadLayout();
+    const std::uint64_t text = layout.Count == 0 ? 0 : End(layout, layout.Count - 1);
+    return static_cast<std::size_t>(CellBytes(layout) - m_bytes) + static_cast<std::size_t>(text);
+}
+
 GridRow::Layout GridRow::ReadLayout() const
 {
     if (!m_bytes)

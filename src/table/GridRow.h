@@ -76,6 +76,9 @@ public:
     void SetCells(std::span<const CellText> cells);
     // Drops the cells from column `count` on.
     void Truncate(int count);
+    // The bytes of the row's own buffer; 0 for a row viewing a line, whose
+    // bytes belong to the loaded text.
+    std::size_t HeldBytes() const;
 
     // 0 for none; a row's cells keep it.
     int Number() const { return static_cast<int>(m_number); }

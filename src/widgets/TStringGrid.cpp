@@ -215,6 +215,49 @@ void TStringGrid::NumberRows(int firstRow)
         Invalidate();
 }
 
+void TStringGrid::InsertRows(int row, RowBlock rows)
+{
+    const int count = rows.Count();
+    const int at = std::clamp(row, 0, RowCount());
+    OwnData().InsertRows(at, std::move(rows));
+    RowsInserted(at, count);
+}
+
+RowBlock TStringGrid::RemoveRows(int row, int count)
+{
+    RowBlock removed = OwnData().RemoveRows(row, count);
+    if (!removed.IsEmpty())
+        RowsRemoved(row, removed.Count());
+    return removed;
+}
+
+void TStringGrid::RowsInserted(int row, int count)
+{
+    if (count <= 0)
+        return;
+    const auto at =
+        static_cast<std::size_t>(std::clamp(row, 0, static_cast<int>(m_rowHeights.size())));
+    const int height = m_rowHeights.empty() ? DefaultRowHeight
+                                            : m_rowHeights[std::min(at, m_rowHeights.size() - 1)];
+    m_rowHeights.insert(m_rowHeights.begin() + static_cast<std::ptrdiff_t>(at),
+                        static_cast<std::size_t>(count), height);
+    ClampCurrentToBounds();
+    LayoutChanged();
+}
+
+void TStringGrid::RowsRemoved(int row, int count)
+{
+    const int size = static_cast<int>(m_rowHeights.size());
+    row = std::clamp(row, 0, size);
+    count = std::clamp(count, 0, size - row);
+    if (count == 0)
+        return;
+    m_rowHeights.erase(m_rowHeights.begin() + row, m_rowHeights.begin() + row + count);
+    m_rowHeights.resize(static_cast<std::size_t>(std::max(RowCount(), 1)), DefaultRowHeight);
+    ClampCurrentToBounds();
+    LayoutChanged();
+}
+
 void TStringGrid::ClearCells()
 {
     OwnData().ClearCells();

@@ -55,6 +55,8 @@ public:
     void AssignRows(int firstRow, std::vector<GridRow> rows,
                     std::shared_ptr<const void> bytes) override;
     void NumberRows(int firstRow) override;
+    void InsertRows(int row, RowBlock rows) override;
+    RowBlock RemoveRows(int row, int count) override;
     // Empties every cell; counts and sizes stay.
     void ClearCells();
     // The whole table, in file order, whatever rows are shown.
@@ -77,6 +79,12 @@ public:
     void RowsReset();
     // Repaints the rows of the block from its left column on.
     void CellsChanged(const TGridRect& cells);
+    // The shown data has count new rows from `row` on, or lost rows [row,
+    // row + count): the row heights follow (new rows as tall as their
+    // neighbour), the fixed counts stay, and the current cell and the
+    // selection stay inside the grid.
+    void RowsInserted(int row, int count);
+    void RowsRemoved(int row, int count);
 
     int ColWidths(int col) const { return m_colWidths[static_cast<std::size_t>(col)]; }
     int RowHeights(int row) const { return m_rowHeights[static_cast<std::size_t>(row)]; }

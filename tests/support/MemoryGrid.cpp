@@ -52,3 +52,13 @@ void MemoryGrid::NumberRows(int firstRow)
 {
     m_data.NumberRows(firstRow);
 }
+
+void MemoryGrid::InsertRows(int row, RowBlock rows)
+{
+    m_data.InsertRows(row, std::move(rows));
+}
+
+RowBlock MemoryGrid::RemoveRows(int row, int count)
+{
+    return m_data.RemoveRows(row, count);
+}

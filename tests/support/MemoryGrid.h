@@ -19,6 +19,8 @@ public:
     void AssignRows(int firstRow, std::vector<GridRow> rows,
                     std::shared_ptr<const void> bytes) override;
     void NumberRows(int firstRow) override;
+    void InsertRows(int row, RowBlock rows) override;
+    RowBlock RemoveRows(int row, int count) override;
 
 private:
     GridData m_data;

@@ -1,0 +1,74 @@
+#include "CellEdit.h"
+#include "ChangeMarks.h"
+#include "MainForm.h"
+#include "PathShortening.h"
+#include "TStringGrid.h"
+#include "TableDocument.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <algorithm>
+
+void TFormMain::InsertRowMenuItemClick()
+{
+    // The selection keeps its place and so covers the new empty rows.
+    ApplyEdit(CellEdits::InsertRows(m_document->Data(), DBStringGrid->Selection()));
+    UpdateEditCommands();
+}
+
+void TFormMain::DuplicateRowMenuItemClick()
+{
+    CellEdit duplicate = CellEdits::DuplicateRows(m_document->Data(), DBStringGrid->Selection());
+    const TGridRect copies = duplicate.area;
+    if (!m_document->Apply(std::move(duplicate)))
+        return;
+    DBStringGrid->SetSelection(copies);
+    UpdateEditCommands();
+}
+
+void TFormMain::DeleteRowsMenuItemClick()
+{
+    const TGridRect selection = DBStringGrid->Selection();
+    const int count = selection.Bottom - selection.Top + 1;
+    if (count > 1 && m_dialogs.MessageDlg(QStringLiteral("Delete %1 rows?").arg(count),
+                                          TMsgDlgType::mtConfirmation, mbYes | mbNo, mbNo) != mrYes)
+        return;
+    if (!m_document->Apply(CellEdits::DeleteRows(m_document->Data(), selection)))
+        return;
+    // The row that took the place of the first one removed is current.
+    DBStringGrid->MoveCurrent(DBStringGrid->Col(),
+                              std::min(selection.Top, DBStringGrid->RowCount() - 1));
+    UpdateEditCommands();
+}
+
+void TFormMain::DocumentRowsInserted(int row, int count)
+{
+    DBStringGrid->RowsInserted(row, count);
+    if (m_state.MarkedRow >= row)
+        m_state.MarkedRow += count;
+}
+
+void TFormMain::DocumentRowsRemoved(int row, int count)
+{
+    DBStringGrid->RowsRemoved(row, count);
+    if (m_state.MarkedRow >= row + count)
+        m_state.MarkedRow -= count;
+    else if (m_state.MarkedRow >= row)
+        m_state.MarkedRow = -1;
+}
+
+QString TFormMain::FileNameText(int width) const
+{
+    const int removed = m_document->Marks().RemovedRowCount();
+    const QString note =
+        removed == 0 ? QString()
+        : removed == 1
+            ? QStringLiteral("1 row will be removed from the file on save - ")
+            : QStringLiteral("%1 rows will be removed from the file on save - ").arg(removed);
+    const QFontMetrics metrics(font());
+    return note + MinimizeName(
+                      QDir::toNativeSeparators(SaveDBDialog.FileName),
+                      width - metrics.horizontalAdvance(note),
+                      [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
+                      QDir::separator());
+}
