@@ -76,18 +76,20 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     connect(escape, &QAction::triggered, this, &FindBar::Close);
     addAction(escape);
 
+    // The options of the search beside it; the filter, which changes the
+    // view, on the second row with the replacement.
     layout->addWidget(label, 0, 0);
     layout->addWidget(m_textEdit, 0, 1);
     layout->addWidget(next, 0, 2);
     layout->addWidget(previous, 0, 3);
     layout->addWidget(m_matchCase, 0, 4);
     layout->addWidget(m_wholeCell, 0, 5);
-    layout->addWidget(m_filter, 0, 6);
-    layout->addWidget(close, 0, 7);
+    layout->addWidget(close, 0, 6);
     layout->addWidget(m_replaceLabel, 1, 0);
     layout->addWidget(m_replaceEdit, 1, 1);
     layout->addWidget(m_replace, 1, 2);
     layout->addWidget(m_replaceAll, 1, 3);
+    layout->addWidget(m_filter, 1, 4, 1, 3, Qt::AlignRight);
     layout->setColumnStretch(1, 1);
     // Tab goes from the text to find to its replacement.
     setTabOrder(m_textEdit, m_replaceEdit);
