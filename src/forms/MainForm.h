@@ -5,7 +5,6 @@
 #include "GridTypes.h"
 #include "MainFormState.h"
 #include "SelectionFigures.h"
-#include "ShownRows.h"
 
 #include <QKeySequence>
 #include <QList>

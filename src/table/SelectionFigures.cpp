@@ -22,11 +22,6 @@ void SelectionFigures::Add(std::string_view cell)
     ++m_numbers;
 }
 
-long double SelectionFigures::Average() const
-{
-    return m_sum / static_cast<long double>(m_numbers);
-}
-
 std::string SelectionFigures::Text() const
 {
     std::string text = "Count: " + std::to_string(m_cells);
@@ -39,7 +34,7 @@ std::string SelectionFigures::Text() const
     };
     text += "  Numbers: " + std::to_string(m_numbers);
     text += "  Sum: " + format(m_sum);
-    text += "  Average: " + format(Average());
+    text += "  Average: " + format(m_sum / static_cast<long double>(m_numbers));
     text += "  Min: " + format(m_min);
     text += "  Max: " + format(m_max);
     return text;

@@ -16,11 +16,6 @@ public:
 
     long long Cells() const { return m_cells; }
     long long Numbers() const { return m_numbers; }
-    long double Sum() const { return m_sum; }
-    // Only when Numbers() is above 0.
-    long double Average() const;
-    long double Min() const { return m_min; }
-    long double Max() const { return m_max; }
 
     // "Count: 12  Numbers: 10  Sum: 55  Average: 5.5  Min: 1  Max: 10", the
     // numbers in the cells' general format; only the counts when no cell
