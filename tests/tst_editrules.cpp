@@ -8,6 +8,7 @@
 
 #include <QTest>
 #include <string>
+#include <tuple>
 #include <vector>
 
 Q_DECLARE_METATYPE(TGridRect)
@@ -193,6 +194,28 @@ private slots:
         QCOMPARE(TextOf(grid.Data()), TextOf(SampleGrid().Data()));
         changes.Release();
         QVERIFY(changes.IsEmpty());
+    }
+
+    // Edits add cells row by row and left to right, but the cells keep any
+    // order they are given in: columns to the left, a row met again.
+    void changesKeepTheOrderCellsCameIn()
+    {
+        CellChanges changes;
+        const std::vector<std::tuple<int, int, std::string, std::string>> cells{
+            {4, 3, "Boss", "Beast"},
+            {2, 3, "20", ""},
+            {1000000, 3, "", "far"},
+            {3, 2, "5%", std::string(300, 'x')},
+            {2, 3, "", "again"}};
+        for (const auto& [col, row, oldText, newText] : cells)
+            changes.Add(col, row, oldText, newText);
+        std::vector<std::tuple<int, int, std::string, std::string>> seen;
+        changes.ForEach(
+            [&seen](int col, int row, std::string_view oldText, std::string_view newText) {
+                seen.emplace_back(col, row, std::string(oldText), std::string(newText));
+            });
+        QVERIFY(seen == cells);
+        QCOMPARE(changes.Count(), cells.size());
     }
 
     void marksCompareWithTheSavedBytes()

@@ -2,50 +2,126 @@
 
 #include "CellGrid.h"
 
+namespace {
+
+void AppendNumber(std::string& bytes, std::uint64_t number)
+{
+    while (number >= 0x80) {
+        bytes += static_cast<char>((number & 0x7F) | 0x80);
+        number >>= 7;
+    }
+    bytes += static_cast<char>(number);
+}
+
+std::uint64_t ReadNumber(std::string_view bytes, std::size_t& at)
+{
+    std::uint64_t number = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(bytes[at++]);
+        number |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0)
+            return number;
+    }
+}
+
+// Steps to the right are the common case and take one byte; a step back
+// still fits.
+std::uint64_t ColumnStep(int previous, int col)
+{
+    const std::int64_t step = static_cast<std::int64_t>(col) - previous - 1;
+    return step >= 0 ? static_cast<std::uint64_t>(step) * 2
+                     : static_cast<std::uint64_t>(-step) * 2 - 1;
+}
+
+int ColumnAfterStep(int previous, std::uint64_t encoded)
+{
+    const std::int64_t step = (encoded & 1) == 0 ? static_cast<std::int64_t>(encoded / 2)
+                                                 : -static_cast<std::int64_t>((encoded + 1) / 2);
+    return static_cast<int>(previous + 1 + step);
+}
+
+} // namespace
+
 void CellChanges::Add(int col, int row, std::string_view oldText, std::string_view newText)
 {
     if (oldText == newText)
         return;
-    m_cells.push_back({col, row, static_cast<std::uint32_t>(m_texts.size()),
-                       static_cast<std::uint32_t>(oldText.size()),
-                       static_cast<std::uint32_t>(newText.size())});
+    int previousCol = -1;
+    if (!m_runs.empty() && m_runs.back().row == row) {
+        ++m_runs.back().cells;
+        previousCol = m_lastCol;
+    }
+    else {
+        m_runs.push_back({row, 1});
+    }
+    AppendNumber(m_places, ColumnStep(previousCol, col));
+    AppendNumber(m_places, oldText.size());
+    AppendNumber(m_places, newText.size());
     m_texts += oldText;
     m_texts += newText;
+    m_lastCol = col;
+    ++m_count;
 }
 
 void CellChanges::Reserve(std::size_t cells, std::size_t textBytes)
 {
-    m_cells.reserve(cells);
+    m_places.reserve(3 * cells);
     m_texts.reserve(textBytes);
 }
 
 void CellChanges::Release()
 {
     // Assigning an empty value may keep the old buffer; a swap hands it over.
-    std::vector<Cell>().swap(m_cells);
+    std::vector<RowRun>().swap(m_runs);
+    std::string().swap(m_places);
     std::string().swap(m_texts);
+    m_count = 0;
 }
 
 std::size_t CellChanges::ByteSize() const
 {
-    return sizeof(*this) + m_cells.capacity() * sizeof(Cell) + m_texts.capacity();
+    return sizeof(*this) + m_runs.capacity() * sizeof(RowRun) + m_places.capacity() +
+           m_texts.capacity();
 }
 
-std::string_view CellChanges::Text(const Cell& cell, Side side) const
+bool CellChanges::Reader::Next()
 {
-    const std::string_view texts = m_texts;
-    return side == Side::Old ? texts.substr(cell.offset, cell.oldLength)
-                             : texts.substr(cell.offset + cell.oldLength, cell.newLength);
+    int previousCol = col;
+    if (cellsLeftInRun == 0) {
+        if (run == changes.m_runs.size())
+            return false;
+        row = changes.m_runs[run].row;
+        cellsLeftInRun = changes.m_runs[run].cells;
+        ++run;
+        previousCol = -1;
+    }
+    --cellsLeftInRun;
+    const std::string_view places = changes.m_places;
+    col = ColumnAfterStep(previousCol, ReadNumber(places, placeAt));
+    const auto oldLength = static_cast<std::size_t>(ReadNumber(places, placeAt));
+    const auto newLength = static_cast<std::size_t>(ReadNumber(places, placeAt));
+    const std::string_view texts = changes.m_texts;
+    oldText = texts.substr(textAt, oldLength);
+    newText = texts.substr(textAt + oldLength, newLength);
+    textAt += oldLength + newLength;
+    return true;
 }
 
 void CellChanges::WriteTo(CellGrid& grid, Side side) const
 {
     std::vector<CellText> rowCells;
-    for (auto cell = m_cells.begin(); cell != m_cells.end();) {
-        const int row = cell->row;
+    Reader reader(*this);
+    bool more = reader.Next();
+    while (more) {
+        const int row = reader.row;
         rowCells.clear();
-        for (; cell != m_cells.end() && cell->row == row; ++cell)
-            rowCells.push_back({cell->col, Text(*cell, side)});
+        // A run ends where the next cell's row differs; two runs of one row
+        // are written one after the other.
+        const std::size_t run = reader.run;
+        do {
+            rowCells.push_back({reader.col, side == Side::Old ? reader.oldText : reader.newText});
+            more = reader.Next();
+        } while (more && reader.run == run);
         grid.SetRowCells(row, rowCells);
     }
 }

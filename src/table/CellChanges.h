@@ -12,8 +12,8 @@ class CellGrid;
 
 // The old and new bytes of a set of cells: what one edit of the table
 // changed, kept so that either side can be written back. All texts share one
-// buffer, so a change of a million cells costs a few bytes per cell, not a
-// string each.
+// buffer, and each cell's place and lengths take a few bytes of a second one,
+// so a change of a million cells costs little more than its texts.
 class CellChanges {
 public:
     enum class Side { Old, New };
@@ -25,8 +25,8 @@ public:
     // Forgets every cell and gives all memory held back.
     void Release();
 
-    bool IsEmpty() const { return m_cells.empty(); }
-    std::size_t Count() const { return m_cells.size(); }
+    bool IsEmpty() const { return m_count == 0; }
+    std::size_t Count() const { return m_count; }
     // Memory held, in bytes.
     std::size_t ByteSize() const;
 
@@ -36,22 +36,40 @@ public:
     // Calls visit(col, row, oldText, newText) for every cell, in the order added.
     template <typename Visit> void ForEach(Visit visit) const
     {
-        for (const Cell& cell : m_cells)
-            visit(cell.col, cell.row, Text(cell, Side::Old), Text(cell, Side::New));
+        Reader reader(*this);
+        while (reader.Next())
+            visit(reader.col, reader.row, reader.oldText, reader.newText);
     }
 
 private:
-    // The new text follows the old one in the buffer.
-    struct Cell {
-        int col;
+    // The cells of one row that were added one after another.
+    struct RowRun {
         int row;
-        std::uint32_t offset;
-        std::uint32_t oldLength;
-        std::uint32_t newLength;
+        std::uint32_t cells;
     };
 
-    std::string_view Text(const Cell& cell, Side side) const;
+    // Walks the cells in the order added.
+    struct Reader {
+        explicit Reader(const CellChanges& changes) : changes(changes) {}
+        bool Next();
 
-    std::vector<Cell> m_cells;
+        const CellChanges& changes;
+        std::size_t run = 0;
+        std::uint32_t cellsLeftInRun = 0;
+        std::size_t placeAt = 0;
+        std::size_t textAt = 0;
+        int col = 0;
+        int row = 0;
+        std::string_view oldText;
+        std::string_view newText;
+    };
+
+    std::vector<RowRun> m_runs;
+    // For each cell, as variable-length numbers: its column's step from the
+    // previous cell's in the run, its old length, its new length.
+    std::string m_places;
+    // Each cell's old text followed by its new one.
     std::string m_texts;
+    std::size_t m_count = 0;
+    int m_lastCol = -1; // of the cell added last
 };
