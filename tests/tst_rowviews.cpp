@@ -212,6 +212,17 @@ private slots:
         saved[2] = "Wolf\tBeast\t99\tgrey";
         QCOMPARE(Contents(f.path), Padded(saved));
 
+        // A block over rows that are not in file order is one step too.
+        const TGridRect column{HpCol, FirstDataRow, HpCol, view.RowCount() - 1};
+        QVERIFY(f.document.Apply(CellEdits::Modify(
+            view, column,
+            *SelectionModification::Compute(view, column, ModifyOperationType::Multiply, 2))));
+        QCOMPARE(Column(view, HpCol), QByteArray("80|50|198|4"));
+        // In file order: Wolf, Goblin, Rat, Troll.
+        QCOMPARE(Column(TableView(f.document.Data()), HpCol), QByteArray("198|50|4|80"));
+        f.document.Undo();
+        QCOMPARE(Column(view, HpCol), QByteArray("40|25|99|2"));
+
         f.document.SortRows(HpCol, SortDirection::Descending);
         QCOMPARE(Column(view, NameCol), QByteArray("Wolf|Troll|Goblin|Rat"));
         f.document.ShowFileOrder();
