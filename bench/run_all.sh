@@ -62,6 +62,9 @@ echo "== Edit Cell on a 10 MB cell"
 build-bench/bench/bench_editcell 10 2>/dev/null
 echo "== Find Next (M)"
 build-bench/bench/bench_find "$data/M.tsv" 2>/dev/null
+echo "== Filter, sort, Replace All and selection figures (M, L)"
+build-bench/bench/bench_views "$data/M.tsv" 2>/dev/null
+build-bench/bench/bench_views "$data/L.tsv" 2>/dev/null
 echo "== Header detection on wide tables"
 [ -f "$data/wide-then-short.tsv" ] || python3 -c "
 import sys

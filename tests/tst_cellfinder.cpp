@@ -35,6 +35,59 @@ class TestCellFinder : public QObject {
     Q_OBJECT
 
 private slots:
+    void replacesEveryMatchInACell_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeCell");
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<QByteArray>("replacement");
+        QTest::addColumn<bool>("matches");
+        QTest::addColumn<QByteArray>("replaced");
+        const auto text = [](const char* utf8) { return QString::fromUtf8(utf8); };
+        QTest::newRow("every match, any case")
+            << text("frost") << false << false << QByteArray("Frost and frost") << QByteArray("Ice")
+            << true << QByteArray("Ice and Ice");
+        QTest::newRow("match case skips the other case")
+            << text("frost") << true << false << QByteArray("Frost and frost") << QByteArray("Ice")
+            << true << QByteArray("Frost and Ice");
+        QTest::newRow("no match leaves the cell")
+            << text("fire") << false << false << QByteArray("Frost") << QByteArray("Ice") << false
+            << QByteArray();
+        QTest::newRow("matches do not overlap")
+            << text("aa") << false << false << QByteArray("aaaaa") << QByteArray("b") << true
+            << QByteArray("bba");
+        QTest::newRow("a replacement holding the text is not searched again")
+            << text("a") << false << false << QByteArray("aXa") << QByteArray("aa") << true
+            << QByteArray("aaXaa");
+        QTest::newRow("empty replacement removes the text")
+            << text(" bite") << false << false << QByteArray("frost bite") << QByteArray() << true
+            << QByteArray("frost");
+        QTest::newRow("whole cell replaces the whole text")
+            << text("wolf") << false << true << QByteArray("Wolf") << QByteArray("Bear") << true
+            << QByteArray("Bear");
+        QTest::newRow("whole cell refuses a part")
+            << text("wolf") << false << true << QByteArray("Wolfhound") << QByteArray("Bear")
+            << false << QByteArray();
+        QTest::newRow("umlaut of the other case, bytes around it kept")
+            << text("\xc3\xa4") << false << false << QByteArray("K\xc4lte") << QByteArray("ae")
+            << true << QByteArray("Kaelte");
+    }
+    void replacesEveryMatchInACell()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeCell);
+        QFETCH(QByteArray, cell);
+        QFETCH(QByteArray, replacement);
+        QFETCH(bool, matches);
+        QFETCH(QByteArray, replaced);
+        const CellFinder finder(text, {matchCase, wholeCell});
+        std::string result = "untouched";
+        QCOMPARE(finder.Replace(cell.toStdString(), replacement.toStdString(), result), matches);
+        QCOMPARE(QByteArray::fromStdString(result), matches ? replaced : QByteArray("untouched"));
+    }
+
     void matchesACell_data()
     {
         QTest::addColumn<QString>("text");

@@ -83,13 +83,15 @@ private slots:
         const auto* menu = harness.Form().findChild<QMenu*>(QStringLiteral("EditMenuItem"));
         for (const QAction* action : menu->actions())
             names << action->objectName();
-        // The menu's own items first, then the find commands, before the row commands.
+        // The menu's own items first, then the find commands, before the row
+        // commands; Replace last.
         QCOMPARE(names.mid(0, 2), (QStringList{QStringLiteral("EditCellMenuItem"),
                                                QStringLiteral("ModifyMenuItem")}));
         QCOMPARE(names.mid(names.indexOf(QStringLiteral("InsertRowMenuItem")) - 5, 4),
                  (QStringList{QStringLiteral("FindMenuItem"), QStringLiteral("FindNextMenuItem"),
                               QStringLiteral("FindPreviousMenuItem"),
                               QStringLiteral("GoToRowMenuItem")}));
+        QCOMPARE(names.last(), QStringLiteral("ReplaceMenuItem"));
         harness.OpenTable(Creatures);
         for (const char* name :
              {"FindMenuItem", "FindNextMenuItem", "FindPreviousMenuItem", "GoToRowMenuItem"})

@@ -215,10 +215,13 @@ private slots:
                               u"N12"_s,
                               u"CutMenuItem"_s,
                               u"SelectAllMenuItem"_s,
-                              u"CopyWithNamesMenuItem"_s}));
-        QCOMPARE(
-            names(*form.findChild<QMenu*>(u"ViewMenuItem"_s)),
-            (QStringList{u"FontMenuItem"_s, u"CrossLinesMenuItem"_s, u"ShowChangesMenuItem"_s}));
+                              u"CopyWithNamesMenuItem"_s,
+                              u"N16"_s,
+                              u"ReplaceMenuItem"_s}));
+        QCOMPARE(names(*form.findChild<QMenu*>(u"ViewMenuItem"_s)),
+                 (QStringList{u"FontMenuItem"_s, u"CrossLinesMenuItem"_s, u"ShowChangesMenuItem"_s,
+                              u"N15"_s, u"FilterRowsMenuItem"_s, u"SortAscendingMenuItem"_s,
+                              u"SortDescendingMenuItem"_s, u"FileOrderMenuItem"_s}));
         QCOMPARE(names(*form.findChild<QMenu*>(u"DBStringGridPopupMenu"_s)),
                  (QStringList{u"EditCellPopupMenuItem"_s, u"ModifyPopupMenuItem"_s, u"N6"_s,
                               u"UndoPopupMenuItem"_s, u"RedoPopupMenuItem"_s, u"N8"_s,

@@ -25,6 +25,8 @@ QString KindText(CellChangeKind kind)
         return QStringLiteral("Delete Rows");
     case CellChangeKind::Cut:
         return QStringLiteral("Cut");
+    case CellChangeKind::Replace:
+        return QStringLiteral("Replace");
     }
     return {};
 }

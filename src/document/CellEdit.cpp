@@ -1,11 +1,13 @@
 #include "CellEdit.h"
 
 #include "BlockEdits.h"
+#include "CellFinder.h"
 #include "GridData.h"
 #include "SelectionModification.h"
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace CellEdits {
@@ -34,16 +36,16 @@ CellEdit RowEdit(CellChangeKind kind, RowChange::Kind rowKind, int row, int coun
 
 } // namespace
 
-CellEdit EditCell(const GridData& cells, int col, int row, std::string_view text)
+CellEdit EditCell(const TableView& cells, int col, int row, std::string_view text)
 {
     CellEdit edit;
-    edit.area = {col, row, col, row};
+    edit.area = cells.TableArea({col, row, col, row});
     edit.written = edit.total = 1;
-    edit.changes.Add(col, row, cells.Cell(col, row), text);
+    edit.changes.Add(col, cells.TableRow(row), cells.Cell(col, row), text);
     return edit;
 }
 
-CellEdit Paste(const GridData& cells, const TGridRect& selection,
+CellEdit Paste(const TableView& cells, const TGridRect& selection,
                const std::vector<std::vector<std::string_view>>& rows)
 {
     BlockEdits::Paste paste = BlockEdits::PasteRows(cells, selection, rows);
@@ -54,39 +56,82 @@ CellEdit Paste(const GridData& cells, const TGridRect& selection,
         edit.rowChange = {RowChange::Kind::Insert, cells.RowCount(), 0,
                           RowBlock::Empty(paste.addedRows)};
     }
-    edit.area = paste.area;
+    edit.area = cells.TableArea(paste.area);
     edit.written = paste.written;
     edit.total = paste.total;
     return edit;
 }
 
-CellEdit Delete(const GridData& cells, const TGridRect& selection)
+CellEdit Delete(const TableView& cells, const TGridRect& selection)
 {
     CellEdit edit;
     edit.kind = CellChangeKind::Delete;
-    edit.changes = BlockEdits::Clear(cells, selection, edit.area);
-    const TGridRect& area = edit.area;
+    TGridRect area;
+    edit.changes = BlockEdits::Clear(cells, selection, area);
+    edit.area = cells.TableArea(area);
     edit.written = edit.total = static_cast<long long>(std::max(area.Right - area.Left + 1, 0)) *
                                 std::max(area.Bottom - area.Top + 1, 0);
     return edit;
 }
 
-CellEdit Cut(const GridData& cells, const TGridRect& selection)
+CellEdit Cut(const TableView& cells, const TGridRect& selection)
 {
     CellEdit edit = Delete(cells, selection);
     edit.kind = CellChangeKind::Cut;
     return edit;
 }
 
-CellEdit Modify(const GridData& cells, const TGridRect& selection,
+CellEdit Modify(const TableView& cells, const TGridRect& selection,
                 const SelectionModification& modification)
 {
     CellEdit edit;
     edit.kind = CellChangeKind::Modify;
-    edit.changes = modification.Changes(cells);
-    edit.area = selection;
+    edit.changes = modification.Changes(cells.Data());
+    edit.area = cells.TableArea(selection);
     edit.written = modification.ModifiedCount();
     edit.total = modification.VisitedCount();
+    return edit;
+}
+
+CellEdit Replace(const TableView& cells, const TGridRect& block, const CellFinder& finder,
+                 std::string_view replacement)
+{
+    // Row 0 and column 0 hold the numbers the editor shows, not the table's.
+    const TGridRect area{std::max(block.Left, 1), std::max(block.Top, 1),
+                         std::min(block.Right, cells.ColCount() - 1),
+                         std::min(block.Bottom, cells.RowCount() - 1)};
+    CellEdit edit;
+    edit.kind = CellChangeKind::Replace;
+    edit.area = cells.TableArea(area);
+    // The changed cells are the block to show again, not all that was searched.
+    std::optional<TGridRect> changed;
+    std::vector<std::string_view> rowCells;
+    std::string replaced;
+    for (int row = area.Top; row <= area.Bottom; ++row) {
+        // Most rows hold no match: one look at the whole row passes them.
+        if (!finder.Contains(cells.Row(row).Text()))
+            continue;
+        cells.RowCells(row, rowCells);
+        const int last = std::min(area.Right, static_cast<int>(rowCells.size()) - 1);
+        for (int col = area.Left; col <= last; ++col) {
+            const std::string_view text = rowCells[static_cast<std::size_t>(col)];
+            if (!finder.Replace(text, replacement, replaced))
+                continue;
+            ++edit.total;
+            const std::size_t before = edit.changes.Count();
+            edit.changes.Add(col, cells.TableRow(row), text, replaced);
+            if (edit.changes.Count() == before)
+                continue;
+            ++edit.written;
+            if (!changed)
+                changed = TGridRect{col, row, col, row};
+            changed->Left = std::min(changed->Left, col);
+            changed->Right = std::max(changed->Right, col);
+            changed->Bottom = row;
+        }
+    }
+    if (changed)
+        edit.area = cells.TableArea(*changed);
     return edit;
 }
 

@@ -3,11 +3,12 @@
 #include "CellChanges.h"
 #include "GridTypes.h"
 #include "RowBlock.h"
+#include "TableView.h"
 
 #include <string_view>
 #include <vector>
 
-class GridData;
+class CellFinder;
 class SelectionModification;
 
 // The kinds of edit that change cells; each names its step in the history.
@@ -19,7 +20,8 @@ enum class CellChangeKind {
     InsertRow,
     DuplicateRow,
     DeleteRows,
-    Cut
+    Cut,
+    Replace
 };
 
 // The whole rows an edit inserts or removes, as one block at one place. The
@@ -37,7 +39,8 @@ struct RowChange {
 // One edit of the table, whatever command made it: the rows it inserts or
 // removes, the cells it changes with their old and new bytes, the block it
 // worked on (selected when the step is undone or redone) and how many of
-// the values given it could write.
+// the values given it could write. Cells and the block's top and bottom
+// rows are table rows, whatever view the edit was made in.
 struct CellEdit {
     CellChangeKind kind = CellChangeKind::EditCell;
     CellChanges changes;
@@ -47,26 +50,33 @@ struct CellEdit {
     long long total = 0;
 };
 
-// The edits of each command over the cells as they are now.
+// The edits of each command over the cells as a view shows them now:
+// columns, rows and selections are those of the view.
 namespace CellEdits {
 
 // One cell gets text.
-CellEdit EditCell(const GridData& cells, int col, int row, std::string_view text);
+CellEdit EditCell(const TableView& cells, int col, int row, std::string_view text);
 // The rows of values from the selection's top-left non-fixed cell on (one
-// single value fills the selection); values beyond the grid are not written.
-CellEdit Paste(const GridData& cells, const TGridRect& selection,
+// single value fills the selection); rows of values past the last row go
+// into rows added for them, in file order only: a filtered or sorted view
+// leaves them out, as it does values past the last column.
+CellEdit Paste(const TableView& cells, const TGridRect& selection,
                const std::vector<std::vector<std::string_view>>& rows);
 // Every non-fixed cell of the selection becomes empty.
-CellEdit Delete(const GridData& cells, const TGridRect& selection);
+CellEdit Delete(const TableView& cells, const TGridRect& selection);
 // Delete as the second half of a cut.
-CellEdit Cut(const GridData& cells, const TGridRect& selection);
+CellEdit Cut(const TableView& cells, const TGridRect& selection);
 // The numeric cells of the selection get their computed texts; written
 // counts the numeric cells, total every cell visited.
-CellEdit Modify(const GridData& cells, const TGridRect& selection,
+CellEdit Modify(const TableView& cells, const TGridRect& selection,
                 const SelectionModification& modification);
+// Every match of the finder in the block's cells, fixed ones too but not row
+// 0 and column 0, becomes the replacement; written counts the cells changed.
+CellEdit Replace(const TableView& cells, const TGridRect& block, const CellFinder& finder,
+                 std::string_view replacement);
 
-// The row edits work on the selection's rows, and on none unless they are
-// all data rows: they change nothing then.
+// The row edits work on the selection's rows of the table in file order,
+// and on none unless they are all data rows: they change nothing then.
 // As many empty rows as the selection has, before its first row.
 CellEdit InsertRows(const GridData& cells, const TGridRect& selection);
 // Copies of the selection's rows, all cells, after its last row; the area is

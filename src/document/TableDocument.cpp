@@ -26,9 +26,13 @@ TableDocument::TableDocument(QObject* parent)
     : QObject(parent), m_cells(InitialCount, InitialCount, InitialFixedCols, InitialFixedRows),
       m_writer(std::make_unique<CellChangeWriter>(
           m_cells, CellChangeWriter::Listeners{
-                       [this](const TGridRect& area) { emit AreaToShow(area); },
-                       [this](int row, int count) { emit RowsInserted(row, count); },
-                       [this](int row, int count) { emit RowsRemoved(row, count); }})),
+                       [this](const TGridRect& area) { emit AreaToShow(View().ShownArea(area)); },
+                       [this](int row, int count) {
+                           TableRowsMoved(&TableDocument::RowsInserted, row, count);
+                       },
+                       [this](int row, int count) {
+                           TableRowsMoved(&TableDocument::RowsRemoved, row, count);
+                       }})),
       m_history(new UndoHistory(UndoByteLimit, this)),
       m_tableWriter(std::make_unique<TableFileWriter>())
 {
@@ -130,6 +134,9 @@ void TableDocument::Close()
     m_fileName.clear();
     m_fileVersion = KnownFileVersion();
     m_fromEmptyFile = false;
+    m_filter.reset();
+    m_sort.reset();
+    m_rowOrder = RowOrder();
     m_loaded = false;
     emit LayoutChanged();
     emit StateChanged();
@@ -206,6 +213,68 @@ std::size_t TableDocument::UndoByteSize() const
     return m_history->ByteSize();
 }
 
+bool TableDocument::FilterRows(const CellFinder& finder)
+{
+    std::vector<int> rows = ShownRows::Matching(Data(), finder);
+    if (rows.empty())
+        return false;
+    m_filter = finder;
+    SetRowOrder(std::move(rows));
+    return true;
+}
+
+void TableDocument::ShowAllRows()
+{
+    m_filter.reset();
+    UpdateRowOrder();
+}
+
+void TableDocument::SortRows(int col, SortDirection direction)
+{
+    m_sort = SortColumn{col, direction};
+    UpdateRowOrder();
+}
+
+void TableDocument::ShowFileOrder()
+{
+    m_sort.reset();
+    UpdateRowOrder();
+}
+
+void TableDocument::UpdateRowOrder()
+{
+    std::vector<int> rows;
+    if (m_filter) {
+        rows = ShownRows::Matching(Data(), *m_filter);
+        // No row matches any more (an undo took the rows away): all are shown.
+        if (rows.empty())
+            m_filter.reset();
+    }
+    if (!m_filter && !m_sort) {
+        m_rowOrder = RowOrder();
+        emit RowsChanged();
+        return;
+    }
+    SetRowOrder(m_filter ? std::move(rows) : ShownRows::All(Data()));
+}
+
+void TableDocument::TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count)
+{
+    // Rows come and go by table row; a filtered or sorted view is made anew.
+    if (m_filter || m_sort)
+        UpdateRowOrder();
+    else
+        emit(this->*signal)(row, count);
+}
+
+void TableDocument::SetRowOrder(std::vector<int> rows)
+{
+    if (m_sort)
+        ShownRows::Sort(Data(), rows, m_sort->col, m_sort->direction);
+    m_rowOrder = RowOrder(std::move(rows), Data().RowCount());
+    emit RowsChanged();
+}
+
 void TableDocument::ClearMarks()
 {
     if (m_writer->Marks().IsEmpty())
@@ -216,6 +285,14 @@ void TableDocument::ClearMarks()
 
 void TableDocument::EmitChangedCells()
 {
-    if (const std::optional<TGridRect> changed = m_cells.TakeChangedCells())
+    const std::optional<TGridRect> changed = m_cells.TakeChangedCells();
+    if (!changed)
+        return;
+    // Table rows stand anywhere in a sorted or filtered view: the block's
+    // columns change in every shown row.
+    const TableView view = View();
+    if (view.IsFileOrder())
         emit CellsChanged(*changed);
+    else
+        emit CellsChanged({changed->Left, 0, changed->Right, view.RowCount() - 1});
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "CellEdit.h"
+#include "CellFinder.h"
 #include "GridTypes.h"
 #include "KnownFileVersion.h"
+#include "RowOrder.h"
+#include "ShownRows.h"
 #include "TableFileWriter.h"
 #include "TableRules.h"
+#include "TableView.h"
 #include "TrackedCells.h"
 
 #include <QObject>
@@ -12,6 +16,8 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class ChangeMarks;
 class CellChangeWriter;
@@ -23,7 +29,9 @@ enum class LoadStatus { Loaded, OpenFailed, ReadFailed };
 // The open table apart from any window: its cells, the undo history of its
 // edits, the marks of the cells that differ from the saved file, the file's
 // name and the version of it on disk, and whether a table is loaded and
-// modified. Views show Data() and follow the signals.
+// modified. Views show View(), the table's rows as filtered and sorted for
+// the user (every row in file order until asked), and follow the signals.
+// Edits name table rows; saving writes the rows in file order.
 class TableDocument : public QObject {
     Q_OBJECT
 
@@ -35,6 +43,8 @@ public:
     ~TableDocument() override;
 
     const GridData& Data() const { return m_cells.Data(); }
+    // The rows shown, and in what order; it follows the document's changes.
+    TableView View() const { return {m_cells.Data(), m_rowOrder}; }
     bool IsLoaded() const { return m_loaded; }
     // Loaded, and not as it was when last loaded or saved.
     bool IsModified() const;
@@ -70,13 +80,28 @@ public:
     void SetUndoByteLimit(std::size_t bytes);
     std::size_t UndoByteSize() const;
 
+    // Shows only the data rows with a matching cell; false, and no change,
+    // when no data row has one.
+    bool FilterRows(const CellFinder& finder);
+    // Shows every data row again, sorted still if it was.
+    void ShowAllRows();
+    bool IsFiltered() const { return m_filter.has_value(); }
+    // Shows the rows ordered by their cells in the column (see ShownRows::Sort).
+    void SortRows(int col, SortDirection direction);
+    // Shows the rows in file order again, filtered still if they were.
+    void ShowFileOrder();
+    bool IsSorted() const { return m_sort.has_value(); }
+
 signals:
     // The cells of the block (bounds inclusive) have new texts.
     void CellsChanged(const TGridRect& cells);
     // Counts, fixed counts and every cell may have changed: a load or close.
     void LayoutChanged();
-    // Rows [row, row + count) are new, the rows after them moved down; the
-    // fixed counts stay.
+    // The view shows other rows or another order; the cells are the same.
+    void RowsChanged();
+    // In file order, rows [row, row + count) are new, the rows after them
+    // moved down; the fixed counts stay. (A filtered or sorted view is made
+    // anew instead, and tells RowsChanged, for this and RowsRemoved.)
     void RowsInserted(int row, int count);
     // Rows [row, row + count) are gone, the rows after them moved up.
     void RowsRemoved(int row, int count);
@@ -95,8 +120,21 @@ private:
     bool ReadRowsInMemory(const TableRules::TableText& text, const LoadProgress& progress);
     void ClearMarks();
     void EmitChangedCells();
+    // Applies the filter and the sort to the table's rows as they are now.
+    void UpdateRowOrder();
+    // Shows the rows (of the filter, or all), sorted if asked.
+    void SetRowOrder(std::vector<int> rows);
+    // Rows were inserted or removed: the view follows them.
+    void TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count);
 
     TrackedCells m_cells;
+    struct SortColumn {
+        int col;
+        SortDirection direction;
+    };
+    std::optional<CellFinder> m_filter;
+    std::optional<SortColumn> m_sort;
+    RowOrder m_rowOrder;
     std::unique_ptr<CellChangeWriter> m_writer;
     UndoHistory* m_history;
     std::unique_ptr<TableFileWriter> m_tableWriter;

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -31,6 +32,7 @@ const QString TableFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (
 constexpr int StatusBarHeight = 19;
 constexpr int ModifiedPanel = 0;
 constexpr int FileNamePanel = 1;
+constexpr int FittedPanelPadding = 12;
 const QString EmptyWindowHint =
     QStringLiteral("Open a table with File, Open (Ctrl+O), by dropping it here, or by naming it "
                    "on the command line.");
@@ -54,9 +56,14 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
     setMinimumSize(250, 150);
     setAcceptDrops(true);
     CreateComponents();
-    DBStringGrid->ShowData(m_document->Data());
+    DBStringGrid->ShowData(m_document->View());
     connect(m_document, &TableDocument::CellsChanged, DBStringGrid, &TStringGrid::CellsChanged);
     connect(m_document, &TableDocument::LayoutChanged, DBStringGrid, &TStringGrid::DataReset);
+    connect(m_document, &TableDocument::RowsChanged, DBStringGrid, &TStringGrid::RowsReset);
+    connect(m_document, &TableDocument::CellsChanged, this,
+            [this] { UpdateSelectionFigures(true); });
+    connect(m_document, &TableDocument::LayoutChanged, this, &TFormMain::ShownRowsChanged);
+    connect(m_document, &TableDocument::RowsChanged, this, &TFormMain::ShownRowsChanged);
     connect(m_document, &TableDocument::RowsInserted, this, &TFormMain::DocumentRowsInserted);
     connect(m_document, &TableDocument::RowsRemoved, this, &TFormMain::DocumentRowsRemoved);
     connect(m_document, &TableDocument::AreaToShow, this, &TFormMain::ShowEditedArea);
@@ -127,6 +134,9 @@ void TFormMain::CreateComponents()
     connect(DBFindBar, &FindBar::Submitted, this, &TFormMain::FindBarSubmitted);
     connect(DBFindBar, &FindBar::FindRequested, this, &TFormMain::FindCell);
     connect(DBFindBar, &FindBar::Closed, this, &TFormMain::FindBarClosed);
+    connect(DBFindBar, &FindBar::ReplaceRequested, this, &TFormMain::FindBarReplace);
+    connect(DBFindBar, &FindBar::ReplaceAllRequested, this, &TFormMain::FindBarReplaceAll);
+    connect(DBFindBar, &FindBar::FilterToggled, this, &TFormMain::FindBarFilterToggled);
     layout->addWidget(DBFindBar);
 
     StatusBar = new TStatusBar(client);
@@ -136,7 +146,13 @@ void TFormMain::CreateComponents()
                            {QString(), 550, Qt::AlignLeft},
                            {QStringLiteral("Dravel Editor ") + QString::fromUtf16(ProgramVersion),
                             110, Qt::AlignRight},
-                           {QString(), 1, Qt::AlignLeft}};
+                           {QString(), 1, Qt::AlignLeft},
+                           {QString(), 0, Qt::AlignLeft},
+                           {QString(), 0, Qt::AlignLeft}};
+    m_figuresTimer = new QTimer(this);
+    m_figuresTimer->setSingleShot(true);
+    m_figuresTimer->setInterval(0);
+    connect(m_figuresTimer, &QTimer::timeout, this, &TFormMain::CountSelectionFigures);
     layout->addWidget(StatusBar);
     setCentralWidget(client);
 
@@ -231,7 +247,10 @@ void TFormMain::CreateMenus()
           &SelectAllMenuItem, &TFormMain::SelectAllMenuItemClick},
          {"CopyWithNamesMenuItem", QStringLiteral("Copy &with Names"),
           Key(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &CopyWithNamesMenuItem,
-          &TFormMain::CopyWithNamesMenuItemClick}});
+          &TFormMain::CopyWithNamesMenuItemClick},
+         {"N16"},
+         {"ReplaceMenuItem", QStringLiteral("&Replace..."), Key(Qt::CTRL | Qt::Key_H),
+          &ReplaceMenuItem, &TFormMain::ReplaceMenuItemClick}});
     RedoMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_Y), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     CopyMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_C), Key(Qt::CTRL | Qt::Key_Insert)});
     PasteMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_V), Key(Qt::SHIFT | Qt::Key_Insert)});
@@ -243,7 +262,18 @@ void TFormMain::CreateMenus()
                   &CrossLinesMenuItem, &TFormMain::CrossLinesMenuItemClick},
                  {"ShowChangesMenuItem", QStringLiteral("Show &Changes"),
                   Key(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &ShowChangesMenuItem,
-                  &TFormMain::ShowChangesMenuItemClick}});
+                  &TFormMain::ShowChangesMenuItemClick},
+                 {"N15"},
+                 {"FilterRowsMenuItem", QStringLiteral("F&ilter Rows"),
+                  Key(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &FilterRowsMenuItem,
+                  &TFormMain::FilterRowsMenuItemClick},
+                 {"SortAscendingMenuItem", QStringLiteral("Sort &Ascending"), Key(),
+                  &SortAscendingMenuItem, &TFormMain::SortAscendingMenuItemClick},
+                 {"SortDescendingMenuItem", QStringLiteral("Sort &Descending"), Key(),
+                  &SortDescendingMenuItem, &TFormMain::SortDescendingMenuItemClick},
+                 {"FileOrderMenuItem", QStringLiteral("File &Order"), Key(), &FileOrderMenuItem,
+                  &TFormMain::FileOrderMenuItemClick}});
+    FilterRowsMenuItem->setCheckable(true);
     CrossLinesMenuItem->setCheckable(true);
     CrossLinesMenuItem->setChecked(true);
     ShowChangesMenuItem->setCheckable(true);
@@ -310,8 +340,10 @@ void TFormMain::UpdateControls()
     SaveMenuItem->setEnabled(m_state.DatabaseLoaded && m_state.DatabaseModified);
     SaveAsMenuItem->setEnabled(m_state.DatabaseLoaded);
     FontMenuItem->setEnabled(m_state.DatabaseLoaded);
-    for (QAction* action : {FindMenuItem, FindNextMenuItem, FindPreviousMenuItem, GoToRowMenuItem})
+    for (QAction* action :
+         {FindMenuItem, FindNextMenuItem, FindPreviousMenuItem, GoToRowMenuItem, ReplaceMenuItem})
         action->setEnabled(m_state.DatabaseLoaded);
+    UpdateViewCommands();
     UpdateEditCommands();
     UpdateHistoryCommands();
     CompileMenuItem->setEnabled(
@@ -326,6 +358,17 @@ void TFormMain::UpdateControls()
     StatusBar->SetPanelText(ModifiedPanel, m_state.DatabaseLoaded && m_state.DatabaseModified
                                                ? QStringLiteral("MOD")
                                                : QString());
+    const int width = FileNamePanelWidth();
+    StatusBar->SetPanelWidth(FileNamePanel, width);
+    QString fileText = std::exchange(m_statusNotice, QString());
+    if (fileText.isEmpty() && m_state.DatabaseLoaded)
+        fileText = FileNameText(width);
+    StatusBar->SetPanelText(FileNamePanel, fileText);
+    UpdateCaption();
+}
+
+int TFormMain::FileNamePanelWidth() const
+{
     // The status bar spans the window; during a resize its own width is not yet updated.
     int width = this->width();
     const auto& panels = StatusBar->Panels();
@@ -333,12 +376,15 @@ void TFormMain::UpdateControls()
         if (i != FileNamePanel)
             width -= panels[i].Width;
     }
-    StatusBar->SetPanelWidth(FileNamePanel, width);
-    QString fileText = std::exchange(m_statusNotice, QString());
-    if (fileText.isEmpty() && m_state.DatabaseLoaded)
-        fileText = FileNameText(width);
-    StatusBar->SetPanelText(FileNamePanel, fileText);
-    UpdateCaption();
+    return width;
+}
+
+void TFormMain::ShowFittedPanelText(int panel, const QString& text)
+{
+    StatusBar->SetPanelWidth(
+        panel, text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + FittedPanelPadding);
+    StatusBar->SetPanelText(panel, text);
+    StatusBar->SetPanelWidth(FileNamePanel, FileNamePanelWidth());
 }
 
 void TFormMain::UpdateCaption()
@@ -373,8 +419,10 @@ void TFormMain::UpdateEditCommands()
     SelectAllMenuItem->setEnabled(m_state.DatabaseLoaded);
     SelectAllPopupMenuItem->setEnabled(m_state.DatabaseLoaded);
     const TGridRect selection = DBStringGrid->Selection();
-    // Rows above the first data row are never inserted into, copied or removed.
-    const bool dataRows = editable && selection.Top >= DBStringGrid->FixedRows() &&
+    // Rows above the first data row are never inserted into, copied or removed,
+    // and rows come and go only where the table's order shows.
+    const bool dataRows = editable && DBStringGrid->View().IsFileOrder() &&
+                          selection.Top >= DBStringGrid->FixedRows() &&
                           selection.Bottom >= selection.Top &&
                           selection.Bottom < DBStringGrid->RowCount();
     for (QAction* command : {InsertRowMenuItem, InsertRowPopupMenuItem, DuplicateRowMenuItem,
@@ -390,6 +438,7 @@ void TFormMain::UpdateEditCommands()
         editable && selection.Left == selection.Right && selection.Top == selection.Bottom;
     EditCellMenuItem->setEnabled(singleCell);
     EditCellPopupMenuItem->setEnabled(singleCell);
+    UpdateSelectionFigures();
 }
 
 void TFormMain::resizeEvent(QResizeEvent* event)

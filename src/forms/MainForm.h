@@ -4,19 +4,24 @@
 #include "DialogService.h"
 #include "GridTypes.h"
 #include "MainFormState.h"
+#include "SelectionFigures.h"
 
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <string>
 
 struct CellEdit;
 class FindBar;
 class HintPanel;
 class QAction;
 class QMenu;
+class QTimer;
 class QUrl;
 class TFormEdit;
 class TFormGoToRow;
@@ -92,6 +97,10 @@ private:
     // Shows a passing message where the file name is; the next UpdateControls
     // shows the file name again, and so does an empty text.
     void ShowStatusMessage(const QString& text);
+    // A panel after the notice, as wide as its text; the file name's panel
+    // takes the rest of the window's width.
+    void ShowFittedPanelText(int panel, const QString& text);
+    int FileNamePanelWidth() const;
     void DBStringGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void DBStringGridKeyDown(int& key, Qt::KeyboardModifiers shift);
     void DBStringGridKeyUp(int& key, Qt::KeyboardModifiers shift);
@@ -188,6 +197,36 @@ private:
     // Makes the next matching cell current; false when there is none.
     bool FindCell(FindDirection direction);
     void GoToRowMenuItemClick();
+    void ReplaceMenuItemClick();
+    // Replaces the current match, then finds the next one.
+    void FindBarReplace();
+    // Replaces every match in the selection of several cells, else in the table.
+    void FindBarReplaceAll();
+    // The replacement's bytes; nullopt, after an error box, when a cell cannot hold them.
+    std::optional<std::string> ReplacementBytes();
+    // Tells that the find text is not in the table.
+    void ShowNotFound(const QString& text);
+
+    // Filtering and sorting the shown rows (MainFormViews.cpp)
+    void FilterRowsMenuItemClick();
+    void FindBarFilterToggled(bool on);
+    // Shows only the rows that match the find bar's text, or every row.
+    void FilterRows(bool on);
+    void SortAscendingMenuItemClick();
+    void SortDescendingMenuItemClick();
+    void FileOrderMenuItemClick();
+    // Makes the change to the shown rows; the current and the marked row
+    // stay on their table rows where those are still shown.
+    void ChangeShownRows(const std::function<void()>& change);
+    // The document shows other rows or a new table.
+    void ShownRowsChanged();
+    void UpdateViewCommands();
+
+    // Figures of the selected cells (MainFormFigures.cpp)
+    // Counts the selection's figures again if it, or its cells, changed.
+    void UpdateSelectionFigures(bool cellsChanged = false);
+    // Counts a part of the selection; the rest on the next turn of the event loop.
+    void CountSelectionFigures();
 
     // Remembered settings and recent tables (MainFormSettings.cpp)
     void RememberTable(const QString& fileName);
@@ -205,6 +244,11 @@ private:
     void RestoreDatabase(const QString& sourceName);
     void RunScript(const QString& scriptName, const QString& errorText);
 
+    // The status panels after the notice: the rows a filter or sort shows,
+    // and the figures of a selection of several cells.
+    static constexpr int RowsShownPanel = 4;
+    static constexpr int FiguresPanel = 5;
+
     DialogService& m_dialogs;
     MainFormState m_state;
     // Where the last search matched, and the current cell it left: a match in
@@ -217,6 +261,17 @@ private:
     // Shown once in the file name panel by the next UpdateControls.
     QString m_statusNotice;
     UserSettings* m_settings = nullptr;
+    // What the filter shows rows for.
+    QString m_filterText;
+    FindOptions m_filterOptions;
+    // The selection whose figures are being counted, how far, and what so far.
+    struct FiguresCount {
+        TGridRect selection{-1, -1, -1, -1};
+        int nextRow = 0;
+        SelectionFigures figures;
+    };
+    FiguresCount m_figures;
+    QTimer* m_figuresTimer = nullptr;
 
     HintPanel* ClientPanel = nullptr;
     TStringGrid* DBStringGrid = nullptr;
@@ -246,9 +301,14 @@ private:
     QAction* FindNextMenuItem = nullptr;
     QAction* FindPreviousMenuItem = nullptr;
     QAction* GoToRowMenuItem = nullptr;
+    QAction* ReplaceMenuItem = nullptr;
     QAction* FontMenuItem = nullptr;
     QAction* CrossLinesMenuItem = nullptr;
     QAction* ShowChangesMenuItem = nullptr;
+    QAction* FilterRowsMenuItem = nullptr;
+    QAction* SortAscendingMenuItem = nullptr;
+    QAction* SortDescendingMenuItem = nullptr;
+    QAction* FileOrderMenuItem = nullptr;
     QAction* CompileMenuItem = nullptr;
     QAction* TestMenuItem = nullptr;
     QAction* RestoreOriginalDBMenuItem = nullptr;

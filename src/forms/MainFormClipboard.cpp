@@ -25,18 +25,18 @@ void PutOnClipboard(const std::string& bytes)
 
 void TFormMain::CopyMenuItemClick()
 {
-    PutOnClipboard(BlockText::Join(m_document->Data(), DBStringGrid->Selection()));
+    PutOnClipboard(BlockText::Join(m_document->View(), DBStringGrid->Selection()));
 }
 
 void TFormMain::CopyWithNamesMenuItemClick()
 {
-    PutOnClipboard(BlockText::JoinWithNames(m_document->Data(), DBStringGrid->Selection()));
+    PutOnClipboard(BlockText::JoinWithNames(m_document->View(), DBStringGrid->Selection()));
 }
 
 void TFormMain::CutMenuItemClick()
 {
     CopyMenuItemClick();
-    ApplyEdit(CellEdits::Cut(m_document->Data(), DBStringGrid->Selection()));
+    ApplyEdit(CellEdits::Cut(m_document->View(), DBStringGrid->Selection()));
 }
 
 void TFormMain::SelectAllMenuItemClick()
@@ -57,7 +57,7 @@ void TFormMain::PasteMenuItemClick()
         return;
     }
     CellEdit paste =
-        CellEdits::Paste(m_document->Data(), DBStringGrid->Selection(), BlockText::Split(*bytes));
+        CellEdits::Paste(m_document->View(), DBStringGrid->Selection(), BlockText::Split(*bytes));
     const long long written = paste.written;
     const long long total = paste.total;
     const int addedRows = paste.rowChange.Count();
@@ -74,5 +74,5 @@ void TFormMain::PasteMenuItemClick()
 
 void TFormMain::DeleteMenuItemClick()
 {
-    ApplyEdit(CellEdits::Delete(m_document->Data(), DBStringGrid->Selection()));
+    ApplyEdit(CellEdits::Delete(m_document->View(), DBStringGrid->Selection()));
 }

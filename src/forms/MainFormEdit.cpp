@@ -36,7 +36,7 @@ void TFormMain::StoreEditedCell(int col, int row)
     const std::optional<std::string> text = EncodeCellText(FormEdit->Value());
     if (!text)
         return;
-    ApplyEdit(CellEdits::EditCell(m_document->Data(), col, row, *text));
+    ApplyEdit(CellEdits::EditCell(m_document->View(), col, row, *text));
 }
 
 void TFormMain::EditCellMenuItemClick()

@@ -1,10 +1,15 @@
+#include "BusyCursor.h"
+#include "CellEdit.h"
+#include "EncodeCellText.h"
 #include "FindBar.h"
 #include "GoToRowForm.h"
 #include "MainForm.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 
 #include <QApplication>
 #include <algorithm>
+#include <utility>
 
 void TFormMain::FindMenuItemClick()
 {
@@ -23,6 +28,12 @@ void TFormMain::FindPreviousMenuItemClick()
 
 void TFormMain::FindBarSubmitted()
 {
+    // A filter follows the text it is given.
+    const FindOptions options = DBFindBar->Options();
+    if (m_document->IsFiltered() &&
+        (DBFindBar->Text() != m_filterText || options.MatchCase != m_filterOptions.MatchCase ||
+         options.WholeCell != m_filterOptions.WholeCell))
+        FilterRows(true);
     // The found cell takes the keyboard, so that Enter then edits it.
     if (FindCell(FindDirection::Forward))
         DBStringGrid->setFocus(Qt::OtherFocusReason);
@@ -59,7 +70,7 @@ bool TFormMain::FindCell(FindDirection direction)
     const TGridCoord current{DBStringGrid->Col(), DBStringGrid->Row()};
     const TGridCoord from = current == m_foundCurrent ? m_foundCell : current;
     const CellFinder finder(text, DBFindBar->Options());
-    std::optional<FoundCell> found = finder.Find(DBStringGrid->Data(), from, direction);
+    std::optional<FoundCell> found = finder.Find(DBStringGrid->View(), from, direction);
     // A match in a fixed cell stands for the data cell nearest to it, and a
     // name cell and the data cell beside it may both match: matches that
     // would leave the current cell where it is count as the stop already
@@ -72,7 +83,7 @@ bool TFormMain::FindCell(FindDirection direction)
     const std::optional<FoundCell> first = found;
     bool wrapped = found && found->Wrapped;
     while (found && landing(found->Cell) == current) {
-        found = finder.Find(DBStringGrid->Data(), found->Cell, direction);
+        found = finder.Find(DBStringGrid->View(), found->Cell, direction);
         wrapped = wrapped || (found && found->Wrapped);
         if (found && found->Cell == first->Cell) {
             ShowStatusMessage(
@@ -82,8 +93,7 @@ bool TFormMain::FindCell(FindDirection direction)
         }
     }
     if (!found) {
-        ShowStatusMessage(QStringLiteral("\"%1\" was not found.").arg(ShownSearchText(text)));
-        QApplication::beep();
+        ShowNotFound(text);
         return false;
     }
     // A fixed cell cannot be current: the nearest data cell stands in for it,
@@ -103,12 +113,98 @@ bool TFormMain::FindCell(FindDirection direction)
     return true;
 }
 
+void TFormMain::ShowNotFound(const QString& text)
+{
+    ShowStatusMessage(QStringLiteral("\"%1\" was not found.").arg(ShownSearchText(text)));
+    QApplication::beep();
+}
+
 void TFormMain::GoToRowMenuItemClick()
 {
+    // Rows go by the numbers they have in the file, whatever the view shows.
     const int fixedRows = DBStringGrid->FixedRows();
-    FormGoToRow->SetLastRow(DBStringGrid->RowCount() - fixedRows);
+    FormGoToRow->SetLastRow(m_document->Data().RowCount() - fixedRows);
     if (m_dialogs.ShowModal(*FormGoToRow) != mrOk)
         return;
-    DBStringGrid->MoveCurrent(DBStringGrid->Col(), fixedRows + FormGoToRow->RowNumber() - 1);
+    const int row = DBStringGrid->View().ShownRow(fixedRows + FormGoToRow->RowNumber() - 1);
+    if (row < 0) {
+        ShowStatusMessage(
+            QStringLiteral("Row %1 is not shown by the filter.").arg(FormGoToRow->RowNumber()));
+        QApplication::beep();
+        return;
+    }
+    DBStringGrid->MoveCurrent(DBStringGrid->Col(), row);
     UpdateEditCommands();
+}
+
+void TFormMain::ReplaceMenuItemClick()
+{
+    DBFindBar->Activate(true);
+}
+
+std::optional<std::string> TFormMain::ReplacementBytes()
+{
+    std::optional<std::string> bytes = EncodeCellText(DBFindBar->ReplaceText());
+    if (!bytes) {
+        m_dialogs.MessageDlg(
+            QStringLiteral("Text contains characters that cannot be stored in the table!"),
+            TMsgDlgType::mtError, mbOK);
+    }
+    return bytes;
+}
+
+void TFormMain::FindBarReplace()
+{
+    if (!m_state.DatabaseLoaded)
+        return;
+    const QString text = DBFindBar->Text();
+    if (text.isEmpty()) {
+        DBFindBar->Activate(true);
+        return;
+    }
+    const std::optional<std::string> replacement = ReplacementBytes();
+    if (!replacement)
+        return;
+    // The match is the found cell while the search left the current cell
+    // where it was, a fixed cell among them.
+    const TGridCoord current{DBStringGrid->Col(), DBStringGrid->Row()};
+    const TGridCoord cell = current == m_foundCurrent ? m_foundCell : current;
+    ApplyEdit(CellEdits::Replace(DBStringGrid->View(), {cell.X, cell.Y, cell.X, cell.Y},
+                                 CellFinder(text, DBFindBar->Options()), *replacement));
+    FindCell(FindDirection::Forward);
+}
+
+void TFormMain::FindBarReplaceAll()
+{
+    if (!m_state.DatabaseLoaded)
+        return;
+    const QString text = DBFindBar->Text();
+    if (text.isEmpty()) {
+        DBFindBar->Activate(true);
+        return;
+    }
+    const std::optional<std::string> replacement = ReplacementBytes();
+    if (!replacement)
+        return;
+    const TGridRect selection = DBStringGrid->Selection();
+    const bool inSelection = selection.Left != selection.Right || selection.Top != selection.Bottom;
+    const TGridRect block =
+        inSelection ? selection
+                    : TGridRect{0, 0, DBStringGrid->ColCount() - 1, DBStringGrid->RowCount() - 1};
+    long long found = 0;
+    long long replaced = 0;
+    {
+        const BusyCursor busy(this);
+        CellEdit edit = CellEdits::Replace(DBStringGrid->View(), block,
+                                           CellFinder(text, DBFindBar->Options()), *replacement);
+        found = edit.total;
+        replaced = edit.written;
+        ApplyEdit(std::move(edit));
+    }
+    if (found == 0) {
+        ShowNotFound(text);
+        return;
+    }
+    ShowStatusMessage(replaced == 1 ? QStringLiteral("1 cell replaced")
+                                    : QStringLiteral("%1 cells replaced").arg(replaced));
 }

@@ -8,7 +8,7 @@
 
 void TFormMain::ModifyMenuItemClick()
 {
-    FormModify->SetSelection(m_document->Data(), DBStringGrid->Selection());
+    FormModify->SetSelection(m_document->View(), DBStringGrid->Selection());
     if (m_dialogs.ShowModal(*FormModify) != mrOk)
         return;
     std::optional<CellEdit> edit = FormModify->TakeEdit();

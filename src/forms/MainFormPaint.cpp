@@ -66,10 +66,11 @@ void TFormMain::DBStringGridDrawCell(TStringGrid& sender, int col, int row, cons
         canvas.DrawFocusRect(rect);
 
     const ChangeMarks& marks = m_document->Marks();
+    const int tableRow = sender.View().TableRow(row);
     // An added row is marked in its number cell.
     const bool changed =
-        m_state.ShowChangesOn &&
-        (marks.IsChanged(col, row, sender.Cells(col, row)) || (col == 0 && marks.IsAddedRow(row)));
+        m_state.ShowChangesOn && (marks.IsChanged(col, tableRow, sender.Cells(col, row)) ||
+                                  (col == 0 && marks.IsAddedRow(tableRow)));
     const TRect ring{rect.Left - 1, rect.Top - 1, rect.Right + 1, rect.Bottom + 1};
     if (state.gdFixed) {
         canvas.Brush.Color = clBlack();

@@ -49,9 +49,9 @@ TFormModify::TFormModify(DialogService& dialogs, QWidget* parent)
     CreateControls();
 }
 
-void TFormModify::SetSelection(const GridData& cells, const TGridRect& selection)
+void TFormModify::SetSelection(const TableView& cells, const TGridRect& selection)
 {
-    m_cells = &cells;
+    m_cells = cells;
     m_selection = selection;
     m_edit.reset();
 }

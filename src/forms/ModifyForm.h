@@ -3,12 +3,12 @@
 #include "CellEdit.h"
 #include "GridTypes.h"
 #include "KeyPreviewDialog.h"
+#include "TableView.h"
 
 #include <QString>
 #include <optional>
 
 class DialogService;
-class GridData;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -24,8 +24,9 @@ public:
     // Asks every message through dialogs.
     explicit TFormModify(DialogService& dialogs, QWidget* parent = nullptr);
 
-    // The cells and the selection the next use works on; cells must outlive it.
-    void SetSelection(const GridData& cells, const TGridRect& selection);
+    // The cells as shown and the selection the next use works on; the
+    // view's table and rows must outlive it.
+    void SetSelection(const TableView& cells, const TGridRect& selection);
     // The operation over the selection. Refuses a wrong value and a result
     // out of range with an error box, staying open; otherwise computes the
     // edit and closes with mrOk.
@@ -49,7 +50,7 @@ private:
     QString SelectedColumnsName() const;
 
     DialogService& m_dialogs;
-    const GridData* m_cells = nullptr;
+    std::optional<TableView> m_cells;
     TGridRect m_selection;
     std::optional<CellEdit> m_edit;
     QString m_summary;

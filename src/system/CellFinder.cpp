@@ -1,6 +1,6 @@
 #include "CellFinder.h"
 
-#include "GridData.h"
+#include "TableView.h"
 #include "Win1252.h"
 
 #include <algorithm>
@@ -72,17 +72,22 @@ bool CellFinder::Matches(std::string_view cell) const
 
 bool CellFinder::Contains(std::string_view text) const
 {
+    return m_searchable && FindFrom(text, 0) != std::string_view::npos;
+}
+
+std::size_t CellFinder::FindFrom(std::string_view text, std::size_t from) const
+{
     // Knuth-Morris-Pratt over the folded bytes: each byte of the text is
     // looked at a bounded number of times, however long and repetitive the
     // search text, so a long text in a long cell costs no more than reading it.
     const std::size_t length = m_needle.size();
-    if (text.size() < length)
-        return false;
+    if (text.size() < from + length)
+        return std::string_view::npos;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = bytes + text.size();
     const unsigned char first = m_needle.front();
     std::size_t matched = 0;
-    for (const auto* byte = bytes; byte != end; ++byte) {
+    for (const auto* byte = bytes + from; byte != end; ++byte) {
         const unsigned char folded = m_fold[*byte];
         if (matched == 0) {
             if (folded != first)
@@ -95,12 +100,41 @@ bool CellFinder::Contains(std::string_view text) const
                 continue;
         }
         if (++matched == length)
-            return true;
+            return static_cast<std::size_t>(byte - bytes) + 1 - length;
     }
-    return false;
+    return std::string_view::npos;
 }
 
-int CellFinder::FindInRow(const GridData& data, int row, int first, int last,
+bool CellFinder::Replace(std::string_view cell, std::string_view replacement,
+                         std::string& replaced) const
+{
+    if (!Matches(cell))
+        return false;
+    if (m_wholeCell) {
+        replaced.assign(replacement);
+        return true;
+    }
+    replaced.clear();
+    std::size_t done = 0;
+    for (std::size_t match = FindFrom(cell, 0); match != std::string_view::npos;
+         match = FindFrom(cell, done)) {
+        replaced.append(cell.substr(done, match - done));
+        replaced.append(replacement);
+        done = match + m_needle.size();
+    }
+    replaced.append(cell.substr(done));
+    return true;
+}
+
+bool CellFinder::RowMatches(const GridRow& row, int end) const
+{
+    // One look at the whole row passes over most rows that hold no match
+    // without taking their cells apart.
+    return Contains(row.Text()) &&
+           row.FindCell(1, end, [this](std::string_view cell) { return Matches(cell); }) >= 0;
+}
+
+int CellFinder::FindInRow(const TableView& data, int row, int first, int last,
                           FindDirection direction) const
 {
     // A cell that matches is a part of its row's text, so one look at the
@@ -126,7 +160,7 @@ int CellFinder::FindInRow(const GridData& data, int row, int first, int last,
     return -1;
 }
 
-std::optional<FoundCell> CellFinder::Find(const GridData& data, TGridCoord from,
+std::optional<FoundCell> CellFinder::Find(const TableView& data, TGridCoord from,
                                           FindDirection direction) const
 {
     // Row 0 and column 0 hold the numbers the editor shows, not the table's.

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "GridTypes.h"
+#include "TableView.h"
 
 #include <QString>
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
-
-class GridData;
 
 enum class FindDirection { Forward, Backward };
 
@@ -32,22 +32,31 @@ public:
 
     // Whether the cell's text matches; an empty search text matches nothing.
     bool Matches(std::string_view cell) const;
+    // Whether the text holds the search text anywhere, even with Whole cell:
+    // a row's text that does not holds no matching cell.
+    bool Contains(std::string_view text) const;
+    // The cell's text with every match replaced, left to right and not
+    // overlapping (the whole text with Whole cell), in `replaced`; false,
+    // leaving it as it was, when the cell does not match.
+    bool Replace(std::string_view cell, std::string_view replacement, std::string& replaced) const;
+    // Whether a stored cell of the row below column `end`, column 0 aside, matches.
+    bool RowMatches(const GridRow& row, int end) const;
 
     // Searches the table's cells, fixed ones included but not row 0 and
     // column 0, which hold the editor's numbers, row by row from the cell
     // after `from` (before it, going backward), wrapping around at the end of
     // the table; `from` itself is looked at last. The time grows with the
     // bytes searched, not with their product with the search text's length.
-    std::optional<FoundCell> Find(const GridData& data, TGridCoord from,
+    std::optional<FoundCell> Find(const TableView& data, TGridCoord from,
                                   FindDirection direction) const;
 
 private:
     bool MatchesAt(const unsigned char* bytes) const;
-    // Whether the text holds the search text anywhere.
-    bool Contains(std::string_view text) const;
+    // Where the first match starts at or after `from`; npos when none does.
+    std::size_t FindFrom(std::string_view text, std::size_t from) const;
     // The column of the first match in columns [first, last] of the row, in
     // the order of the direction; -1 when there is none.
-    int FindInRow(const GridData& data, int row, int first, int last,
+    int FindInRow(const TableView& data, int row, int first, int last,
                   FindDirection direction) const;
 
     std::array<unsigned char, 256> m_fold{};

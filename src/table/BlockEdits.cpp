@@ -1,6 +1,6 @@
 #include "BlockEdits.h"
 
-#include "GridData.h"
+#include "TableView.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@ namespace BlockEdits {
 
 namespace {
 
-TGridRect NonFixedPart(const GridData& cells, const TGridRect& selection)
+TGridRect NonFixedPart(const TableView& cells, const TGridRect& selection)
 {
     return {std::max(selection.Left, cells.FixedCols()), std::max(selection.Top, cells.FixedRows()),
             std::min(selection.Right, cells.ColCount() - 1),
@@ -17,7 +17,7 @@ TGridRect NonFixedPart(const GridData& cells, const TGridRect& selection)
 
 } // namespace
 
-Paste PasteRows(const GridData& cells, const TGridRect& selection,
+Paste PasteRows(const TableView& cells, const TGridRect& selection,
                 const std::vector<std::vector<std::string_view>>& rows)
 {
     Paste paste;
@@ -29,7 +29,7 @@ Paste PasteRows(const GridData& cells, const TGridRect& selection,
         const std::string_view value = rows.front().front();
         for (int row = target.Top; row <= target.Bottom; ++row)
             for (int col = target.Left; col <= target.Right; ++col)
-                paste.changes.Add(col, row, cells.Cell(col, row), value);
+                paste.changes.Add(col, cells.TableRow(row), cells.Cell(col, row), value);
         paste.area = target;
         paste.written = paste.total = static_cast<long long>(target.Right - target.Left + 1) *
                                       (target.Bottom - target.Top + 1);
@@ -40,11 +40,12 @@ Paste PasteRows(const GridData& cells, const TGridRect& selection,
         for (std::size_t j = 0; j < rows[i].size(); ++j) {
             const int col = target.Left + static_cast<int>(j);
             ++paste.total;
-            if (col >= cells.ColCount())
+            // Rows are added to the table's end, which only the file order shows.
+            if (col >= cells.ColCount() || (row >= cells.RowCount() && !cells.IsFileOrder()))
                 continue;
             ++paste.written;
             paste.addedRows = std::max(paste.addedRows, row - cells.RowCount() + 1);
-            paste.changes.Add(col, row, cells.Cell(col, row), rows[i][j]);
+            paste.changes.Add(col, cells.TableRow(row), cells.Cell(col, row), rows[i][j]);
             paste.area.Right = std::max(paste.area.Right, col);
             paste.area.Bottom = std::max(paste.area.Bottom, row);
         }
@@ -52,13 +53,13 @@ Paste PasteRows(const GridData& cells, const TGridRect& selection,
     return paste;
 }
 
-CellChanges Clear(const GridData& cells, const TGridRect& selection, TGridRect& area)
+CellChanges Clear(const TableView& cells, const TGridRect& selection, TGridRect& area)
 {
     area = NonFixedPart(cells, selection);
     CellChanges changes;
     for (int row = area.Top; row <= area.Bottom; ++row)
         for (int col = area.Left; col <= area.Right; ++col)
-            changes.Add(col, row, cells.Cell(col, row), {});
+            changes.Add(col, cells.TableRow(row), cells.Cell(col, row), {});
     return changes;
 }
 

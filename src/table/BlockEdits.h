@@ -2,11 +2,10 @@
 
 #include "CellChanges.h"
 #include "GridTypes.h"
+#include "TableView.h"
 
 #include <string_view>
 #include <vector>
-
-class GridData;
 
 // The cell changes of the edits that work on a block of cells: Paste and
 // Delete. Fixed cells are never written.
@@ -20,14 +19,17 @@ struct Paste {
     int addedRows = 0;     // empty rows to add after the last row first
 };
 
+// The changes name table rows; the areas are in shown rows.
+
 // Writes the rows of values from the selection's top-left non-fixed cell to
 // the right and down; rows of values past the last row go into rows added
-// for them, values past the last column are left out. One single value
+// for them (in file order only, as added rows are the table's last), values
+// past the last column are left out. One single value
 // fills every non-fixed cell of the selection instead.
-Paste PasteRows(const GridData& cells, const TGridRect& selection,
+Paste PasteRows(const TableView& cells, const TGridRect& selection,
                 const std::vector<std::vector<std::string_view>>& rows);
 
 // Empties every non-fixed cell of the selection; area becomes those cells.
-CellChanges Clear(const GridData& cells, const TGridRect& selection, TGridRect& area);
+CellChanges Clear(const TableView& cells, const TGridRect& selection, TGridRect& area);
 
 } // namespace BlockEdits

@@ -1,8 +1,8 @@
 #include "DataEdge.h"
 
-#include "GridData.h"
+#include "TableView.h"
 
-TGridCoord DataEdge(const GridData& data, TGridCoord from, int dx, int dy)
+TGridCoord DataEdge(const TableView& data, TGridCoord from, int dx, int dy)
 {
     const auto inData = [&data](TGridCoord cell) {
         return cell.X >= data.FixedCols() && cell.X < data.ColCount() &&

@@ -1,6 +1,7 @@
 #include "SelectionModification.h"
 
 #include "GridData.h"
+#include "TableView.h"
 
 #include <algorithm>
 #include <string_view>
@@ -11,7 +12,7 @@ namespace {
 // The cells of the selection that hold any text: an upper bound of its
 // numeric cells, found with one look per row, so that the list of new texts
 // is allocated once instead of being copied as it grows.
-std::size_t StoredCellCount(const GridData& cells, const TGridRect& selection)
+std::size_t StoredCellCount(const TableView& cells, const TGridRect& selection)
 {
     std::size_t count = 0;
     const int bottom = std::min(selection.Bottom, cells.RowCount() - 1);
@@ -24,7 +25,7 @@ std::size_t StoredCellCount(const GridData& cells, const TGridRect& selection)
 
 } // namespace
 
-std::optional<SelectionModification> SelectionModification::Compute(const GridData& cells,
+std::optional<SelectionModification> SelectionModification::Compute(const TableView& cells,
                                                                     const TGridRect& selection,
                                                                     ModifyOperationType operation,
                                                                     long double value)
@@ -37,6 +38,7 @@ std::optional<SelectionModification> SelectionModification::Compute(const GridDa
     for (int row = selection.Top; row <= selection.Bottom; ++row) {
         // One pass over the row instead of a look for each cell.
         cells.RowCells(row, rowCells);
+        const int tableRow = cells.TableRow(row);
         const auto cellAt = [&](int col) {
             return col >= 0 && col < static_cast<int>(rowCells.size())
                        ? rowCells[static_cast<std::size_t>(col)]
@@ -48,7 +50,7 @@ std::optional<SelectionModification> SelectionModification::Compute(const GridDa
                 return std::nullopt;
             if (cell.kind == CellModification::Kind::Changed) {
                 modification.m_newTexts.push_back(
-                    {col, row, static_cast<std::uint32_t>(modification.m_texts.size()),
+                    {col, tableRow, static_cast<std::uint32_t>(modification.m_texts.size()),
                      static_cast<std::uint32_t>(cell.newText.size())});
                 modification.m_texts += cell.newText;
             }

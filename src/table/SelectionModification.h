@@ -3,6 +3,7 @@
 #include "CellChanges.h"
 #include "GridTypes.h"
 #include "ModifyArithmetic.h"
+#include "TableView.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,8 +19,8 @@ class GridData;
 class SelectionModification {
 public:
     // Applies the operation with the value to every cell of the selection
-    // (bounds inclusive). nullopt as soon as one cell's result is out of range.
-    static std::optional<SelectionModification> Compute(const GridData& cells,
+    // (bounds inclusive, in shown rows). nullopt as soon as one cell's result is out of range.
+    static std::optional<SelectionModification> Compute(const TableView& cells,
                                                         const TGridRect& selection,
                                                         ModifyOperationType operation,
                                                         long double value);
@@ -30,13 +31,14 @@ public:
     long long ModifiedCount() const { return static_cast<long long>(m_newTexts.size()); }
 
     // The cells whose new text differs from their text in cells, with both
-    // texts; cells must be the table the modification was computed from.
+    // texts, by table row; cells must be the table the modification was
+    // computed from.
     CellChanges Changes(const GridData& cells) const;
 
 private:
     struct NewText {
         int col;
-        int row;
+        int row;              // in the table
         std::uint32_t offset; // into m_texts
         std::uint32_t length;
     };

@@ -2,17 +2,32 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
+#include <initializer_list>
+
+namespace {
+
+QPushButton* AddButton(QWidget* bar, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
 
 FindBar::FindBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FindBar"));
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QGridLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
+    layout->setVerticalSpacing(2);
 
     m_textEdit = new QLineEdit(this);
     m_textEdit->setObjectName(QStringLiteral("FindEdit"));
@@ -21,14 +36,10 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     auto* label = new QLabel(QStringLiteral("Find:"), this);
     label->setBuddy(m_textEdit);
 
-    auto* next = new QPushButton(QStringLiteral("Next"), this);
-    next->setObjectName(QStringLiteral("FindNextButton"));
-    next->setAutoDefault(false);
+    auto* next = AddButton(this, "FindNextButton", QStringLiteral("Next"));
     connect(next, &QPushButton::clicked, this,
             [this] { emit FindRequested(FindDirection::Forward); });
-    auto* previous = new QPushButton(QStringLiteral("Previous"), this);
-    previous->setObjectName(QStringLiteral("FindPreviousButton"));
-    previous->setAutoDefault(false);
+    auto* previous = AddButton(this, "FindPreviousButton", QStringLiteral("Previous"));
     connect(previous, &QPushButton::clicked, this,
             [this] { emit FindRequested(FindDirection::Backward); });
 
@@ -36,6 +47,19 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     m_matchCase->setObjectName(QStringLiteral("MatchCaseCheck"));
     m_wholeCell = new QCheckBox(QStringLiteral("Whole cell"), this);
     m_wholeCell->setObjectName(QStringLiteral("WholeCellCheck"));
+    m_filter = new QCheckBox(QStringLiteral("Show only rows that match"), this);
+    m_filter->setObjectName(QStringLiteral("FilterRowsCheck"));
+    connect(m_filter, &QCheckBox::toggled, this, &FindBar::FilterToggled);
+
+    m_replaceEdit = new QLineEdit(this);
+    m_replaceEdit->setObjectName(QStringLiteral("ReplaceEdit"));
+    m_replaceEdit->setClearButtonEnabled(true);
+    m_replaceLabel = new QLabel(QStringLiteral("Replace with:"), this);
+    m_replaceLabel->setBuddy(m_replaceEdit);
+    m_replace = AddButton(this, "ReplaceButton", QStringLiteral("&Replace"));
+    connect(m_replace, &QPushButton::clicked, this, &FindBar::ReplaceRequested);
+    m_replaceAll = AddButton(this, "ReplaceAllButton", QStringLiteral("Replace &All"));
+    connect(m_replaceAll, &QPushButton::clicked, this, &FindBar::ReplaceAllRequested);
 
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("CloseFindButton"));
@@ -52,13 +76,24 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     connect(escape, &QAction::triggered, this, &FindBar::Close);
     addAction(escape);
 
-    layout->addWidget(label);
-    layout->addWidget(m_textEdit, 1);
-    layout->addWidget(next);
-    layout->addWidget(previous);
-    layout->addWidget(m_matchCase);
-    layout->addWidget(m_wholeCell);
-    layout->addWidget(close);
+    // The options of the search beside it; the filter, which changes the
+    // view, on the second row with the replacement.
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(m_textEdit, 0, 1);
+    layout->addWidget(next, 0, 2);
+    layout->addWidget(previous, 0, 3);
+    layout->addWidget(m_matchCase, 0, 4);
+    layout->addWidget(m_wholeCell, 0, 5);
+    layout->addWidget(close, 0, 6);
+    layout->addWidget(m_replaceLabel, 1, 0);
+    layout->addWidget(m_replaceEdit, 1, 1);
+    layout->addWidget(m_replace, 1, 2);
+    layout->addWidget(m_replaceAll, 1, 3);
+    layout->addWidget(m_filter, 1, 4, 1, 3, Qt::AlignRight);
+    layout->setColumnStretch(1, 1);
+    // Tab goes from the text to find to its replacement.
+    setTabOrder(m_textEdit, m_replaceEdit);
+    ShowReplace(false);
 }
 
 QString FindBar::Text() const
@@ -66,16 +101,41 @@ QString FindBar::Text() const
     return m_textEdit->text();
 }
 
+QString FindBar::ReplaceText() const
+{
+    return m_replaceEdit->text();
+}
+
 FindOptions FindBar::Options() const
 {
     return {m_matchCase->isChecked(), m_wholeCell->isChecked()};
 }
 
-void FindBar::Activate()
+void FindBar::Activate(bool withReplace)
 {
+    ShowReplace(withReplace);
     show();
     m_textEdit->setFocus(Qt::ShortcutFocusReason);
     m_textEdit->selectAll();
+}
+
+bool FindBar::ShowsOnlyMatchingRows() const
+{
+    return m_filter->isChecked();
+}
+
+void FindBar::SetShowsOnlyMatchingRows(bool on)
+{
+    const QSignalBlocker quiet(m_filter);
+    m_filter->setChecked(on);
+}
+
+void FindBar::ShowReplace(bool on)
+{
+    const std::initializer_list<QWidget*> replaceRow = {m_replaceLabel, m_replaceEdit, m_replace,
+                                                        m_replaceAll};
+    for (QWidget* widget : replaceRow)
+        widget->setVisible(on);
 }
 
 void FindBar::Close()

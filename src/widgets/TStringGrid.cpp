@@ -148,13 +148,14 @@ void TStringGrid::SetRowCells(int row, std::span<const CellText> cells)
 
 GridData& TStringGrid::OwnData()
 {
-    Q_ASSERT_X(m_data == &m_ownData, "TStringGrid", "the keeper of the shown data changes it");
+    Q_ASSERT_X(&m_view.Data() == &m_ownData, "TStringGrid",
+               "the keeper of the shown data changes it");
     return m_ownData;
 }
 
-void TStringGrid::ShowData(const GridData& data)
+void TStringGrid::ShowData(const TableView& view)
 {
-    m_data = &data;
+    m_view = view;
     DataReset();
 }
 
@@ -164,6 +165,15 @@ void TStringGrid::DataReset()
     m_rowHeights.resize(static_cast<std::size_t>(std::max(RowCount(), 1)), DefaultRowHeight);
     FixedCountChanged();
     Invalidate();
+}
+
+void TStringGrid::RowsReset()
+{
+    // Every row is as high as the others after a fit.
+    const int height = m_rowHeights.back();
+    m_rowHeights.resize(static_cast<std::size_t>(std::max(RowCount(), 1)), height);
+    ClampCurrentToBounds();
+    LayoutChanged();
 }
 
 void TStringGrid::CellsChanged(const TGridRect& cells)
@@ -831,7 +841,7 @@ void TStringGrid::keyPressEvent(QKeyEvent* event)
     const bool control = event->modifiers().testFlag(Qt::ControlModifier);
     const int page = VisibleRowCount();
     const auto step = [&](int dx, int dy) {
-        const TGridCoord target = control ? DataEdge(*m_data, m_current, dx, dy)
+        const TGridCoord target = control ? DataEdge(m_view, m_current, dx, dy)
                                           : TGridCoord{m_current.X + dx, m_current.Y + dy};
         MoveCurrent(target.X, target.Y, extend);
     };

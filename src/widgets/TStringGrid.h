@@ -4,6 +4,7 @@
 #include "GridData.h"
 #include "GridTypes.h"
 #include "TCanvas.h"
+#include "TableView.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -32,10 +33,10 @@ public:
     explicit TStringGrid(QWidget* parent = nullptr);
     ~TStringGrid() override;
 
-    int ColCount() const { return m_data->ColCount(); }
-    int RowCount() const { return m_data->RowCount(); }
-    int FixedCols() const { return m_data->FixedCols(); }
-    int FixedRows() const { return m_data->FixedRows(); }
+    int ColCount() const { return m_view.ColCount(); }
+    int RowCount() const { return m_view.RowCount(); }
+    int FixedCols() const { return m_view.FixedCols(); }
+    int FixedRows() const { return m_view.FixedRows(); }
     void SetColCount(int count) override;
     void SetRowCount(int count) override;
     // A new value makes the first non-fixed cell current, collapses the
@@ -44,7 +45,7 @@ public:
     void SetFixedCols(int count) override;
     void SetFixedRows(int count) override;
 
-    std::string_view Cells(int col, int row) const { return m_data->Cell(col, row); }
+    std::string_view Cells(int col, int row) const { return m_view.Cell(col, row); }
     void SetCells(int col, int row, std::string_view text) override;
     // Replaces several cells of one row (distinct columns) in one rebuild of
     // its bytes and one repaint request.
@@ -58,16 +59,24 @@ public:
     RowBlock RemoveRows(int row, int count) override;
     // Empties every cell; counts and sizes stay.
     void ClearCells();
-    const GridData& Data() const override { return *m_data; }
+    // The whole table, in file order, whatever rows are shown.
+    const GridData& Data() const override { return m_view.Data(); }
+    // The rows as shown: rows and cells of the grid are the view's.
+    const TableView& View() const { return m_view; }
 
-    // Shows data that another object keeps and changes (a document): the
-    // setters above are for the grid's own data only. The keeper tells the
-    // grid what changed through DataReset and CellsChanged.
-    void ShowData(const GridData& data);
+    // Shows data that another object keeps and changes (a document) through
+    // its view: the setters above are for the grid's own data only. The
+    // keeper tells the grid what changed through DataReset, RowsReset and
+    // CellsChanged.
+    void ShowData(const TableView& view);
     // The shown data's counts, fixed counts or cells may all have changed:
     // new columns and rows get default sizes, and the first non-fixed cell
     // becomes current, selected alone, in the top-left corner.
     void DataReset();
+    // The view shows other rows, or the same in another order; columns,
+    // their sizes and the current column stay, the current row stays within
+    // the rows.
+    void RowsReset();
     // Repaints the rows of the block from its left column on.
     void CellsChanged(const TGridRect& cells);
     // The shown data has count new rows from `row` on, or lost rows [row,
@@ -216,7 +225,7 @@ private:
     void EnsureImageSize();
 
     GridData m_ownData;
-    const GridData* m_data = &m_ownData;
+    TableView m_view{m_ownData};
     std::vector<int> m_colWidths;
     std::vector<int> m_rowHeights;
     TGridCoord m_topLeft;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+class CellFinder;
+class GridData;
+
+enum class SortDirection { Ascending, Descending };
+
+// The data rows a view of a table shows, as lists of table rows.
+namespace ShownRows {
+
+// Every data row, in file order.
+std::vector<int> All(const GridData& data);
+// The data rows with a cell that matches, row 0 and column 0 aside, in file order.
+std::vector<int> Matching(const GridData& data, const CellFinder& finder);
+// Orders the rows by their cells in the column, stably: numbers (by the
+// numeric cell rule, a percent by its number) by value, then texts by their
+// Windows-1252 letters without case, then empty cells. Descending turns the
+// numbers and texts around; empty cells stay last.
+void Sort(const GridData& data, std::vector<int>& rows, int col, SortDirection direction);
+
+} // namespace ShownRows

@@ -1,0 +1,367 @@
+#include "MainForm.h"
+#include "MainFormHarness.h"
+#include "TStringGrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Names and classes are fixed with the header: FixedCols 3, FixedRows 3; the
+// data rows are grid rows 3 to 6, numbered 1 to 4.
+const QByteArrayList CreatureLines = {
+    "Creatures",          "Name\tClass\tHP\tNote", "Wolf\tBeast\t10\tgrey",
+    "Goblin\tBoss\t25\t", "Rat\tBeast\t2\tgrey",   "Troll\tBoss\t40\tslow"};
+constexpr int HpCol = 3;
+constexpr int NoteCol = 4;
+constexpr int FirstDataRow = 3;
+constexpr int FileNamePanel = 1;
+constexpr int RowsShownPanel = 4;
+constexpr int FiguresPanel = 5;
+
+// Every line as a save writes it: 19 fields and CR LF.
+QByteArray Padded(const QByteArrayList& lines)
+{
+    QByteArray file;
+    for (const QByteArray& line : lines)
+        file += line + QByteArray(18 - line.count('\t'), '\t') + "\r\n";
+    return file;
+}
+
+QByteArray FileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+template <typename Widget> Widget& Child(MainFormHarness& harness, const char* name)
+{
+    return *harness.Form().findChild<Widget*>(QString::fromLatin1(name));
+}
+
+void SetFindBar(MainFormHarness& harness, const QString& find, const QString& replace = {},
+                bool matchCase = false, bool wholeCell = false)
+{
+    harness.Action("ReplaceMenuItem").trigger();
+    Child<QLineEdit>(harness, "FindEdit").setText(find);
+    Child<QLineEdit>(harness, "ReplaceEdit").setText(replace);
+    Child<QCheckBox>(harness, "MatchCaseCheck").setChecked(matchCase);
+    Child<QCheckBox>(harness, "WholeCellCheck").setChecked(wholeCell);
+}
+
+// The grid's data rows' cells of one column, joined by '|'.
+QByteArray Column(const TStringGrid& grid, int col)
+{
+    QByteArrayList cells;
+    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+        cells << CellOf(grid, col, row);
+    return cells.join('|');
+}
+
+} // namespace
+
+// Replace in the find bar, rows filtered and sorted in the window, and the
+// figures of a selection in the status bar.
+class TestViews : public QObject {
+    Q_OBJECT
+
+private slots:
+    void replaceOpensTheBarWithBothFields()
+    {
+        MainFormHarness harness;
+        QAction& replace = harness.Action("ReplaceMenuItem");
+        QCOMPARE(replace.text(), u"&Replace..."_s);
+        QCOMPARE(replace.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+        QVERIFY(!replace.isEnabled());
+        harness.OpenTable(Padded(CreatureLines));
+        QVERIFY(replace.isEnabled());
+        harness.Action("FindMenuItem").trigger();
+        QVERIFY(!Child<QLineEdit>(harness, "ReplaceEdit").isVisible());
+        replace.trigger();
+        auto& findEdit = Child<QLineEdit>(harness, "FindEdit");
+        auto& replaceEdit = Child<QLineEdit>(harness, "ReplaceEdit");
+        QVERIFY(replaceEdit.isVisible());
+        QTRY_VERIFY(findEdit.hasFocus());
+        QTest::keyClick(&findEdit, Qt::Key_Tab);
+        QTRY_VERIFY(replaceEdit.hasFocus());
+        QCOMPARE(Child<QPushButton>(harness, "ReplaceAllButton").text(), u"Replace &All"_s);
+    }
+
+    void replaceAllChangesEveryMatchInOneStep_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeCell");
+        QTest::addColumn<TGridRect>("selection");
+        QTest::addColumn<QByteArray>("notes");
+        QTest::addColumn<QString>("status");
+        const TGridRect one{HpCol, FirstDataRow, HpCol, FirstDataRow};
+        QTest::newRow("the whole table")
+            << u"GREY"_s << false << false << one << QByteArray("silver||silver|slow")
+            << u"2 cells replaced"_s;
+        QTest::newRow("match case")
+            << u"GREY"_s << true << false << one << QByteArray("grey||grey|slow") << u""_s;
+        QTest::newRow("whole cell")
+            << u"gre"_s << false << true << one << QByteArray("grey||grey|slow") << u""_s;
+        QTest::newRow("the selection of several cells")
+            << u"e"_s << false << false
+            << TGridRect{NoteCol, FirstDataRow, NoteCol, FirstDataRow + 1}
+            << QByteArray("grsilvery||grey|slow") << u"1 cell replaced"_s;
+    }
+    void replaceAllChangesEveryMatchInOneStep()
+    {
+        QFETCH(QString, find);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeCell);
+        QFETCH(TGridRect, selection);
+        QFETCH(QByteArray, notes);
+        QFETCH(QString, status);
+        MainFormHarness harness;
+        harness.OpenTable(Padded(CreatureLines));
+        harness.Grid().SetSelection(selection);
+        SetFindBar(harness, find, u"silver"_s, matchCase, wholeCell);
+        QTest::mouseClick(&Child<QPushButton>(harness, "ReplaceAllButton"), Qt::LeftButton);
+        QCOMPARE(Column(harness.Grid(), NoteCol), notes);
+        if (status.isEmpty()) {
+            QVERIFY(harness.PanelText(FileNamePanel).endsWith(u"was not found."_s));
+            QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
+            return;
+        }
+        QCOMPARE(harness.PanelText(FileNamePanel), status);
+        QCOMPARE(harness.Action("UndoMenuItem").text(), u"&Undo Replace"_s);
+        harness.Action("UndoMenuItem").trigger();
+        QCOMPARE(Column(harness.Grid(), NoteCol), QByteArray("grey||grey|slow"));
+        QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
+    }
+
+    void replaceTakesTheMatchesOneAtATime()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Padded(CreatureLines));
+        SetFindBar(harness, u"boss"_s, u"Chief"_s);
+        auto& replace = Child<QPushButton>(harness, "ReplaceButton");
+        // The first press finds; each next one replaces and finds on.
+        QTest::mouseClick(&replace, Qt::LeftButton);
+        QCOMPARE(CellOf(harness.Grid(), 2, 4), QByteArray("Boss"));
+        QTest::mouseClick(&replace, Qt::LeftButton);
+        QCOMPARE(CellOf(harness.Grid(), 2, 4), QByteArray("Chief"));
+        QCOMPARE(CellOf(harness.Grid(), 2, 6), QByteArray("Boss"));
+        QTest::mouseClick(&replace, Qt::LeftButton);
+        QCOMPARE(CellOf(harness.Grid(), 2, 6), QByteArray("Chief"));
+        harness.Action("UndoMenuItem").trigger();
+        QCOMPARE(CellOf(harness.Grid(), 2, 6), QByteArray("Boss"));
+        QCOMPARE(CellOf(harness.Grid(), 2, 4), QByteArray("Chief"));
+    }
+
+    void replacementsACellCannotHoldAreRefused_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("tab") << u"a\tb"_s;
+        QTest::newRow("line end") << u"a\nb"_s;
+        QTest::newRow("Ctrl+Z") << u"a\x1a"_s;
+        QTest::newRow("no Windows-1252 byte") << u"\u0416"_s;
+    }
+    void replacementsACellCannotHoldAreRefused()
+    {
+        QFETCH(QString, replacement);
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(Padded(CreatureLines));
+        SetFindBar(harness, u"grey"_s, replacement);
+        harness.Dialogs.AnswerMessage(mrOk);
+        QTest::mouseClick(&Child<QPushButton>(harness, "ReplaceAllButton"), Qt::LeftButton);
+        QCOMPARE(harness.Dialogs.Messages(),
+                 QStringList{u"Text contains characters that cannot be stored in the table!"_s});
+        QCOMPARE(Column(harness.Grid(), NoteCol), QByteArray("grey||grey|slow"));
+        QVERIFY(!harness.Form().State().DatabaseModified);
+    }
+
+    void aFilteredModifyChangesOnlyTheShownRowsAndSavesEveryRow()
+    {
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(Padded(CreatureLines));
+        QAction& filter = harness.Action("FilterRowsMenuItem");
+        QCOMPARE(filter.shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+        SetFindBar(harness, u"boss"_s);
+        filter.trigger();
+        TStringGrid& grid = harness.Grid();
+        QVERIFY(filter.isChecked());
+        QVERIFY(Child<QCheckBox>(harness, "FilterRowsCheck").isChecked());
+        QCOMPARE(harness.PanelText(RowsShownPanel), u"2 of 4 rows shown"_s);
+        QCOMPARE(Column(grid, 1), QByteArray("Goblin|Troll"));
+        QCOMPARE(Column(grid, 0), QByteArray("2|4"));
+        QCOMPARE(CellOf(grid, 1, 2), QByteArray("Name"));
+
+        // A click on the column's heading selects the shown rows of it.
+        grid.SetSelection({HpCol, FirstDataRow, HpCol, grid.RowCount() - 1});
+        harness.Dialogs.AnswerModal([](QDialog& form) {
+            form.findChild<QComboBox*>(u"OperationTypeComboBox"_s)->setCurrentIndex(0);
+            form.findChild<QLineEdit*>(u"ValueLabeledEdit"_s)->setText(u"2"_s);
+            QTest::mouseClick(&OkButton(form), Qt::LeftButton);
+            return form.result();
+        });
+        harness.Action("ModifyMenuItem").trigger();
+        QCOMPARE(Column(grid, HpCol), QByteArray("50|80"));
+
+        filter.trigger();
+        QVERIFY(!filter.isChecked());
+        QVERIFY(harness.PanelText(RowsShownPanel).isEmpty());
+        QCOMPARE(Column(grid, HpCol), QByteArray("10|50|2|80"));
+        harness.Action("SaveMenuItem").trigger();
+        QByteArrayList saved = CreatureLines;
+        saved[3] = "Goblin\tBoss\t50\t";
+        saved[5] = "Troll\tBoss\t80\tslow";
+        QCOMPARE(FileContents(path), Padded(saved));
+    }
+
+    void theFindBarsToggleFiltersAndFollowsTheText()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Padded(CreatureLines));
+        SetFindBar(harness, u"beast"_s);
+        auto& toggle = Child<QCheckBox>(harness, "FilterRowsCheck");
+        toggle.setChecked(true);
+        QVERIFY(harness.Action("FilterRowsMenuItem").isChecked());
+        QCOMPARE(Column(harness.Grid(), 1), QByteArray("Wolf|Rat"));
+        // Enter with another text filters for it.
+        auto& findEdit = Child<QLineEdit>(harness, "FindEdit");
+        findEdit.setText(u"slow"_s);
+        QTest::keyClick(&findEdit, Qt::Key_Return);
+        QCOMPARE(Column(harness.Grid(), 1), QByteArray("Troll"));
+        QCOMPARE(harness.PanelText(RowsShownPanel), u"1 of 4 rows shown"_s);
+        // A text no row holds leaves the rows as they are.
+        findEdit.setText(u"dragon"_s);
+        toggle.setChecked(false);
+        toggle.setChecked(true);
+        QVERIFY(!toggle.isChecked());
+        QCOMPARE(Column(harness.Grid(), 1), QByteArray("Wolf|Goblin|Rat|Troll"));
+        QVERIFY(harness.PanelText(FileNamePanel).endsWith(u"was not found."_s));
+    }
+
+    void goToRowTakesTheFileNumberAndFindLooksOnlyAtShownRows_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("row");
+        QTest::newRow("a shown row") << u"4"_s << FirstDataRow + 1;
+        QTest::newRow("a hidden row") << u"3"_s << FirstDataRow;
+    }
+    void goToRowTakesTheFileNumberAndFindLooksOnlyAtShownRows()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, row);
+        MainFormHarness harness;
+        harness.OpenTable(Padded(CreatureLines));
+        SetFindBar(harness, u"boss"_s);
+        harness.Action("FilterRowsMenuItem").trigger();
+        harness.Dialogs.AnswerModal([&number](QDialog& form) {
+            form.findChild<QLineEdit*>(u"RowEdit"_s)->setText(number);
+            form.findChild<QPushButton*>(u"OkButton"_s)->click();
+            return form.result();
+        });
+        harness.Action("GoToRowMenuItem").trigger();
+        TStringGrid& grid = harness.Grid();
+        QCOMPARE(grid.Row(), row);
+        if (row == FirstDataRow)
+            QCOMPARE(harness.PanelText(FileNamePanel), u"Row 3 is not shown by the filter."_s);
+        // Grey is in Wolf's and Rat's notes, which the filter hides.
+        Child<QLineEdit>(harness, "FindEdit").setText(u"grey"_s);
+        harness.Action("FindNextMenuItem").trigger();
+        QCOMPARE(grid.Row(), row);
+        QVERIFY(harness.PanelText(FileNamePanel).endsWith(u"was not found."_s));
+    }
+
+    void sortingShowsTheRowsInOrderAndFileOrderTakesItBack()
+    {
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(Padded(CreatureLines));
+        TStringGrid& grid = harness.Grid();
+        QVERIFY(!harness.Action("FileOrderMenuItem").isEnabled());
+        // The current row stays with its table row.
+        grid.MoveCurrent(HpCol, FirstDataRow + 1);
+        harness.Action("SortDescendingMenuItem").trigger();
+        QCOMPARE(Column(grid, 1), QByteArray("Troll|Goblin|Wolf|Rat"));
+        QCOMPARE(Column(grid, 0), QByteArray("4|2|1|3"));
+        QCOMPARE(grid.Row(), FirstDataRow + 1);
+        QCOMPARE(harness.PanelText(RowsShownPanel), u"Sorted"_s);
+        harness.EditCurrentCell(u"26"_s);
+        QCOMPARE(Column(grid, HpCol), QByteArray("40|26|10|2"));
+        harness.Action("SortAscendingMenuItem").trigger();
+        QCOMPARE(Column(grid, HpCol), QByteArray("2|10|26|40"));
+        QVERIFY(harness.Action("FileOrderMenuItem").isEnabled());
+        harness.Action("UndoMenuItem").trigger();
+        QCOMPARE(Column(grid, HpCol), QByteArray("2|10|25|40"));
+        // The undone cell is selected where it is shown.
+        QCOMPARE(grid.Row(), FirstDataRow + 2);
+        harness.Action("RedoMenuItem").trigger();
+        harness.Action("FileOrderMenuItem").trigger();
+        QCOMPARE(Column(grid, 1), QByteArray("Wolf|Goblin|Rat|Troll"));
+        QVERIFY(!harness.Action("FileOrderMenuItem").isEnabled());
+        harness.Action("SaveMenuItem").trigger();
+        QByteArrayList saved = CreatureLines;
+        saved[3] = "Goblin\tBoss\t26\t";
+        QCOMPARE(FileContents(path), Padded(saved));
+    }
+
+    void rowCommandsWaitForTheFileOrderAndSelectAllTakesTheShownRows()
+    {
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(Padded(CreatureLines));
+        SetFindBar(harness, u"beast"_s);
+        const auto rowCommands = [&harness] {
+            return harness.Action("InsertRowMenuItem").isEnabled() ||
+                   harness.Action("DuplicateRowMenuItem").isEnabled() ||
+                   harness.Action("DeleteRowsMenuItem").isEnabled();
+        };
+        QVERIFY(rowCommands());
+        harness.Action("FilterRowsMenuItem").trigger();
+        QVERIFY(!rowCommands());
+        harness.Action("SelectAllMenuItem").trigger();
+        const TGridRect all = harness.Grid().Selection();
+        QCOMPARE(all.Top, FirstDataRow);
+        QCOMPARE(all.Bottom, FirstDataRow + 1);
+        harness.Action("DeleteMenuItem").trigger();
+        harness.Action("FilterRowsMenuItem").trigger();
+        QVERIFY(rowCommands());
+        QCOMPARE(Column(harness.Grid(), HpCol), QByteArray("|25||40"));
+        harness.Action("SortAscendingMenuItem").trigger();
+        QVERIFY(!rowCommands());
+        harness.Action("FileOrderMenuItem").trigger();
+        QVERIFY(rowCommands());
+    }
+
+    void theSelectionsFiguresShowInTheStatusBar()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Padded(CreatureLines));
+        TStringGrid& grid = harness.Grid();
+        const auto click = [&grid](int col, int row, Qt::KeyboardModifiers modifiers = {}) {
+            const TRect cell = grid.CellRect(col, row);
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers,
+                              QPoint(cell.Left + 2, cell.Top + 2));
+        };
+        click(HpCol, FirstDataRow);
+        click(NoteCol, FirstDataRow + 3, Qt::ShiftModifier);
+        QTRY_COMPARE(harness.PanelText(FiguresPanel),
+                     u"Count: 8  Numbers: 4  Sum: 77  Average: 19.25  Min: 2  Max: 40"_s);
+        click(HpCol, FirstDataRow);
+        QVERIFY(harness.PanelText(FiguresPanel).isEmpty());
+        harness.EditCurrentCell(u"30"_s);
+        // A changed cell is counted again.
+        click(HpCol, FirstDataRow + 1, Qt::ShiftModifier);
+        QTRY_COMPARE(harness.PanelText(FiguresPanel),
+                     u"Count: 2  Numbers: 2  Sum: 55  Average: 27.5  Min: 25  Max: 30"_s);
+        // Undo selects the undone cell alone, which has no figures.
+        harness.Action("UndoMenuItem").trigger();
+        QVERIFY(harness.PanelText(FiguresPanel).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestViews)
+#include "tst_views.moc"
