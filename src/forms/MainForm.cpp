@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -376,13 +377,18 @@ int TFormMain::FileNamePanelWidth() const
         if (i != FileNamePanel)
             width -= panels[i].Width;
     }
-    return width;
+    return std::max(0, width);
 }
 
 void TFormMain::ShowFittedPanelText(int panel, const QString& text)
 {
-    StatusBar->SetPanelWidth(
-        panel, text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + FittedPanelPadding);
+    // The file name keeps a quarter of the window; a longer text is cut off
+    // at the panel's edge instead of pushing the panels out of the window.
+    StatusBar->SetPanelWidth(panel, 0);
+    const int room = std::max(0, FileNamePanelWidth() - width() / 4);
+    const int wanted =
+        text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + FittedPanelPadding;
+    StatusBar->SetPanelWidth(panel, std::min(wanted, room));
     StatusBar->SetPanelText(panel, text);
     StatusBar->SetPanelWidth(FileNamePanel, FileNamePanelWidth());
 }
