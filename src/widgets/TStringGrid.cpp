@@ -131,14 +131,12 @@ void TStringGrid::SetRowCells(int row, std::span<const CellText> cells)
     if (isHidden())
         return; // shown again with a full repaint
     const int width = viewport()->width();
-    const auto [top, bottom] =
-        ExtentOnScreen(m_rowHeights, FixedRows(), m_topLeft.Y, row, viewport()->height());
+    const auto [top, bottom] = RowAxis().ExtentOnScreen(row);
     if (bottom <= top)
         return;
     int left = width;
     for (const CellText& cell : cells) {
-        const auto [cellLeft, cellRight] =
-            ExtentOnScreen(m_colWidths, FixedCols(), m_topLeft.X, cell.Col, width);
+        const auto [cellLeft, cellRight] = ColAxis().ExtentOnScreen(cell.Col);
         if (cellRight > cellLeft)
             left = std::min(left, cellLeft);
     }
@@ -295,64 +293,34 @@ void TStringGrid::SetTopLeft(TGridCoord topLeft)
     LayoutChanged();
 }
 
-int TStringGrid::FixedExtent(const std::vector<int>& sizes, int fixedCount)
+GridAxis TStringGrid::ColAxis() const
 {
-    int extent = 0;
-    for (int i = 0; i < fixedCount; ++i)
-        extent += sizes[static_cast<std::size_t>(i)] + GridLineWidth;
-    return extent;
+    return {m_colWidths, ColCount(), FixedCols(), m_topLeft.X, viewport()->width()};
 }
 
-int TStringGrid::VisibleCount(const std::vector<int>& sizes, int fixedCount, int first, int count,
-                              int clientExtent)
+GridAxis TStringGrid::RowAxis() const
 {
-    int visible = 0;
-    int start = FixedExtent(sizes, fixedCount);
-    for (int i = first; i < count; ++i) {
-        const int end = start + sizes[static_cast<std::size_t>(i)];
-        if (end > clientExtent)
-            break;
-        ++visible;
-        start = end + GridLineWidth;
-    }
-    return std::max(visible, 1);
+    return {m_rowHeights, RowCount(), FixedRows(), m_topLeft.Y, viewport()->height()};
 }
 
 int TStringGrid::VisibleColCount() const
 {
-    return VisibleCount(m_colWidths, FixedCols(), m_topLeft.X, ColCount(), viewport()->width());
+    return ColAxis().VisibleCount();
 }
 
 int TStringGrid::VisibleRowCount() const
 {
-    return VisibleCount(m_rowHeights, FixedRows(), m_topLeft.Y, RowCount(), viewport()->height());
-}
-
-int TStringGrid::FirstToShowUpTo(const std::vector<int>& sizes, int fixedCount, int last,
-                                 int clientExtent)
-{
-    // The smallest first index that still shows `last` in full.
-    const int room = clientExtent - FixedExtent(sizes, fixedCount);
-    int first = last;
-    int used = sizes[static_cast<std::size_t>(last)];
-    while (first > fixedCount) {
-        const int next = used + GridLineWidth + sizes[static_cast<std::size_t>(first - 1)];
-        if (next > room)
-            break;
-        used = next;
-        --first;
-    }
-    return first;
+    return RowAxis().VisibleCount();
 }
 
 int TStringGrid::MaxTopLeftCol() const
 {
-    return FirstToShowUpTo(m_colWidths, FixedCols(), ColCount() - 1, viewport()->width());
+    return ColAxis().FirstToShowUpTo(ColCount() - 1);
 }
 
 int TStringGrid::MaxTopLeftRow() const
 {
-    return FirstToShowUpTo(m_rowHeights, FixedRows(), RowCount() - 1, viewport()->height());
+    return RowAxis().FirstToShowUpTo(RowCount() - 1);
 }
 
 void TStringGrid::MoveCurrent(int col, int row, bool extend)
@@ -410,54 +378,12 @@ void TStringGrid::ScrollIntoView(int col, int row)
     if (col < topLeft.X)
         topLeft.X = col;
     else if (col >= topLeft.X + VisibleColCount())
-        topLeft.X = FirstToShowUpTo(m_colWidths, FixedCols(), col, viewport()->width());
+        topLeft.X = ColAxis().FirstToShowUpTo(col);
     if (row < topLeft.Y)
         topLeft.Y = row;
     else if (row >= topLeft.Y + VisibleRowCount())
-        topLeft.Y = FirstToShowUpTo(m_rowHeights, FixedRows(), row, viewport()->height());
+        topLeft.Y = RowAxis().FirstToShowUpTo(row);
     SetTopLeft(topLeft);
-}
-
-std::vector<TStringGrid::Span> TStringGrid::SpansOnScreen(const std::vector<int>& sizes,
-                                                          int fixedCount, int first, int count,
-                                                          int clientExtent) const
-{
-    std::vector<Span> spans;
-    int start = 0;
-    const auto add = [&](int index) {
-        if (start >= clientExtent)
-            return false;
-        const int end = start + sizes[static_cast<std::size_t>(index)];
-        spans.push_back({index, start, std::min(end, clientExtent)});
-        start = end + GridLineWidth;
-        return true;
-    };
-    for (int i = 0; i < fixedCount && add(i); ++i) {
-    }
-    for (int i = first; i < count && add(i); ++i) {
-    }
-    return spans;
-}
-
-std::pair<int, int> TStringGrid::ExtentOnScreen(const std::vector<int>& sizes, int fixedCount,
-                                                int first, int index, int clientExtent)
-{
-    if (index < 0 || index >= static_cast<int>(sizes.size()) ||
-        (index >= fixedCount && index < first))
-        return {0, 0};
-    int start = 0;
-    if (index < fixedCount) {
-        for (int i = 0; i < index; ++i)
-            start += sizes[static_cast<std::size_t>(i)] + GridLineWidth;
-    }
-    else {
-        start = FixedExtent(sizes, fixedCount);
-        for (int i = first; i < index && start < clientExtent; ++i)
-            start += sizes[static_cast<std::size_t>(i)] + GridLineWidth;
-    }
-    if (start >= clientExtent)
-        return {0, 0};
-    return {start, std::min(start + sizes[static_cast<std::size_t>(index)], clientExtent)};
 }
 
 QRect TStringGrid::ScreenRect(const TGridRect& cells) const
@@ -476,46 +402,24 @@ QRect TStringGrid::ScreenRect(const TGridRect& cells) const
         }
         return startAndEnd;
     };
-    const auto [left, right] = extent(
-        SpansOnScreen(m_colWidths, FixedCols(), m_topLeft.X, ColCount(), viewport()->width()),
-        cells.Left, cells.Right);
-    const auto [top, bottom] = extent(
-        SpansOnScreen(m_rowHeights, FixedRows(), m_topLeft.Y, RowCount(), viewport()->height()),
-        cells.Top, cells.Bottom);
+    const auto [left, right] = extent(ColAxis().SpansOnScreen(), cells.Left, cells.Right);
+    const auto [top, bottom] = extent(RowAxis().SpansOnScreen(), cells.Top, cells.Bottom);
     return QRect(left, top, right - left, bottom - top);
 }
 
 TRect TStringGrid::CellRect(int col, int row) const
 {
-    const auto [left, right] =
-        ExtentOnScreen(m_colWidths, FixedCols(), m_topLeft.X, col, viewport()->width());
-    const auto [top, bottom] =
-        ExtentOnScreen(m_rowHeights, FixedRows(), m_topLeft.Y, row, viewport()->height());
+    const auto [left, right] = ColAxis().ExtentOnScreen(col);
+    const auto [top, bottom] = RowAxis().ExtentOnScreen(row);
     if (right <= left || bottom <= top)
         return {};
     return {left, top, right, bottom};
 }
 
-int TStringGrid::CellAt(const std::vector<int>& sizes, int fixedCount, int first, int count,
-                        int coordinate)
-{
-    const int fixedEnd = FixedExtent(sizes, fixedCount);
-    int start = coordinate < fixedEnd ? 0 : fixedEnd;
-    int i = coordinate < fixedEnd ? 0 : first;
-    const int end = coordinate < fixedEnd ? fixedCount : count;
-    for (; i < end; ++i) {
-        // A point on the line after a cell belongs to that cell.
-        start += sizes[static_cast<std::size_t>(i)] + GridLineWidth;
-        if (start > coordinate)
-            return i;
-    }
-    return -1;
-}
-
 TGridCoord TStringGrid::MouseCoord(int x, int y) const
 {
-    const int col = CellAt(m_colWidths, FixedCols(), m_topLeft.X, ColCount(), x);
-    const int row = CellAt(m_rowHeights, FixedRows(), m_topLeft.Y, RowCount(), y);
+    const int col = ColAxis().CellAt(x);
+    const int row = RowAxis().CellAt(y);
     if (col < 0 || row < 0)
         return {-1, -1};
     return {col, row};
@@ -641,10 +545,8 @@ void TStringGrid::PaintCells(const QRegion& region)
     m_canvas.SetClip(region);
     const int width = viewport()->width();
     const int height = viewport()->height();
-    const std::vector<Span> cols =
-        SpansOnScreen(m_colWidths, FixedCols(), m_topLeft.X, ColCount(), width);
-    const std::vector<Span> rows =
-        SpansOnScreen(m_rowHeights, FixedRows(), m_topLeft.Y, RowCount(), height);
+    const std::vector<Span> cols = ColAxis().SpansOnScreen();
+    const std::vector<Span> rows = RowAxis().SpansOnScreen();
     DrawGridLines(cols, rows);
 
     const auto isFixedCol = [this](const Span& s) { return s.index < FixedCols(); };
@@ -709,30 +611,17 @@ bool TStringGrid::SelectCellAt(const QPoint& pos, bool extend)
     return true;
 }
 
-int TStringGrid::DragTarget(const std::vector<int>& sizes, int fixedCount, int first, int count,
-                            int visible, int coordinate, int clientExtent)
-{
-    if (coordinate < FixedExtent(sizes, fixedCount))
-        return std::max(fixedCount, first - 1);
-    if (coordinate >= clientExtent)
-        return std::min(count - 1, first + visible);
-    const int cell = CellAt(sizes, fixedCount, first, count, coordinate);
-    return cell < 0 ? count - 1 : cell;
-}
-
 void TStringGrid::DragSelectTo(const QPoint& pos)
 {
     m_dragPos = pos;
     const int width = viewport()->width();
     const int height = viewport()->height();
-    const int col = DragTarget(m_colWidths, FixedCols(), m_topLeft.X, ColCount(), VisibleColCount(),
-                               pos.x(), width);
-    const int row = DragTarget(m_rowHeights, FixedRows(), m_topLeft.Y, RowCount(),
-                               VisibleRowCount(), pos.y(), height);
+    const int col = ColAxis().DragTarget(pos.x());
+    const int row = RowAxis().DragTarget(pos.y());
     if (col != m_current.X || row != m_current.Y)
         MoveCurrent(col, row, true);
-    const bool outside = pos.x() < FixedExtent(m_colWidths, FixedCols()) || pos.x() >= width ||
-                         pos.y() < FixedExtent(m_rowHeights, FixedRows()) || pos.y() >= height;
+    const bool outside = pos.x() < ColAxis().FixedExtent() || pos.x() >= width ||
+                         pos.y() < RowAxis().FixedExtent() || pos.y() >= height;
     if (!outside)
         m_dragScrollTimer->stop();
     else if (!m_dragScrollTimer->isActive())
@@ -741,13 +630,12 @@ void TStringGrid::DragSelectTo(const QPoint& pos)
 
 int TStringGrid::ColBorderAt(const QPoint& pos) const
 {
-    if (pos.y() < 0 || pos.y() >= FixedExtent(m_rowHeights, FixedRows()))
+    if (pos.y() < 0 || pos.y() >= RowAxis().FixedExtent())
         return -1;
     const int width = viewport()->width();
     int nearest = -1;
     int nearestDistance = BorderGrip + 1;
-    for (const Span& span :
-         SpansOnScreen(m_colWidths, FixedCols(), m_topLeft.X, ColCount(), width)) {
+    for (const Span& span : ColAxis().SpansOnScreen()) {
         if (span.end >= width)
             break; // cut off at the edge: its border is not on screen
         const int distance = std::abs(pos.x() - span.end);

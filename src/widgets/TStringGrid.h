@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellGrid.h"
+#include "GridAxis.h"
 #include "GridData.h"
 #include "GridTypes.h"
 #include "TCanvas.h"
@@ -28,7 +29,7 @@ class TStringGrid : public QAbstractScrollArea, public CellGrid {
 public:
     static constexpr int DefaultColWidth = 64;
     static constexpr int DefaultRowHeight = 24;
-    static constexpr int GridLineWidth = 1;
+    static constexpr int GridLineWidth = GridAxis::LineWidth;
 
     explicit TStringGrid(QWidget* parent = nullptr);
     ~TStringGrid() override;
@@ -169,24 +170,9 @@ private:
     // Asks for the row between top and bottom to be repainted from left on:
     // a changed text may run on into the cells to its right.
     void InvalidateRowFrom(int left, int top, int bottom);
-    // One column or row on screen: its index and its extent [start, end).
-    struct Span {
-        int index;
-        int start;
-        int end;
-    };
-
-    std::vector<Span> SpansOnScreen(const std::vector<int>& sizes, int fixedCount, int first,
-                                    int count, int clientExtent) const;
-    static int FixedExtent(const std::vector<int>& sizes, int fixedCount);
-    static int FirstToShowUpTo(const std::vector<int>& sizes, int fixedCount, int last,
-                               int clientExtent);
-    static std::pair<int, int> ExtentOnScreen(const std::vector<int>& sizes, int fixedCount,
-                                              int first, int index, int clientExtent);
-    static int CellAt(const std::vector<int>& sizes, int fixedCount, int first, int count,
-                      int coordinate);
-    static int VisibleCount(const std::vector<int>& sizes, int fixedCount, int first, int count,
-                            int clientExtent);
+    using Span = GridAxis::Span;
+    GridAxis ColAxis() const;
+    GridAxis RowAxis() const;
     // Scrolled no further than the last column and row need to be in full view.
     TGridCoord ClampedTopLeft(TGridCoord topLeft) const;
     int MaxTopLeftCol() const;
@@ -208,10 +194,6 @@ private:
     // Extends a mouse selection towards pos; outside the scrollable cells it
     // scrolls one cell that way and repeats on a timer until pos comes back.
     void DragSelectTo(const QPoint& pos);
-    // Along one axis: the cell a drag to coordinate selects, the one beyond
-    // the edge of the scrollable cells when the coordinate is past it.
-    static int DragTarget(const std::vector<int>& sizes, int fixedCount, int first, int count,
-                          int visible, int coordinate, int clientExtent);
     // The column whose right border is under pos in the fixed rows; -1 when
     // none is.
     int ColBorderAt(const QPoint& pos) const;
