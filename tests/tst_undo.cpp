@@ -105,6 +105,17 @@ void DoStep(MainFormHarness& harness, Step step)
     }
 }
 
+// The cells on screen that carry a change mark, row by row.
+QList<TGridCoord> MarkedCells(TStringGrid& grid)
+{
+    QList<TGridCoord> cells;
+    for (int row = 0; row < grid.RowCount(); ++row)
+        for (int col = 0; col < grid.ColCount(); ++col)
+            if (!grid.CellRect(col, row).IsEmpty() && Marked(grid, col, row))
+                cells << TGridCoord{col, row};
+    return cells;
+}
+
 } // namespace
 
 // The undo history of cell edits, the saved state it knows, and the marks
@@ -423,14 +434,7 @@ private slots:
         MainFormHarness harness;
         OpenTable(harness, ItemsTable);
         TStringGrid& grid = harness.Grid();
-        const auto markedCells = [&grid] {
-            QList<TGridCoord> cells;
-            for (int row = 0; row < grid.RowCount(); ++row)
-                for (int col = 0; col < grid.ColCount(); ++col)
-                    if (!grid.CellRect(col, row).IsEmpty() && Marked(grid, col, row))
-                        cells << TGridCoord{col, row};
-            return cells;
-        };
+        const auto markedCells = [&grid] { return MarkedCells(grid); };
         EditCell(harness, 2, 4, u"21"_s);
         grid.MoveCurrent(2, 3);
         grid.setFocus();
@@ -453,14 +457,7 @@ private slots:
         MainFormHarness harness;
         OpenTable(harness, ItemsTable);
         TStringGrid& grid = harness.Grid();
-        const auto markedCells = [&grid] {
-            QList<TGridCoord> cells;
-            for (int row = 0; row < grid.RowCount(); ++row)
-                for (int col = 0; col < grid.ColCount(); ++col)
-                    if (!grid.CellRect(col, row).IsEmpty() && Marked(grid, col, row))
-                        cells << TGridCoord{col, row};
-            return cells;
-        };
+        const auto markedCells = [&grid] { return MarkedCells(grid); };
         QCOMPARE(markedCells(), QList<TGridCoord>());
         Modify(harness, {2, 3, 3, 5}, Multiply, u"2"_s, 1); // (3, 4) is empty
         EditCell(harness, 4, 5, u"y"_s);

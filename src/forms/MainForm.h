@@ -202,7 +202,9 @@ private:
     void FindBarReplace();
     // Replaces every match in the selection of several cells, else in the table.
     void FindBarReplaceAll();
-    // The replacement's bytes; nullopt, after an error box, when a cell cannot hold them.
+    // The replacement's bytes when a replace can go ahead; nullopt without a
+    // table, with the find bar opened when there is no find text, and after an
+    // error box when a cell cannot hold them.
     std::optional<std::string> ReplacementBytes();
     // Tells that the find text is not in the table.
     void ShowNotFound(const QString& text);

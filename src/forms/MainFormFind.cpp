@@ -144,6 +144,12 @@ void TFormMain::ReplaceMenuItemClick()
 
 std::optional<std::string> TFormMain::ReplacementBytes()
 {
+    if (!m_state.DatabaseLoaded)
+        return std::nullopt;
+    if (DBFindBar->Text().isEmpty()) {
+        DBFindBar->Activate(true);
+        return std::nullopt;
+    }
     std::optional<std::string> bytes = EncodeCellText(DBFindBar->ReplaceText());
     if (!bytes) {
         m_dialogs.MessageDlg(
@@ -155,16 +161,10 @@ std::optional<std::string> TFormMain::ReplacementBytes()
 
 void TFormMain::FindBarReplace()
 {
-    if (!m_state.DatabaseLoaded)
-        return;
-    const QString text = DBFindBar->Text();
-    if (text.isEmpty()) {
-        DBFindBar->Activate(true);
-        return;
-    }
     const std::optional<std::string> replacement = ReplacementBytes();
     if (!replacement)
         return;
+    const QString text = DBFindBar->Text();
     // The match is the found cell while the search left the current cell
     // where it was, a fixed cell among them.
     const TGridCoord current{DBStringGrid->Col(), DBStringGrid->Row()};
@@ -176,16 +176,10 @@ void TFormMain::FindBarReplace()
 
 void TFormMain::FindBarReplaceAll()
 {
-    if (!m_state.DatabaseLoaded)
-        return;
-    const QString text = DBFindBar->Text();
-    if (text.isEmpty()) {
-        DBFindBar->Activate(true);
-        return;
-    }
     const std::optional<std::string> replacement = ReplacementBytes();
     if (!replacement)
         return;
+    const QString text = DBFindBar->Text();
     const TGridRect selection = DBStringGrid->Selection();
     const bool inSelection = selection.Left != selection.Right || selection.Top != selection.Bottom;
     const TGridRect block =
