@@ -1,5 +1,6 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
+#include "TStatusBar.h"
 #include "TStringGrid.h"
 
 #include <QAction>
@@ -360,6 +361,27 @@ private slots:
         // Undo selects the undone cell alone, which has no figures.
         harness.Action("UndoMenuItem").trigger();
         QVERIFY(harness.PanelText(FiguresPanel).isEmpty());
+    }
+
+    // Long figures in a narrow window leave the file name in view, and the
+    // panels stay inside the window.
+    void theFiguresLeaveTheFileNameInView()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Padded(CreatureLines));
+        harness.Form().resize(400, harness.Form().height());
+        TStringGrid& grid = harness.Grid();
+        grid.SetSelection({HpCol, FirstDataRow, NoteCol, FirstDataRow + 3});
+        const TRect cell = grid.CellRect(NoteCol, FirstDataRow + 3);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          QPoint(cell.Left + 2, cell.Top + 2));
+        QTRY_VERIFY(!harness.PanelText(FiguresPanel).isEmpty());
+        const auto* bar = harness.Form().findChild<TStatusBar*>(u"StatusBar"_s);
+        int total = 0;
+        for (const auto& panel : bar->Panels())
+            total += panel.Width;
+        QVERIFY2(total <= harness.Form().width(), qPrintable(QString::number(total)));
+        QVERIFY(bar->Panels().at(FileNamePanel).Width >= harness.Form().width() / 4);
     }
 };
 
