@@ -222,8 +222,12 @@ private slots:
     {
         ChangeMarks marks;
         QVERIFY(!marks.IsChanged(2, 2, "10"));
-        marks.Touch(2, 2, "10");
-        marks.Touch(2, 2, "15"); // a later write keeps the saved bytes
+        CellChanges first;
+        first.Add(2, 2, "10", "15");
+        marks.Touch(first, CellChanges::Side::New);
+        CellChanges second;
+        second.Add(2, 2, "15", "20");
+        marks.Touch(second, CellChanges::Side::New); // a later write keeps the saved bytes
         QVERIFY(marks.IsChanged(2, 2, "15"));
         QVERIFY(!marks.IsChanged(2, 2, "10"));       // back to the saved bytes
         QVERIFY(marks.IsChanged(2, 2, "10.0"));      // the same number is other bytes

@@ -6,8 +6,7 @@
 
 std::size_t CellChangeWriter::TakenRows::ByteSize() const
 {
-    return rows.ByteSize() + marks.cells.capacity() * sizeof(ChangeMarks::RemovedRows::Cell) +
-           marks.savedTexts.capacity() + marks.addedRows.capacity() * sizeof(int);
+    return rows.ByteSize() + marks.ByteSize();
 }
 
 CellChangeWriter::CellChangeWriter(CellGrid& cells, Listeners listeners)
@@ -18,11 +17,7 @@ CellChangeWriter::CellChangeWriter(CellGrid& cells, Listeners listeners)
 void CellChangeWriter::Write(const CellChanges& changes, CellChanges::Side side,
                              const TGridRect* area)
 {
-    m_marks.Reserve(changes.Count());
-    changes.ForEach(
-        [this, side](int col, int row, std::string_view oldText, std::string_view newText) {
-            m_marks.Touch(col, row, side == CellChanges::Side::New ? oldText : newText);
-        });
+    m_marks.Touch(changes, side);
     changes.WriteTo(m_cells, side);
     if (area != nullptr)
         ShowArea(*area);

@@ -1,28 +1,9 @@
 #include "CellChanges.h"
 
 #include "CellGrid.h"
+#include "VarInt.h"
 
 namespace {
-
-void AppendNumber(std::string& bytes, std::uint64_t number)
-{
-    while (number >= 0x80) {
-        bytes += static_cast<char>((number & 0x7F) | 0x80);
-        number >>= 7;
-    }
-    bytes += static_cast<char>(number);
-}
-
-std::uint64_t ReadNumber(std::string_view bytes, std::size_t& at)
-{
-    std::uint64_t number = 0;
-    for (int shift = 0;; shift += 7) {
-        const auto byte = static_cast<unsigned char>(bytes[at++]);
-        number |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0)
-            return number;
-    }
-}
 
 // Steps to the right are the common case and take one byte; a step back
 // still fits.
@@ -54,9 +35,9 @@ void CellChanges::Add(int col, int row, std::string_view oldText, std::string_vi
     else {
         m_runs.push_back({row, 1});
     }
-    AppendNumber(m_places, ColumnStep(previousCol, col));
-    AppendNumber(m_places, oldText.size());
-    AppendNumber(m_places, newText.size());
+    VarInt::Append(m_places, ColumnStep(previousCol, col));
+    VarInt::Append(m_places, oldText.size());
+    VarInt::Append(m_places, newText.size());
     m_texts += oldText;
     m_texts += newText;
     m_lastCol = col;
@@ -97,9 +78,9 @@ bool CellChanges::Reader::Next()
     }
     --cellsLeftInRun;
     const std::string_view places = changes.m_places;
-    col = ColumnAfterStep(previousCol, ReadNumber(places, placeAt));
-    const auto oldLength = static_cast<std::size_t>(ReadNumber(places, placeAt));
-    const auto newLength = static_cast<std::size_t>(ReadNumber(places, placeAt));
+    col = ColumnAfterStep(previousCol, VarInt::Read(places, placeAt));
+    const auto oldLength = static_cast<std::size_t>(VarInt::Read(places, placeAt));
+    const auto newLength = static_cast<std::size_t>(VarInt::Read(places, placeAt));
     const std::string_view texts = changes.m_texts;
     oldText = texts.substr(textAt, oldLength);
     newText = texts.substr(textAt + oldLength, newLength);

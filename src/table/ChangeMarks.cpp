@@ -1,35 +1,188 @@
 #include "ChangeMarks.h"
 
-#include <algorithm>
+#include "SavedRowCells.h"
 
-void ChangeMarks::Touch(int col, int row, std::string_view savedText)
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+auto RowBefore(int row)
 {
-    const auto [entry, added] = m_saved.try_emplace(Key(col, row));
-    if (!added)
+    return [row](const ChangeMarks::MarkedRow& marked) { return marked.row < row; };
+}
+
+// Calls visit(row, cells) for each stretch of cells of one row in the
+// changes, the cells sorted by column with the saved bytes of the first
+// write of each.
+template <typename Visit>
+void ForEachTouchedRow(const CellChanges& changes, CellChanges::Side written, Visit visit)
+{
+    std::vector<SavedCell> cells;
+    int touchedRow = 0;
+    const auto flush = [&cells, &touchedRow, &visit] {
+        if (cells.empty())
+            return;
+        if (std::ranges::adjacent_find(cells, std::greater_equal<>(), &SavedCell::col) !=
+            cells.end()) {
+            std::ranges::stable_sort(cells, {}, &SavedCell::col);
+            const auto repeated = std::ranges::unique(cells, {}, &SavedCell::col);
+            cells.erase(repeated.begin(), repeated.end());
+        }
+        visit(touchedRow, std::span<const SavedCell>(cells));
+        cells.clear();
+    };
+    changes.ForEach([&](int col, int row, std::string_view oldText, std::string_view newText) {
+        if (row != touchedRow)
+            flush();
+        touchedRow = row;
+        cells.push_back({col, written == CellChanges::Side::New ? oldText : newText});
+    });
+    flush();
+}
+
+// The marked cells of a row joined with newly touched ones: a cell marked
+// before keeps its saved bytes. Both sorted by column.
+void JoinCells(std::span<const SavedCell> marked, std::span<const SavedCell> touched,
+               std::vector<SavedCell>& joined)
+{
+    joined.clear();
+    std::ranges::merge(marked, touched, std::back_inserter(joined), {}, &SavedCell::col,
+                       &SavedCell::col);
+    const auto repeated = std::ranges::unique(joined, {}, &SavedCell::col);
+    joined.erase(repeated.begin(), repeated.end());
+}
+
+} // namespace
+
+std::size_t ChangeMarks::RemovedRows::ByteSize() const
+{
+    return rows.capacity() * sizeof(MarkedRow) + bytes.capacity() +
+           addedRows.capacity() * sizeof(int);
+}
+
+std::string_view ChangeMarks::RunAt(std::uint64_t at) const
+{
+    return std::string_view(m_bytes.data(), m_bytes.size()).substr(static_cast<std::size_t>(at));
+}
+
+std::string_view ChangeMarks::Run(const MarkedRow& marked) const
+{
+    const std::string_view bytes = RunAt(marked.at);
+    return bytes.substr(0, SavedRowCells(bytes).Size());
+}
+
+void ChangeMarks::Touch(const CellChanges& changes, CellChanges::Side written)
+{
+    const auto markedRowOf = [this](int row) -> MarkedRow* {
+        const auto found = std::ranges::partition_point(m_rows, RowBefore(row));
+        return found != m_rows.end() && found->row == row ? &*found : nullptr;
+    };
+
+    // The exact room first, so that the bytes grow once; none when every
+    // touched cell is marked already, as on an undo or redo.
+    std::size_t room = 0;
+    ForEachTouchedRow(changes, written, [&](int row, std::span<const SavedCell> touched) {
+        const MarkedRow* markedRow = markedRowOf(row);
+        if (markedRow == nullptr) {
+            room += SavedRowCells::EncodedSize(touched);
+            return;
+        }
+        const SavedRowCells marked(RunAt(markedRow->at));
+        const auto [lacking, lackingBytes] = marked.Lacking(touched);
+        if (lacking > 0)
+            room += SavedRowCells::EncodedSize(marked.Count() + lacking,
+                                               marked.CellBytes() + lackingBytes);
+    });
+    if (room == 0)
         return;
-    entry->second = {static_cast<std::uint32_t>(m_texts.size()),
-                     static_cast<std::uint32_t>(savedText.size())};
-    m_texts += savedText;
+    m_bytes.reserve(m_bytes.size() + room);
+
+    std::vector<MarkedRow> newRows;
+    std::vector<SavedCell> markedCells;
+    std::vector<SavedCell> joined;
+    std::vector<char> packed;
+    ForEachTouchedRow(changes, written, [&](int row, std::span<const SavedCell> touched) {
+        MarkedRow* markedRow = markedRowOf(row);
+        if (markedRow == nullptr) {
+            newRows.push_back({m_bytes.size(), row});
+            SavedRowCells::Encode(touched, m_bytes);
+            return;
+        }
+        const SavedRowCells marked(RunAt(markedRow->at));
+        if (marked.Lacking(touched).first == 0)
+            return;
+        markedCells.clear();
+        marked.AppendTo(markedCells);
+        JoinCells(markedCells, touched, joined);
+        // The joined cells view these bytes, which must not move while they are read.
+        packed.clear();
+        SavedRowCells::Encode(joined, packed);
+        m_unusedBytes += marked.Size();
+        *markedRow = {m_bytes.size(), row};
+        m_bytes.insert(m_bytes.end(), packed.begin(), packed.end());
+    });
+    Join(std::move(newRows));
+    CompactWhenMostlyUnused();
+}
+
+void ChangeMarks::Join(std::vector<MarkedRow> newRows)
+{
+    if (newRows.empty())
+        return;
+    std::ranges::stable_sort(newRows, {}, &MarkedRow::row);
+    std::vector<MarkedRow> rows;
+    rows.reserve(m_rows.size() + newRows.size());
+    std::ranges::merge(m_rows, newRows, std::back_inserter(rows), {}, &MarkedRow::row,
+                       &MarkedRow::row);
+    // Only a row whose cells came in two stretches of the changes is there twice.
+    auto kept = rows.begin();
+    for (auto same = rows.begin(); same != rows.end();) {
+        const auto end = std::find_if(same, rows.end(), [row = same->row](const MarkedRow& other) {
+            return other.row != row;
+        });
+        const MarkedRow joined = end - same == 1 ? *same : Combine(std::span(same, end));
+        *kept++ = joined;
+        same = end;
+    }
+    rows.erase(kept, rows.end());
+    m_rows = std::move(rows);
+}
+
+ChangeMarks::MarkedRow ChangeMarks::Combine(std::span<const MarkedRow> runs)
+{
+    std::vector<SavedCell> cells;
+    std::vector<SavedCell> next;
+    std::vector<SavedCell> joined;
+    for (const MarkedRow& run : runs) {
+        const SavedRowCells saved(RunAt(run.at));
+        next.clear();
+        saved.AppendTo(next);
+        JoinCells(cells, next, joined);
+        cells.swap(joined);
+        m_unusedBytes += saved.Size();
+    }
+    std::vector<char> packed;
+    SavedRowCells::Encode(cells, packed);
+    const MarkedRow combined{m_bytes.size(), runs.front().row};
+    m_bytes.insert(m_bytes.end(), packed.begin(), packed.end());
+    return combined;
 }
 
 bool ChangeMarks::IsChanged(int col, int row, std::string_view text) const
 {
-    if (m_saved.empty())
+    const auto found = std::ranges::partition_point(m_rows, RowBefore(row));
+    if (found == m_rows.end() || found->row != row)
         return false;
-    const auto entry = m_saved.find(Key(col, row));
-    return entry != m_saved.end() &&
-           std::string_view(m_texts).substr(entry->second.offset, entry->second.length) != text;
-}
-
-void ChangeMarks::Reserve(std::size_t cells)
-{
-    m_saved.reserve(std::max(m_saved.size(), cells));
+    const std::optional<std::string_view> saved = SavedRowCells(RunAt(found->at)).Find(col);
+    return saved && *saved != text;
 }
 
 void ChangeMarks::Clear()
 {
-    std::unordered_map<std::uint64_t, Saved>().swap(m_saved);
-    std::string().swap(m_texts);
+    std::vector<MarkedRow>().swap(m_rows);
+    std::vector<char>().swap(m_bytes);
+    m_unusedBytes = 0;
     std::vector<int>().swap(m_addedRows);
     m_removedRows = 0;
     ++m_savedVersion;
@@ -37,21 +190,27 @@ void ChangeMarks::Clear()
 
 void ChangeMarks::ShiftRows(int row, int by)
 {
-    const bool anyCellMoves = std::ranges::any_of(
-        m_saved, [row](const auto& entry) { return RowOf(entry.first) >= row; });
-    if (anyCellMoves) {
-        std::unordered_map<std::uint64_t, Saved> shifted;
-        shifted.reserve(m_saved.size());
-        for (const auto& [key, saved] : m_saved) {
-            const int keyRow = RowOf(key);
-            shifted.emplace(keyRow >= row ? Key(ColOf(key), keyRow + by) : key, saved);
-        }
-        m_saved.swap(shifted);
+    for (auto marked = std::ranges::partition_point(m_rows, RowBefore(row)); marked != m_rows.end();
+         ++marked)
+        marked->row += by;
+    for (auto added = std::ranges::lower_bound(m_addedRows, row); added != m_addedRows.end();
+         ++added)
+        *added += by;
+}
+
+void ChangeMarks::CompactWhenMostlyUnused()
+{
+    if (m_unusedBytes <= m_bytes.size() / 2)
+        return;
+    std::vector<char> bytes;
+    bytes.reserve(m_bytes.size() - m_unusedBytes);
+    for (MarkedRow& marked : m_rows) {
+        const std::string_view run = Run(marked);
+        marked.at = bytes.size();
+        bytes.insert(bytes.end(), run.begin(), run.end());
     }
-    for (int& added : m_addedRows) {
-        if (added >= row)
-            added += by;
-    }
+    m_bytes = std::move(bytes);
+    m_unusedBytes = 0;
 }
 
 void ChangeMarks::InsertRows(int row, int count)
@@ -73,31 +232,31 @@ ChangeMarks::RemovedRows ChangeMarks::RemoveRows(int row, int count)
         return removed;
     removed.count = count;
     removed.savedVersion = m_savedVersion;
-    const auto inRows = [row, count](const auto& entry) {
-        const int keyRow = RowOf(entry.first);
-        return keyRow >= row && keyRow < row + count;
-    };
-    const auto cells = static_cast<std::size_t>(std::ranges::count_if(m_saved, inRows));
-    removed.cells.reserve(cells);
-    for (auto entry = m_saved.begin(); entry != m_saved.end();) {
-        if (!inRows(*entry)) {
-            ++entry;
-            continue;
-        }
-        const std::string_view text = SavedText(entry->second);
-        removed.cells.push_back({ColOf(entry->first), RowOf(entry->first) - row,
-                                 static_cast<std::uint32_t>(removed.savedTexts.size()),
-                                 static_cast<std::uint32_t>(text.size())});
-        removed.savedTexts += text;
-        entry = m_saved.erase(entry);
+    const auto first = std::ranges::partition_point(m_rows, RowBefore(row));
+    const auto last = std::partition_point(first, m_rows.end(), RowBefore(row + count));
+    std::size_t bytes = 0;
+    for (auto marked = first; marked != last; ++marked)
+        bytes += Run(*marked).size();
+    removed.bytes.reserve(bytes);
+    removed.rows.reserve(static_cast<std::size_t>(last - first));
+    for (auto marked = first; marked != last; ++marked) {
+        const std::string_view run = Run(*marked);
+        removed.rows.push_back({removed.bytes.size(), marked->row - row});
+        removed.bytes.insert(removed.bytes.end(), run.begin(), run.end());
     }
-    const auto first = std::ranges::lower_bound(m_addedRows, row);
-    const auto last = std::ranges::lower_bound(m_addedRows, row + count);
-    for (auto added = first; added != last; ++added)
+    m_unusedBytes += bytes;
+    m_rows.erase(first, last);
+    if (m_rows.capacity() > 2 * m_rows.size())
+        m_rows.shrink_to_fit();
+
+    const auto firstAdded = std::ranges::lower_bound(m_addedRows, row);
+    const auto lastAdded = std::ranges::lower_bound(m_addedRows, row + count);
+    for (auto added = firstAdded; added != lastAdded; ++added)
         removed.addedRows.push_back(*added - row);
-    m_addedRows.erase(first, last);
+    m_addedRows.erase(firstAdded, lastAdded);
     m_removedRows += count - static_cast<int>(removed.addedRows.size());
     ShiftRows(row + count, -count);
+    CompactWhenMostlyUnused();
     return removed;
 }
 
@@ -110,9 +269,12 @@ void ChangeMarks::RestoreRows(int row, RemovedRows removed)
         return;
     }
     ShiftRows(row, removed.count);
-    for (const RemovedRows::Cell& cell : removed.cells)
-        Touch(cell.col, row + cell.row,
-              std::string_view(removed.savedTexts).substr(cell.offset, cell.length));
+    const std::uint64_t base = m_bytes.size();
+    m_bytes.insert(m_bytes.end(), removed.bytes.begin(), removed.bytes.end());
+    for (MarkedRow& marked : removed.rows)
+        marked = {base + marked.at, row + marked.row};
+    m_rows.insert(std::ranges::partition_point(m_rows, RowBefore(row)), removed.rows.begin(),
+                  removed.rows.end());
     for (int added : removed.addedRows)
         m_addedRows.push_back(row + added);
     std::ranges::sort(m_addedRows);
@@ -132,8 +294,6 @@ bool ChangeMarks::IsAddedRow(int row) const
 
 std::size_t ChangeMarks::ByteSize() const
 {
-    // A node holds the next pointer and the key with its value.
-    constexpr std::size_t NodeSize = sizeof(void*) + sizeof(std::uint64_t) + sizeof(Saved);
-    return m_saved.size() * NodeSize + m_saved.bucket_count() * sizeof(void*) + m_texts.capacity() +
+    return m_rows.capacity() * sizeof(MarkedRow) + m_bytes.capacity() +
            m_addedRows.capacity() * sizeof(int);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "CellChanges.h"
+
 #include <cstdint>
-#include <string>
+#include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // Which cells differ from the table as last loaded or saved. Only cells that
@@ -11,30 +12,33 @@
 // are the saved ones again is unchanged without any bookkeeping. Marks
 // follow their rows as rows are inserted and removed; rows inserted since the
 // save are marked as added, and saved rows removed are counted.
+//
+// The marked cells of a row are packed into one run of bytes (see
+// SavedRowCells), and the rows are kept sorted, so a mark costs little more
+// than its saved text, and moving rows moves numbers only.
 class ChangeMarks {
 public:
+    // Where a row's marked cells are packed.
+    struct MarkedRow {
+        std::uint64_t at;
+        int row;
+    };
+
     // The marks of rows taken out of the table, to go back in with them.
     struct RemovedRows {
-        struct Cell {
-            int col;
-            int row; // from the first removed row
-            std::uint32_t offset;
-            std::uint32_t length;
-        };
-        std::vector<Cell> cells;
-        std::string savedTexts;     // every cell's saved text, one after another
+        std::vector<MarkedRow> rows; // counted from the first removed row, packed in `bytes`
+        std::vector<char> bytes;
         std::vector<int> addedRows; // from the first removed row
         int count = 0;
         std::uint64_t savedVersion = 0; // the saved table they were marked against
+
+        std::size_t ByteSize() const;
     };
 
-    // Keeps savedText as the cell's saved bytes unless the cell was touched
-    // before. Call it with the cell's bytes before each write.
-    void Touch(int col, int row, std::string_view savedText);
+    // Call before one side of the changes is written: every cell not touched
+    // before keeps the bytes it has now (the other side) as its saved bytes.
+    void Touch(const CellChanges& changes, CellChanges::Side written);
     bool IsChanged(int col, int row, std::string_view text) const;
-    // Makes room at once for a write of that many cells. They may have been
-    // touched before (an undo), so room for as many is all that is sure to be needed.
-    void Reserve(std::size_t cells);
     // The table as it is now becomes the saved one.
     void Clear();
 
@@ -52,37 +56,32 @@ public:
     // Rows of the saved table that are no longer in the table.
     int RemovedRowCount() const { return m_removedRows; }
 
-    bool IsEmpty() const { return m_saved.empty() && m_addedRows.empty() && m_removedRows == 0; }
-    // Memory held, in bytes (approximate: the map's nodes and buckets).
+    bool IsEmpty() const { return m_rows.empty() && m_addedRows.empty() && m_removedRows == 0; }
+    // Memory held, in bytes.
     std::size_t ByteSize() const;
 
 private:
-    struct Saved {
-        std::uint32_t offset;
-        std::uint32_t length;
-    };
-
-    static std::uint64_t Key(int col, int row)
-    {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
-               static_cast<std::uint32_t>(col);
-    }
-
-    static int RowOf(std::uint64_t key) { return static_cast<int>(key >> 32); }
-    static int ColOf(std::uint64_t key) { return static_cast<int>(key & 0xffffffffU); }
+    // The bytes from a run's start on, and the run alone.
+    std::string_view RunAt(std::uint64_t at) const;
+    std::string_view Run(const MarkedRow& marked) const;
+    // Packs the cells of touched rows that run one after another in the
+    // changes, in the order met.
+    std::vector<MarkedRow> PackTouchedRows(const CellChanges& changes, CellChanges::Side written);
+    // Joins sorted new rows into the marked ones; where a row is marked
+    // twice, the cells marked first keep their saved bytes.
+    void Join(std::vector<MarkedRow> touched);
+    MarkedRow Combine(std::span<const MarkedRow> runs);
     // Moves the marks of the rows from `row` on by `by` rows.
     void ShiftRows(int row, int by);
-    std::string_view SavedText(const Saved& saved) const
-    {
-        return std::string_view(m_texts).substr(saved.offset, saved.length);
-    }
+    // Drops the runs of rows marked again or removed once they are most of the bytes.
+    void CompactWhenMostlyUnused();
 
-    std::unordered_map<std::uint64_t, Saved> m_saved;
+    std::vector<MarkedRow> m_rows; // sorted by row
+    std::vector<char> m_bytes;     // every marked row's run
+    std::size_t m_unusedBytes = 0; // runs no row points to any more
     // Sorted.
     std::vector<int> m_addedRows;
     int m_removedRows = 0;
     // Counts the Clears: which saved table the marks are against.
     std::uint64_t m_savedVersion = 0;
-    // Every saved text one after another.
-    std::string m_texts;
 };
