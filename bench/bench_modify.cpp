@@ -4,6 +4,7 @@
 
 #include "ChangeMarks.h"
 #include "DialogService.h"
+#include "GridData.h"
 #include "ModifyForm.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -75,6 +77,39 @@ std::string RowSample(const TStringGrid& grid, int row)
            std::string(grid.Cells(3, row));
 }
 
+// Bytes malloc hands out to the process, from its heap and mapped on their own.
+std::size_t HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Bytes the rows hold of their own, beside the file's text they view.
+std::size_t RowBytes(const GridData& data)
+{
+    std::size_t bytes = 0;
+    for (int row = 0; row < data.RowCount(); ++row)
+        bytes += data.Row(row).HeldBytes();
+    return bytes;
+}
+
+// The bytes of the cells' text before and after, over the cells that changed.
+std::pair<std::size_t, std::size_t> ChangedText(const GridData& data)
+{
+    std::size_t before = 0;
+    std::size_t after = 0;
+    for (int row = 1; row <= DataRows; ++row) {
+        for (int col = 1; col <= DataCols; ++col) {
+            const std::string old = CellText(col, row);
+            if (data.Cell(col, row) != old) {
+                before += old.size();
+                after += data.Cell(col, row).size();
+            }
+        }
+    }
+    return {before, after};
+}
+
 double CpuMsSince(std::clock_t start)
 {
     return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
@@ -114,6 +149,8 @@ int main(int argc, char* argv[])
     form.findChild<QLineEdit*>(QStringLiteral("ValueLabeledEdit"))->setText(QStringLiteral("1.5"));
 
     const std::string before = RowSample(grid, 2);
+    const std::size_t heapBefore = HeapBytes();
+    const std::size_t rowBytesBefore = RowBytes(document.Data());
     // Processor time as well as wall time: the wall clock also counts whatever
     // else the machine is busy with.
     QElapsedTimer timer;
@@ -124,6 +161,11 @@ int main(int argc, char* argv[])
         ++modifiedCalls;
     const qint64 operationMs = timer.elapsed();
     const double operationCpuMs = CpuMsSince(cpuStart);
+    // What the edit added to the process's heap beside the rows' own new
+    // bytes: its undo step and the change marks.
+    const std::size_t undoAndMarksGrowth =
+        HeapBytes() - heapBefore - (RowBytes(document.Data()) - rowBytesBefore);
+    const auto [changedBefore, changedAfter] = ChangedText(document.Data());
     QApplication::processEvents();
     const qint64 withRepaintMs = timer.elapsed();
     const std::string after = RowSample(grid, 2);
@@ -161,6 +203,13 @@ int main(int argc, char* argv[])
     std::printf("  memory: undo history %.1f MB, change marks %.1f MB\n",
                 static_cast<double>(document.UndoByteSize()) / (1 << 20),
                 static_cast<double>(document.Marks().ByteSize()) / (1 << 20));
+    std::printf("  heap growth of the edit beside the rows: %.1f MB, %.2fx the changed text "
+                "(%.1f MB before and %.1f MB after)\n",
+                static_cast<double>(undoAndMarksGrowth) / (1 << 20),
+                static_cast<double>(undoAndMarksGrowth) /
+                    static_cast<double>(changedBefore + changedAfter),
+                static_cast<double>(changedBefore) / (1 << 20),
+                static_cast<double>(changedAfter) / (1 << 20));
     return form.result() == mrOk && modifiedCalls == 1 && dialogs.Messages == 0 && undone && redone
                ? 0
                : 1;
