@@ -76,6 +76,9 @@ private slots:
         QTest::newRow("far columns") << 70 << 100000 << 1000 << 1;
         QTest::newRow("empty saved texts") << 40 << 1 << 3 << 0;
         QTest::newRow("long saved texts") << 40 << 1 << 1 << 300;
+        QTest::newRow("the widest one-byte step and size") << 40 << 1 << 8 << 15;
+        QTest::newRow("a step past them") << 40 << 1 << 9 << 15;
+        QTest::newRow("a size past them") << 40 << 1 << 8 << 16;
     }
     void everyMarkedCellOfARowIsFound()
     {

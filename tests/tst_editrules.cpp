@@ -197,7 +197,8 @@ private slots:
     }
 
     // Edits add cells row by row and left to right, but the cells keep any
-    // order they are given in: columns to the left, a row met again.
+    // order they are given in: columns to the left, a row met again. Short
+    // and long texts, next to the column before or not, read back alike.
     void changesKeepTheOrderCellsCameIn()
     {
         CellChanges changes;
@@ -206,7 +207,13 @@ private slots:
             {2, 3, "20", ""},
             {1000000, 3, "", "far"},
             {3, 2, "5%", std::string(300, 'x')},
-            {2, 3, "", "again"}};
+            {2, 3, "", "again"},
+            // The next column with short texts takes the short form, up to its limits.
+            {0, 5, "a", "b"},
+            {1, 5, "1234567", "123456789012345"},
+            {2, 5, "12345678", "b"},
+            {3, 5, "a", "1234567890123456"},
+            {5, 5, "a", "b"}};
         for (const auto& [col, row, oldText, newText] : cells)
             changes.Add(col, row, oldText, newText);
         std::vector<std::tuple<int, int, std::string, std::string>> seen;

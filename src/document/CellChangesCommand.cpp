@@ -39,6 +39,7 @@ CellChangesCommand::CellChangesCommand(CellEdit edit, CellChangeWriter& writer)
 {
     if (m_rowChange.kind == RowChange::Kind::Insert)
         m_rowChange.count = m_rowChange.rows.Count();
+    m_changes.Trim();
 }
 
 void CellChangesCommand::redo()

@@ -5,6 +5,14 @@
 
 namespace {
 
+// A cell's place and sizes take one byte when it is the next column with
+// an old text of up to 7 bytes and a new one of up to 15, the common case of
+// a Modify; otherwise the byte LongForm, then the step from the column
+// before, the old size and the new size as numbers.
+constexpr unsigned char LongForm = 0x80;
+constexpr std::size_t MaxShortOldSize = 7;
+constexpr std::size_t MaxShortNewSize = 15;
+
 // Steps to the right are the common case and take one byte; a step back
 // still fits.
 std::uint64_t ColumnStep(int previous, int col)
@@ -35,9 +43,16 @@ void CellChanges::Add(int col, int row, std::string_view oldText, std::string_vi
     else {
         m_runs.push_back({row, 1});
     }
-    VarInt::Append(m_places, ColumnStep(previousCol, col));
-    VarInt::Append(m_places, oldText.size());
-    VarInt::Append(m_places, newText.size());
+    if (col == previousCol + 1 && oldText.size() <= MaxShortOldSize &&
+        newText.size() <= MaxShortNewSize) {
+        m_places += static_cast<char>(oldText.size() << 4 | newText.size());
+    }
+    else {
+        m_places += static_cast<char>(LongForm);
+        VarInt::Append(m_places, ColumnStep(previousCol, col));
+        VarInt::Append(m_places, oldText.size());
+        VarInt::Append(m_places, newText.size());
+    }
     m_texts += oldText;
     m_texts += newText;
     m_lastCol = col;
@@ -46,7 +61,7 @@ void CellChanges::Add(int col, int row, std::string_view oldText, std::string_vi
 
 void CellChanges::Reserve(std::size_t cells, std::size_t textBytes)
 {
-    m_places.reserve(3 * cells);
+    m_places.reserve(cells);
     m_texts.reserve(textBytes);
 }
 
@@ -57,6 +72,13 @@ void CellChanges::Release()
     std::string().swap(m_places);
     std::string().swap(m_texts);
     m_count = 0;
+}
+
+void CellChanges::Trim()
+{
+    m_runs.shrink_to_fit();
+    m_places.shrink_to_fit();
+    m_texts.shrink_to_fit();
 }
 
 std::size_t CellChanges::ByteSize() const
@@ -78,9 +100,15 @@ bool CellChanges::Reader::Next()
     }
     --cellsLeftInRun;
     const std::string_view places = changes.m_places;
-    col = ColumnAfterStep(previousCol, VarInt::Read(places, placeAt));
-    const auto oldLength = static_cast<std::size_t>(VarInt::Read(places, placeAt));
-    const auto newLength = static_cast<std::size_t>(VarInt::Read(places, placeAt));
+    const auto first = static_cast<unsigned char>(places[placeAt++]);
+    std::size_t oldLength = first >> 4;
+    std::size_t newLength = first & 0x0F;
+    col = previousCol + 1;
+    if (first == LongForm) {
+        col = ColumnAfterStep(previousCol, VarInt::Read(places, placeAt));
+        oldLength = static_cast<std::size_t>(VarInt::Read(places, placeAt));
+        newLength = static_cast<std::size_t>(VarInt::Read(places, placeAt));
+    }
     const std::string_view texts = changes.m_texts;
     oldText = texts.substr(textAt, oldLength);
     newText = texts.substr(textAt + oldLength, newLength);

@@ -22,6 +22,8 @@ public:
     // is not recorded. Cells are added row by row, each cell once.
     void Add(int col, int row, std::string_view oldText, std::string_view newText);
     void Reserve(std::size_t cells, std::size_t textBytes);
+    // Gives back the room reserved beyond what the cells take, once all are added.
+    void Trim();
     // Forgets every cell and gives all memory held back.
     void Release();
 
@@ -65,8 +67,8 @@ private:
     };
 
     std::vector<RowRun> m_runs;
-    // For each cell, as variable-length numbers: its column's step from the
-    // previous cell's in the run, its old length, its new length.
+    // For each cell: its column's step from the previous cell's in the run,
+    // its old length and its new length, in one byte where they fit.
     std::string m_places;
     // Each cell's old text followed by its new one.
     std::string m_texts;

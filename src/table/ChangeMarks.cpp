@@ -78,47 +78,50 @@ void ChangeMarks::Touch(const CellChanges& changes, CellChanges::Side written)
         const auto found = std::ranges::partition_point(m_rows, RowBefore(row));
         return found != m_rows.end() && found->row == row ? &*found : nullptr;
     };
+    std::vector<SavedCell> markedCells;
+    std::vector<SavedCell> joined;
+    // The cells a row's run must hold: none when every touched cell is marked already.
+    const auto cellsToPack = [&](const MarkedRow* markedRow,
+                                 std::span<const SavedCell> touched) -> std::span<const SavedCell> {
+        if (markedRow == nullptr)
+            return touched;
+        const SavedRowCells marked(RunAt(markedRow->at));
+        if (!marked.LacksAny(touched))
+            return {};
+        markedCells.clear();
+        marked.AppendTo(markedCells);
+        JoinCells(markedCells, touched, joined);
+        return joined;
+    };
 
     // The exact room first, so that the bytes grow once; none when every
     // touched cell is marked already, as on an undo or redo.
     std::size_t room = 0;
     ForEachTouchedRow(changes, written, [&](int row, std::span<const SavedCell> touched) {
-        const MarkedRow* markedRow = markedRowOf(row);
-        if (markedRow == nullptr) {
-            room += SavedRowCells::EncodedSize(touched);
-            return;
-        }
-        const SavedRowCells marked(RunAt(markedRow->at));
-        const auto [lacking, lackingBytes] = marked.Lacking(touched);
-        if (lacking > 0)
-            room += SavedRowCells::EncodedSize(marked.Count() + lacking,
-                                               marked.CellBytes() + lackingBytes);
+        const std::span<const SavedCell> cells = cellsToPack(markedRowOf(row), touched);
+        if (!cells.empty())
+            room += SavedRowCells::EncodedSize(cells);
     });
     if (room == 0)
         return;
     m_bytes.reserve(m_bytes.size() + room);
 
     std::vector<MarkedRow> newRows;
-    std::vector<SavedCell> markedCells;
-    std::vector<SavedCell> joined;
     std::vector<char> packed;
     ForEachTouchedRow(changes, written, [&](int row, std::span<const SavedCell> touched) {
         MarkedRow* markedRow = markedRowOf(row);
+        const std::span<const SavedCell> cells = cellsToPack(markedRow, touched);
+        if (cells.empty())
+            return;
         if (markedRow == nullptr) {
             newRows.push_back({m_bytes.size(), row});
-            SavedRowCells::Encode(touched, m_bytes);
+            SavedRowCells::Encode(cells, m_bytes);
             return;
         }
-        const SavedRowCells marked(RunAt(markedRow->at));
-        if (marked.Lacking(touched).first == 0)
-            return;
-        markedCells.clear();
-        marked.AppendTo(markedCells);
-        JoinCells(markedCells, touched, joined);
         // The joined cells view these bytes, which must not move while they are read.
         packed.clear();
-        SavedRowCells::Encode(joined, packed);
-        m_unusedBytes += marked.Size();
+        SavedRowCells::Encode(cells, packed);
+        m_unusedBytes += Run(*markedRow).size();
         *markedRow = {m_bytes.size(), row};
         m_bytes.insert(m_bytes.end(), packed.begin(), packed.end());
     });
