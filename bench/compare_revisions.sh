@@ -29,14 +29,16 @@ benches=(bench_editor bench_modify bench_find)
 
 build() { # COMMIT: a detached worktree at it, its benchmarks built in Release
     local tree=$root/$1
-    if [ ! -d "$tree" ]; then
-        git worktree add --detach "$tree" "$1" >/dev/null 2>&1
-    fi
+    [ -d "$tree" ] || git worktree add --quiet --detach "$tree" "$1"
     # The revision's own CMake setup, as its scripts/build.sh configures it;
     # only the benchmarks are built, not every test.
-    cmake -S "$tree" -B "$tree/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-    cmake --build "$tree/build" -j 2 --target "${benches[@]}" >/dev/null
+    if ! { cmake -S "$tree" -B "$tree/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache &&
+        cmake --build "$tree/build" -j 2 --target "${benches[@]}"; } >"$tree.build.log" 2>&1; then
+        tail -20 "$tree.build.log" >&2
+        echo "building $1 failed; see $tree.build.log" >&2
+        exit 1
+    fi
 }
 
 echo "old          $old  $(git log -1 --format=%s "$old" | cut -c1-70)"
