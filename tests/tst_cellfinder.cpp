@@ -153,7 +153,8 @@ private slots:
     }
 
     // Every search text over a small alphabet against every cell up to a
-    // length: found exactly where the plain search of the folded text finds it.
+    // length: found exactly where the plain search of the text, folded unless
+    // the case must match, finds it.
     void agreesWithAPlainSearch()
     {
         const std::string letters = "abA";
@@ -173,11 +174,16 @@ private slots:
         for (const std::string& needle : texts) {
             if (needle.empty() || needle.size() > 4)
                 continue;
-            const CellFinder finder(QString::fromLatin1(needle), {});
-            for (const std::string& cell : texts)
-                QVERIFY2(finder.Matches(cell) ==
+            const CellFinder anyCase(QString::fromLatin1(needle), {});
+            const CellFinder matchCase(QString::fromLatin1(needle), {true, false});
+            for (const std::string& cell : texts) {
+                QVERIFY2(anyCase.Matches(cell) ==
                              (lower(cell).find(lower(needle)) != std::string::npos),
                          qPrintable(QString::fromLatin1(needle + " in " + cell)));
+                QVERIFY2(
+                    matchCase.Matches(cell) == (cell.find(needle) != std::string::npos),
+                    qPrintable(QString::fromLatin1(needle + " in " + cell + ", case matched")));
+            }
         }
     }
     void matchesACell()

@@ -4,6 +4,9 @@
 #include "Win1252.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +18,38 @@ char16_t FoldedChar(unsigned char byte, bool matchCase)
     const QChar ch = DecodeWin1252(std::string_view(reinterpret_cast<const char*>(&byte), 1)).at(0);
     return matchCase ? ch.unicode() : ch.toCaseFolded().unicode();
 }
+
+// Most bytes of a table are not where a match can start: memchr passes over
+// them many bytes at a time. Each byte of the set is looked for on its own,
+// and where it was found is kept, so no byte of the text is read twice for it.
+class NextOfBytes {
+public:
+    static constexpr std::size_t MaxBytes = 4;
+
+    NextOfBytes(std::span<const unsigned char> set, const unsigned char* end)
+        : m_set(set), m_end(end)
+    {
+    }
+
+    // The first byte of the set at or after `at`; the end when there is none.
+    const unsigned char* From(const unsigned char* at)
+    {
+        const unsigned char* next = m_end;
+        for (std::size_t i = 0; i < m_set.size(); ++i) {
+            if (m_found[i] == nullptr || m_found[i] < at) {
+                const void* found = std::memchr(at, m_set[i], static_cast<std::size_t>(m_end - at));
+                m_found[i] = found != nullptr ? static_cast<const unsigned char*>(found) : m_end;
+            }
+            next = std::min(next, m_found[i]);
+        }
+        return next;
+    }
+
+private:
+    std::span<const unsigned char> m_set;
+    const unsigned char* m_end;
+    std::array<const unsigned char*, MaxBytes> m_found{};
+};
 
 } // namespace
 
@@ -39,6 +74,12 @@ CellFinder::CellFinder(const QString& text, FindOptions options)
         }
         m_needle.push_back(static_cast<unsigned char>(byte - folded.begin()));
     }
+    for (int byte = 0; byte < 256 && !m_needle.empty(); ++byte) {
+        if (m_fold[byte] == m_needle.front())
+            m_firstBytes.push_back(static_cast<unsigned char>(byte));
+    }
+    if (m_firstBytes.size() > NextOfBytes::MaxBytes)
+        m_firstBytes.clear();
     // m_fallback[i]: the length of the longest proper prefix of the first
     // i + 1 needle bytes that is also their suffix.
     m_fallback.assign(m_needle.size(), 0);
@@ -86,20 +127,30 @@ std::size_t CellFinder::FindFrom(std::string_view text, std::size_t from) const
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = bytes + text.size();
     const unsigned char first = m_needle.front();
+    NextOfBytes starts(m_firstBytes, end);
     std::size_t matched = 0;
     for (const auto* byte = bytes + from; byte != end; ++byte) {
-        const unsigned char folded = m_fold[*byte];
         if (matched == 0) {
-            if (folded != first)
-                continue;
+            if (m_firstBytes.empty()) {
+                while (byte != end && m_fold[*byte] != first)
+                    ++byte;
+            }
+            else {
+                byte = starts.From(byte);
+            }
+            if (byte == end)
+                break;
+            matched = 1;
         }
         else {
+            const unsigned char folded = m_fold[*byte];
             while (matched > 0 && folded != m_needle[matched])
                 matched = m_fallback[matched - 1];
             if (folded != m_needle[matched])
                 continue;
+            ++matched;
         }
-        if (++matched == length)
+        if (matched == length)
             return static_cast<std::size_t>(byte - bytes) + 1 - length;
     }
     return std::string_view::npos;

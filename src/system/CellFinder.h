@@ -62,6 +62,9 @@ private:
     std::array<unsigned char, 256> m_fold{};
     std::vector<unsigned char> m_needle; // folded bytes
     std::vector<std::size_t> m_fallback; // where a partial match goes on after a mismatch
+    // The bytes that fold to the needle's first, when they are few enough to
+    // look for with memchr; empty otherwise.
+    std::vector<unsigned char> m_firstBytes;
     bool m_wholeCell;
     bool m_searchable; // the text is not empty and every character has a byte
 };
