@@ -47,7 +47,9 @@ fi
 # The install prefix is the build folder itself, so the build is usable
 # where it stands and only the targets built below need to exist.
 # Debian's source lacks the tablet header wintab.h; the Windows platform
-# plugin does not compile without OpenGL, which it loads at run time.
+# plugin does not compile without OpenGL, which it loads at run time; and
+# Qt's Gui builds its DirectWrite 3 font database only with Direct2D, which
+# the plugin does not ask for before it links against it.
 echo "Configuring Qt for Windows in $qt" >&2
 cmake -S "$source_dir" -B "$qt" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/MinGW-w64.cmake" \
@@ -68,7 +70,7 @@ cmake -S "$source_dir" -B "$qt" -G Ninja \
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF \
-    -DFEATURE_direct2d=OFF \
+    -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF \
     >"$cache/configure.log" 2>&1 || {
     tail -n 60 "$cache/configure.log" >&2
     echo "Configuring Qt failed; the end of $cache/configure.log is above." >&2
