@@ -12,8 +12,10 @@ build_dir=$(realpath -m "${BUILD_DIR:-build-windows}")
 qt=$(bash scripts/build-windows-qt.sh | tail -n 1)
 mingw_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 wine_prefix=$build_dir/wine
-# Qt looks for its plugins in the folder its build names, which Wine sees on drive Z:.
+# Qt looks for its plugins in the folder its build names, which Wine sees on
+# drive Z:; the offscreen platform of the tests reads fonts from a folder.
 wine_plugins="Z:${qt//\//\\}\\plugins"
+wine_fonts='Z:\usr\share\fonts\truetype\dejavu'
 
 cmake -S . -B "$build_dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/MinGW-w64.cmake" \
@@ -24,7 +26,7 @@ cmake -S . -B "$build_dir" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     -DDRAVEL_BUILD_BENCHMARKS=OFF \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$wine_prefix;DRAVEL_WINE_PATH=$qt/bin;QT_PLUGIN_PATH=$wine_plugins;bash;$root/scripts/wine-run.sh"
+    -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$wine_prefix;DRAVEL_WINE_PATH=$qt/bin;QT_PLUGIN_PATH=$wine_plugins;QT_QPA_FONTDIR=$wine_fonts;bash;$root/scripts/wine-run.sh"
 cmake --build "$build_dir" -j "$(nproc)"
 ctest --test-dir "$build_dir" --output-on-failure --timeout 900
 

@@ -2,10 +2,12 @@
 # Installs the Debian packages the Windows cross build needs, when any of
 # them is missing: the MinGW-w64 compilers with the posix thread model (Qt
 # needs std::thread), Wine to run the programs, Ninja, and dpkg-dev for
-# fetching Qt's source. Needs root, or sudo.
+# fetching Qt's source, and the DejaVu fonts for the tests' offscreen
+# platform, which reads fonts from a folder on Windows. Needs root, or sudo.
 set -euo pipefail
 
-packages=(g++-mingw-w64-x86-64-posix wine wine64 ninja-build cmake dpkg-dev xz-utils zip)
+packages=(g++-mingw-w64-x86-64-posix wine wine64 ninja-build cmake dpkg-dev xz-utils zip
+    fonts-dejavu-core)
 
 missing=()
 for package in "${packages[@]}"; do

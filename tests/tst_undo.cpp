@@ -70,11 +70,12 @@ bool Modified(MainFormHarness& harness)
     return modified;
 }
 
-// The top-right pixel of a cell, where its change mark goes.
+// A pixel in the top-right corner of a cell, where its change mark goes,
+// off the cell's edge, where the current cell's dotted focus frame may fall.
 QColor MarkCorner(const TStringGrid& grid, int col, int row)
 {
     const TRect rect = grid.CellRect(col, row);
-    return PixelAt(grid.Image(), rect.Right - 1, rect.Top);
+    return PixelAt(grid.Image(), rect.Right - 2, rect.Top + 1);
 }
 
 bool Marked(TStringGrid& grid, int col, int row)
