@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -87,6 +88,17 @@ private slots:
 
     void init()
     {
+#ifdef Q_OS_WIN
+        // These start the scripts through a stand-in for Wine, or fail to for
+        // want of one, as on Linux; tst_scriptlauncher checks the start
+        // through the Windows shell.
+        const std::string_view test = QTest::currentTestFunction();
+        if (test == "startsTheScriptWithoutWaiting" || test == "savePromptComesFirst" ||
+            test == "reportsAFailedStart" || test == "disabledCommandIgnoresItsShortcut")
+            QSKIP("the scripts start through the Windows shell, not Wine");
+        if (test == "restoreOntoAReadOnlyDatabase")
+            QSKIP("Windows keeps no mode bits but read-only");
+#endif
         m_bin = std::make_unique<QTemporaryDir>();
         QVERIFY(m_bin->isValid());
     }
@@ -454,7 +466,10 @@ private slots:
 private:
     enum SaveAnswer { NoSaveDialog, CancelSave, SaveFails, Saves };
 
-    QString BinFile(const char* name) const { return m_bin->filePath(QString::fromLatin1(name)); }
+    QString BinFile(const char* name) const
+    {
+        return m_bin->filePath(QString::fromLatin1(name));
+    }
 
     static bool WriteFile(const QString& path, const QByteArray& bytes)
     {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -140,7 +141,16 @@ private slots:
         const QByteArray saved = GameDirectory::ReadFile(path);
         QVERIFY(saved.startsWith("Weapons\t"));
         QVERIFY(saved.contains("\t99\t"));
-        QCOMPARE(FolderEntries(folder), entriesBefore);
+        QStringList entriesAfter = FolderEntries(folder);
+#ifdef Q_OS_WIN
+        // Windows has no file without a name: the killed save's unfinished
+        // copy stays beside the table, under its name and a random ending.
+        const QStringList leftOver =
+            entriesAfter.filter(QRegularExpression(QStringLiteral("^weapons\\.txt\\.\\w+$")));
+        QCOMPARE(leftOver.size(), 1);
+        entriesAfter.removeOne(leftOver.front());
+#endif
+        QCOMPARE(entriesAfter, entriesBefore);
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 };

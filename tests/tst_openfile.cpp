@@ -99,8 +99,9 @@ private slots:
                                         QStringLiteral("Res/items.txt"))
                                  << QString();
         QTest::newRow("an absolute table")
-            << QStringList{program, QStringLiteral("/t/a b.txt")} << CommandLine::Action::Run
-            << QStringLiteral("/t/a b.txt") << QString();
+            << QStringList{program, QDir::rootPath() + QStringLiteral("t/a b.txt")}
+            << CommandLine::Action::Run << QDir::rootPath() + QStringLiteral("t/a b.txt")
+            << QString();
         QTest::newRow("version") << QStringList{program, QStringLiteral("--version")}
                                  << CommandLine::Action::Print << QString()
                                  << QStringLiteral("Skarrow Dravel Editor 9.8\n");
@@ -257,6 +258,10 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
+#ifdef Q_OS_WIN
+        if (name.startsWith(QStringLiteral("/proc/")))
+            QSKIP("Windows has no file that opens and then fails to read");
+#endif
         MainFormHarness harness;
         harness.Game.WriteTable(QStringLiteral("wolves.txt"), Wolves);
         QDir().mkpath(harness.Game.DatabaseDir() + QStringLiteral("folder"));
