@@ -5,6 +5,7 @@
 #include "ChangeMarks.h"
 #include "DialogService.h"
 #include "GridData.h"
+#include "HeapCounter.h"
 #include "ModifyForm.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
-#include <malloc.h>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -75,13 +75,6 @@ std::string RowSample(const TStringGrid& grid, int row)
 {
     return std::string(grid.Cells(1, row)) + ' ' + std::string(grid.Cells(2, row)) + ' ' +
            std::string(grid.Cells(3, row));
-}
-
-// Bytes malloc hands out to the process, from its heap and mapped on their own.
-std::size_t HeapBytes()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
 }
 
 // Bytes the rows hold of their own, beside the file's text they view.
@@ -149,7 +142,7 @@ int main(int argc, char* argv[])
     form.findChild<QLineEdit*>(QStringLiteral("ValueLabeledEdit"))->setText(QStringLiteral("1.5"));
 
     const std::string before = RowSample(grid, 2);
-    const std::size_t heapBefore = HeapBytes();
+    const std::size_t heapBefore = LiveHeapBytes();
     const std::size_t rowBytesBefore = RowBytes(document.Data());
     // Processor time as well as wall time: the wall clock also counts whatever
     // else the machine is busy with.
@@ -164,7 +157,7 @@ int main(int argc, char* argv[])
     // What the edit added to the process's heap beside the rows' own new
     // bytes: its undo step and the change marks.
     const std::size_t undoAndMarksGrowth =
-        HeapBytes() - heapBefore - (RowBytes(document.Data()) - rowBytesBefore);
+        LiveHeapBytes() - heapBefore - (RowBytes(document.Data()) - rowBytesBefore);
     const auto [changedBefore, changedAfter] = ChangedText(document.Data());
     QApplication::processEvents();
     const qint64 withRepaintMs = timer.elapsed();
