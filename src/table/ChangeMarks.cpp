@@ -12,6 +12,13 @@ auto RowBefore(int row)
     return [row](const ChangeMarks::MarkedRow& marked) { return marked.row < row; };
 }
 
+// The marks of a row among the sorted rows, or nullptr.
+template <typename MarkedRows> auto* MarkedRowIn(MarkedRows& rows, int row)
+{
+    const auto found = std::ranges::partition_point(rows, RowBefore(row));
+    return found != rows.end() && found->row == row ? &*found : nullptr;
+}
+
 // Calls visit(row, cells) for each stretch of cells of one row in the
 // changes, the cells sorted by column with the saved bytes of the first
 // write of each.
@@ -74,10 +81,6 @@ std::string_view ChangeMarks::Run(const MarkedRow& marked) const
 
 void ChangeMarks::Touch(const CellChanges& changes, CellChanges::Side written)
 {
-    const auto markedRowOf = [this](int row) -> MarkedRow* {
-        const auto found = std::ranges::partition_point(m_rows, RowBefore(row));
-        return found != m_rows.end() && found->row == row ? &*found : nullptr;
-    };
     std::vector<SavedCell> markedCells;
     std::vector<SavedCell> joined;
     // The cells a row's run must hold: none when every touched cell is marked already.
@@ -98,7 +101,7 @@ void ChangeMarks::Touch(const CellChanges& changes, CellChanges::Side written)
     // touched cell is marked already, as on an undo or redo.
     std::size_t room = 0;
     ForEachTouchedRow(changes, written, [&](int row, std::span<const SavedCell> touched) {
-        const std::span<const SavedCell> cells = cellsToPack(markedRowOf(row), touched);
+        const std::span<const SavedCell> cells = cellsToPack(MarkedRowIn(m_rows, row), touched);
         if (!cells.empty())
             room += SavedRowCells::EncodedSize(cells);
     });
@@ -109,7 +112,7 @@ void ChangeMarks::Touch(const CellChanges& changes, CellChanges::Side written)
     std::vector<MarkedRow> newRows;
     std::vector<char> packed;
     ForEachTouchedRow(changes, written, [&](int row, std::span<const SavedCell> touched) {
-        MarkedRow* markedRow = markedRowOf(row);
+        MarkedRow* markedRow = MarkedRowIn(m_rows, row);
         const std::span<const SavedCell> cells = cellsToPack(markedRow, touched);
         if (cells.empty())
             return;
@@ -174,10 +177,10 @@ ChangeMarks::MarkedRow ChangeMarks::Combine(std::span<const MarkedRow> runs)
 
 bool ChangeMarks::IsChanged(int col, int row, std::string_view text) const
 {
-    const auto found = std::ranges::partition_point(m_rows, RowBefore(row));
-    if (found == m_rows.end() || found->row != row)
+    const MarkedRow* marked = MarkedRowIn(m_rows, row);
+    if (marked == nullptr)
         return false;
-    const std::optional<std::string_view> saved = SavedRowCells(RunAt(found->at)).Find(col);
+    const std::optional<std::string_view> saved = SavedRowCells(RunAt(marked->at)).Find(col);
     return saved && *saved != text;
 }
 
