@@ -1,0 +1,123 @@
+// Comparing a table with its original: two 1,000,000-row tables (a mod that
+// changed every 50th row, added and removed rows and moved a block), the
+// memory the comparison holds beside the original's bytes, and what a cell
+// edit, a renamed row and an inserted row cost to re-compare.
+
+#include "CellChanges.h"
+#include "MedianTime.h"
+#include "MemoryGrid.h"
+#include "TableComparison.h"
+#include "TableRules.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int Columns = 20;
+
+std::string Line(int row, int variant)
+{
+    std::string line = "creature" + std::to_string(row);
+    for (int col = 1; col < Columns; ++col) {
+        line += '\t';
+        line += std::to_string((row * 31 + col * 7 + (col == 3 ? variant : 0)) % 1000);
+    }
+    return line + "\r\n";
+}
+
+std::string Header()
+{
+    std::string header = "Creatures\r\nName";
+    for (int col = 1; col < Columns; ++col)
+        header += "\tfield" + std::to_string(col);
+    return header + "\r\n";
+}
+
+std::string Original(int rows)
+{
+    std::string text = Header();
+    for (int row = 0; row < rows; ++row)
+        text += Line(row, 0);
+    return text;
+}
+
+// Every 50th row changed, every 1000th removed, a new row after every
+// 2000th, and the rows of the last tenth put first.
+std::string Mod(int rows)
+{
+    std::string text = Header();
+    const int moved = rows - rows / 10;
+    const auto add = [&text](int row) {
+        if (row % 1000 == 999)
+            return;
+        text += Line(row, row % 50 == 0 ? 1 : 0);
+        if (row % 2000 == 1)
+            text += "new creature" + std::to_string(row) + "\t1\r\n";
+    };
+    for (int row = moved; row < rows; ++row)
+        add(row);
+    for (int row = 0; row < moved; ++row)
+        add(row);
+    return text;
+}
+
+double Milliseconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
+    const auto original = std::make_shared<const std::string>(Original(rows));
+    MemoryGrid table(20, 20, 2, 3);
+    TableRules::ReadRows(table, Mod(rows));
+    TableRules::DetectHeader(table);
+    TableRules::NumberRowsAndCols(table);
+
+    std::unique_ptr<TableComparison> comparison;
+    const Seconds compare = MedianTimes(3, [&] {
+        comparison = std::make_unique<TableComparison>(TableRules::TableText{*original, original});
+        comparison->Compare(table.Data());
+    });
+    std::printf("%d rows against %d: read the original and compare  %.3f s wall, %.3f s CPU\n",
+                table.Data().RowCount() - 1, comparison->Original().RowCount() - 1, compare.Wall,
+                compare.Cpu);
+    std::printf("  %lld cells changed in %d rows, %d added, %d removed\n",
+                comparison->ChangedCells(), comparison->ChangedRows(), comparison->AddedRows(),
+                comparison->RemovedRows());
+    const double fileBytes = static_cast<double>(original->size());
+    std::printf("  held beside the original's %.1f MB: %.1f MB (%.2fx the file)\n", fileBytes / 1e6,
+                static_cast<double>(comparison->ByteSize()) / 1e6,
+                static_cast<double>(comparison->ByteSize()) / fileBytes);
+
+    const int middle = table.Data().RowCount() / 2;
+    const auto write = [&](int col, const std::string& text) {
+        CellChanges changes;
+        changes.Add(col, middle, table.Data().Cell(col, middle), text);
+        changes.WriteTo(table, CellChanges::Side::New);
+        comparison->CellsWritten(table.Data(), changes, CellChanges::Side::New);
+    };
+    const std::string oldName(table.Data().Cell(1, middle));
+    std::printf("  a cell edit          %8.4f ms\n", Milliseconds([&] { write(5, "12345"); }));
+    std::printf("  a renamed row        %8.4f ms\n", Milliseconds([&] { write(1, "renamed"); }));
+    std::printf("  its name back        %8.4f ms\n", Milliseconds([&] { write(1, oldName); }));
+    std::printf("  a copy of a row inserted %8.4f ms\n", Milliseconds([&] {
+                    table.InsertRows(middle, table.Data().CopyRows(middle, 1));
+                    comparison->RowsInserted(table.Data(), middle, 1);
+                }));
+    std::printf("  that row removed     %8.4f ms\n", Milliseconds([&] {
+                    table.RemoveRows(middle, 1);
+                    comparison->RowsRemoved(table.Data(), middle, 1);
+                }));
+    return 0;
+}
