@@ -19,6 +19,8 @@ void CellChangeWriter::Write(const CellChanges& changes, CellChanges::Side side,
 {
     m_marks.Touch(changes, side);
     changes.WriteTo(m_cells, side);
+    if (m_listeners.cellsWritten)
+        m_listeners.cellsWritten(changes, side);
     if (area != nullptr)
         ShowArea(*area);
 }

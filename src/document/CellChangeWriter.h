@@ -20,6 +20,8 @@ public:
         // Rows [row, row + count) are new, or are gone.
         std::function<void(int row, int count)> rowsInserted;
         std::function<void(int row, int count)> rowsRemoved;
+        // One side of the changes is in the cells now.
+        std::function<void(const CellChanges&, CellChanges::Side)> cellsWritten;
     };
     // Rows taken out of the table with their marks, to put back as they were.
     struct TakenRows {

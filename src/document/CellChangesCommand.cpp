@@ -27,6 +27,10 @@ QString KindText(CellChangeKind kind)
         return QStringLiteral("Cut");
     case CellChangeKind::Replace:
         return QStringLiteral("Replace");
+    case CellChangeKind::RevertToOriginal:
+        return QStringLiteral("Revert to Original");
+    case CellChangeKind::RestoreRemovedRows:
+        return QStringLiteral("Restore Removed Rows");
     }
     return {};
 }
@@ -34,26 +38,34 @@ QString KindText(CellChangeKind kind)
 } // namespace
 
 CellChangesCommand::CellChangesCommand(CellEdit edit, CellChangeWriter& writer)
-    : QUndoCommand(KindText(edit.kind)), m_changes(std::move(edit.changes)),
-      m_rowChange(std::move(edit.rowChange)), m_area(edit.area), m_writer(writer)
+    : QUndoCommand(KindText(edit.kind)), m_changes(std::move(edit.changes)), m_area(edit.area),
+      m_writer(writer)
 {
-    if (m_rowChange.kind == RowChange::Kind::Insert)
-        m_rowChange.count = m_rowChange.rows.Count();
+    if (edit.rowChange.kind != RowChange::Kind::None)
+        m_rowChanges.push_back(std::move(edit.rowChange));
+    for (RowChange& later : edit.laterRowChanges) {
+        if (later.kind != RowChange::Kind::None)
+            m_rowChanges.push_back(std::move(later));
+    }
+    for (RowChange& change : m_rowChanges) {
+        if (change.kind == RowChange::Kind::Insert)
+            change.count = change.rows.Count();
+    }
+    m_taken.resize(m_rowChanges.size());
     m_changes.Trim();
 }
 
 void CellChangesCommand::redo()
 {
-    switch (m_rowChange.kind) {
-    case RowChange::Kind::None:
-        break;
-    case RowChange::Kind::Insert:
-        m_writer.InsertRows(m_rowChange.row, std::move(m_rowChange.rows));
-        m_rowChange.rows = {};
-        break;
-    case RowChange::Kind::Remove:
-        m_taken = m_writer.RemoveRows(m_rowChange.row, m_rowChange.count);
-        break;
+    for (std::size_t i = 0; i < m_rowChanges.size(); ++i) {
+        RowChange& change = m_rowChanges[i];
+        if (change.kind == RowChange::Kind::Insert) {
+            m_writer.InsertRows(change.row, std::move(change.rows));
+            change.rows = {};
+        }
+        else {
+            m_taken[i] = m_writer.RemoveRows(change.row, change.count);
+        }
     }
     m_writer.Write(m_changes, CellChanges::Side::New, m_done ? &m_area : nullptr);
     m_done = true;
@@ -61,31 +73,37 @@ void CellChangesCommand::redo()
 
 void CellChangesCommand::undo()
 {
-    const bool rowsFollow = m_rowChange.kind != RowChange::Kind::None;
+    const bool rowsFollow = !m_rowChanges.empty();
     m_writer.Write(m_changes, CellChanges::Side::Old, rowsFollow ? nullptr : &m_area);
-    switch (m_rowChange.kind) {
-    case RowChange::Kind::None:
+    if (!rowsFollow)
         return;
-    case RowChange::Kind::Insert:
-        // The rows' marks go with them: inserted again, they are added rows anew.
-        m_rowChange.rows = m_writer.RemoveRows(m_rowChange.row, m_rowChange.count).rows;
-        break;
-    case RowChange::Kind::Remove:
-        m_writer.RestoreRows(m_rowChange.row, std::move(m_taken));
-        m_taken = {};
-        break;
+    for (std::size_t i = m_rowChanges.size(); i-- > 0;) {
+        RowChange& change = m_rowChanges[i];
+        if (change.kind == RowChange::Kind::Insert) {
+            // The rows' marks go with them: inserted again, they are added rows anew.
+            change.rows = m_writer.RemoveRows(change.row, change.count).rows;
+        }
+        else {
+            m_writer.RestoreRows(change.row, std::move(m_taken[i]));
+            m_taken[i] = {};
+        }
     }
     m_writer.ShowArea(m_area);
 }
 
 std::size_t CellChangesCommand::ByteSize() const
 {
-    return sizeof(*this) + m_changes.ByteSize() + m_rowChange.rows.ByteSize() + m_taken.ByteSize();
+    std::size_t bytes = sizeof(*this) + m_changes.ByteSize();
+    for (const RowChange& change : m_rowChanges)
+        bytes += sizeof(change) + change.rows.ByteSize();
+    for (const CellChangeWriter::TakenRows& taken : m_taken)
+        bytes += sizeof(taken) + taken.ByteSize();
+    return bytes;
 }
 
 void CellChangesCommand::Release()
 {
     m_changes.Release();
-    m_rowChange.rows = {};
-    m_taken = {};
+    m_rowChanges = std::vector<RowChange>();
+    m_taken = std::vector<CellChangeWriter::TakenRows>();
 }

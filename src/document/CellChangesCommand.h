@@ -7,6 +7,7 @@
 
 #include <QUndoCommand>
 #include <cstddef>
+#include <vector>
 
 // One step of the undo history: the rows one edit inserted or removed, the
 // cells it changed, with their old and new bytes, and the block of cells the
@@ -27,9 +28,10 @@ public:
 
 private:
     CellChanges m_changes;
-    RowChange m_rowChange;
-    // The rows the step took out of the table, while they are out.
-    CellChangeWriter::TakenRows m_taken;
+    // Done in order, undone in reverse.
+    std::vector<RowChange> m_rowChanges;
+    // The rows the step took out of the table, while they are out, by row change.
+    std::vector<CellChangeWriter::TakenRows> m_taken;
     TGridRect m_area;
     CellChangeWriter& m_writer;
     bool m_done = false;

@@ -21,7 +21,9 @@ enum class CellChangeKind {
     DuplicateRow,
     DeleteRows,
     Cut,
-    Replace
+    Replace,
+    RevertToOriginal,
+    RestoreRemovedRows
 };
 
 // The whole rows an edit inserts or removes, as one block at one place. The
@@ -45,6 +47,9 @@ struct CellEdit {
     CellChangeKind kind = CellChangeKind::EditCell;
     CellChanges changes;
     RowChange rowChange;
+    // Rows at further places, after rowChange, each at the places the rows
+    // have after the ones before it.
+    std::vector<RowChange> laterRowChanges;
     TGridRect area;
     long long written = 0;
     long long total = 0;

@@ -2,10 +2,12 @@
 
 #include "CellChangeWriter.h"
 #include "CellChangesCommand.h"
+#include "TableComparison.h"
 #include "TableFileReader.h"
 #include "TableRules.h"
 #include "UndoHistory.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
@@ -28,10 +30,18 @@ TableDocument::TableDocument(QObject* parent)
           m_cells, CellChangeWriter::Listeners{
                        [this](const TGridRect& area) { emit AreaToShow(View().ShownArea(area)); },
                        [this](int row, int count) {
+                           if (m_comparison)
+                               m_comparison->RowsInserted(Data(), row, count);
                            TableRowsMoved(&TableDocument::RowsInserted, row, count);
                        },
                        [this](int row, int count) {
+                           if (m_comparison)
+                               m_comparison->RowsRemoved(Data(), row, count);
                            TableRowsMoved(&TableDocument::RowsRemoved, row, count);
+                       },
+                       [this](const CellChanges& changes, CellChanges::Side side) {
+                           if (m_comparison)
+                               m_comparison->CellsWritten(Data(), changes, side);
                        }})),
       m_history(new UndoHistory(UndoByteLimit, this)),
       m_tableWriter(std::make_unique<TableFileWriter>())
@@ -137,6 +147,7 @@ void TableDocument::Close()
     m_filter.reset();
     m_sort.reset();
     m_rowOrder = RowOrder();
+    StopComparing();
     m_loaded = false;
     emit LayoutChanged();
     emit StateChanged();
@@ -184,7 +195,9 @@ void TableDocument::SetTableWriter(std::unique_ptr<TableFileWriter> writer)
 
 bool TableDocument::Apply(CellEdit edit)
 {
-    if (edit.changes.IsEmpty() && edit.rowChange.Count() == 0)
+    if (edit.changes.IsEmpty() && edit.rowChange.Count() == 0 &&
+        std::ranges::all_of(edit.laterRowChanges,
+                            [](const RowChange& change) { return change.Count() == 0; }))
         return false;
     m_history->Push(std::make_unique<CellChangesCommand>(std::move(edit), *m_writer));
     EmitChangedCells();
@@ -218,6 +231,13 @@ bool TableDocument::FilterRows(const CellFinder& finder)
     std::vector<int> rows = ShownRows::Matching(Data(), finder);
     if (rows.empty())
         return false;
+    // Together with the changed rows, when only those are shown and some match.
+    if (m_onlyChangedRows) {
+        std::vector<int> changed = ChangedRowsAmong(rows);
+        if (changed.empty())
+            return false;
+        rows = std::move(changed);
+    }
     m_filter = finder;
     SetRowOrder(std::move(rows));
     return true;
@@ -250,12 +270,19 @@ void TableDocument::UpdateRowOrder()
         if (rows.empty())
             m_filter.reset();
     }
-    if (!m_filter && !m_sort) {
+    if (m_onlyChangedRows) {
+        std::vector<int> changed = ChangedRowsAmong(m_filter ? rows : ShownRows::All(Data()));
+        if (changed.empty())
+            m_onlyChangedRows = false;
+        else
+            rows = std::move(changed);
+    }
+    if (!m_filter && !m_sort && !m_onlyChangedRows) {
         m_rowOrder = RowOrder();
         emit RowsChanged();
         return;
     }
-    SetRowOrder(m_filter ? std::move(rows) : ShownRows::All(Data()));
+    SetRowOrder(m_filter || m_onlyChangedRows ? std::move(rows) : ShownRows::All(Data()));
 }
 
 void TableDocument::TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count)
@@ -285,6 +312,8 @@ void TableDocument::ClearMarks()
 
 void TableDocument::EmitChangedCells()
 {
+    if (m_comparison)
+        emit ComparisonChanged();
     const std::optional<TGridRect> changed = m_cells.TakeChangedCells();
     if (!changed)
         return;

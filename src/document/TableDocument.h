@@ -21,6 +21,7 @@
 
 class ChangeMarks;
 class CellChangeWriter;
+class TableComparison;
 class GridData;
 class UndoHistory;
 
@@ -92,6 +93,21 @@ public:
     void ShowFileOrder();
     bool IsSorted() const { return m_sort.has_value(); }
 
+    // Comparing with the original (TableDocumentComparison.cpp). Reads the
+    // original, which is never written, and compares the table with it from
+    // now on, through edits, undo, saves, filters and sorts, until another
+    // table is loaded or comparing stops. After a failure the comparison
+    // there was goes on.
+    LoadStatus CompareWith(const QString& originalFileName);
+    void StopComparing();
+    // nullptr while not comparing.
+    const TableComparison* Comparison() const { return m_comparison.get(); }
+    const QString& OriginalFileName() const { return m_originalFileName; }
+    // Shows only the changed and added data rows (of the filter, if on);
+    // false, and no change, when there are none.
+    bool ShowOnlyChangedRows(bool on);
+    bool ShowsOnlyChangedRows() const { return m_onlyChangedRows; }
+
 signals:
     // The cells of the block (bounds inclusive) have new texts.
     void CellsChanged(const TGridRect& cells);
@@ -115,6 +131,9 @@ signals:
     void OldestStepsDropped();
     // Marked cells are no longer marked: the table was saved or closed.
     void MarksCleared();
+    // The table is compared with another original, or no longer, or what
+    // differs from it may have changed.
+    void ComparisonChanged();
 
 private:
     bool ReadRowsInMemory(const TableRules::TableText& text, const LoadProgress& progress);
@@ -126,6 +145,8 @@ private:
     void SetRowOrder(std::vector<int> rows);
     // Rows were inserted or removed: the view follows them.
     void TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count);
+    // The changed and added rows among these.
+    std::vector<int> ChangedRowsAmong(const std::vector<int>& rows) const;
 
     TrackedCells m_cells;
     struct SortColumn {
@@ -135,6 +156,9 @@ private:
     std::optional<CellFinder> m_filter;
     std::optional<SortColumn> m_sort;
     RowOrder m_rowOrder;
+    std::unique_ptr<TableComparison> m_comparison;
+    QString m_originalFileName;
+    bool m_onlyChangedRows = false;
     std::unique_ptr<CellChangeWriter> m_writer;
     UndoHistory* m_history;
     std::unique_ptr<TableFileWriter> m_tableWriter;
