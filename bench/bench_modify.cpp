@@ -39,6 +39,7 @@ public:
     bool ExecuteOpen(TOpenDialog&) override { return false; }
     bool ExecuteSave(TSaveDialog&) override { return false; }
     bool ExecuteFont(TFontDialog&) override { return false; }
+    bool ExecuteFolder(const QString&, QString&) override { return false; }
     int ShowModal(QDialog&) override { return mrCancel; }
 
     int Messages = 0;

@@ -69,8 +69,11 @@ int main(int argc, char* argv[])
     formMain.show();
     if (!commandLine.TableFile.isEmpty()) {
         // Once the window is up, so that its error boxes have it as their owner.
-        QTimer::singleShot(0, &formMain,
-                           [&formMain, &commandLine] { formMain.OpenFile(commandLine.TableFile); });
+        QTimer::singleShot(0, &formMain, [&formMain, &commandLine] {
+            formMain.OpenFile(commandLine.TableFile);
+            if (!commandLine.OriginalFile.isEmpty())
+                formMain.CompareWith(commandLine.OriginalFile);
+        });
     }
     return QApplication::exec();
 }

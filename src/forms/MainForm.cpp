@@ -72,6 +72,8 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
     connect(m_document, &TableDocument::OldestStepsDropped, this,
             &TFormMain::OldestUndoStepsDropped);
     connect(m_document, &TableDocument::MarksCleared, this, &TFormMain::ChangeMarksCleared);
+    connect(m_document, &TableDocument::ComparisonChanged, this,
+            &TFormMain::DocumentComparisonChanged);
     CreateMenus();
     FormCreate();
     FormModify = new TFormModify(m_dialogs, this);
@@ -148,6 +150,8 @@ void TFormMain::CreateComponents()
                            {QStringLiteral("Dravel Editor ") + QString::fromUtf16(ProgramVersion),
                             110, Qt::AlignRight},
                            {QString(), 1, Qt::AlignLeft},
+                           {QString(), 0, Qt::AlignLeft},
+                           {QString(), 0, Qt::AlignLeft},
                            {QString(), 0, Qt::AlignLeft},
                            {QString(), 0, Qt::AlignLeft}};
     m_figuresTimer = new QTimer(this);
@@ -291,6 +295,7 @@ void TFormMain::CreateMenus()
                  {"RestoreModDBMenuItem", QStringLiteral("Restore &ZE-Der DB"),
                   Key(Qt::CTRL | Qt::ALT | Qt::Key_E), &RestoreModDBMenuItem,
                   &TFormMain::RestoreModDBMenuItemClick}});
+    CreateCompareMenu();
 
     DBStringGridPopupMenu = new QMenu(this);
     DBStringGridPopupMenu->setObjectName(QStringLiteral("DBStringGridPopupMenu"));
@@ -347,6 +352,7 @@ void TFormMain::UpdateControls()
     UpdateViewCommands();
     UpdateEditCommands();
     UpdateHistoryCommands();
+    UpdateCompareCommands();
     CompileMenuItem->setEnabled(
         FileExists(m_state.DatabaseDir + QString::fromUtf16(GameFiles::CompilerScript)));
     TestMenuItem->setEnabled(
@@ -445,6 +451,7 @@ void TFormMain::UpdateEditCommands()
     EditCellMenuItem->setEnabled(singleCell);
     EditCellPopupMenuItem->setEnabled(singleCell);
     UpdateSelectionFigures();
+    ShowCurrentOriginal();
 }
 
 void TFormMain::resizeEvent(QResizeEvent* event)

@@ -62,6 +62,9 @@ public:
     // tables from settings now, and keeps them there from now on. The
     // settings must outlive the window.
     void UseSettings(UserSettings& settings);
+    // Compares the open table with the original as Compare with Original
+    // does once its dialog has given the name.
+    void CompareWith(const QString& originalFileName);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -238,6 +241,29 @@ private:
     // Dropping a file on the window (MainFormDrop.cpp)
     void OpenDroppedFiles(const QList<QUrl>& urls);
 
+    // Comparing with the original (MainFormCompare.cpp)
+    void CreateCompareMenu();
+    void UpdateCompareCommands();
+    void CompareWithOriginalMenuItemClick();
+    void OriginalsFolderMenuItemClick();
+    void StopComparingMenuItemClick();
+    // A table just opened is compared with its namesake in the originals folder.
+    void CompareWithOriginalsFolder();
+    // The comparison is new or gone, or what differs may have changed.
+    void DocumentComparisonChanged();
+    // The status panels of the current cell's original and of the summary.
+    void ShowComparisonSummary();
+    void ShowCurrentOriginal();
+    void DrawComparisonMarks(TCanvas& canvas, const TStringGrid& grid, int col, int row,
+                             const TRect& rect);
+    void NextDifferenceMenuItemClick();
+    void PreviousDifferenceMenuItemClick();
+    void MoveToDifference(bool forward);
+    void OnlyChangedRowsMenuItemClick();
+    void RevertToOriginalMenuItemClick();
+    void RestoreRemovedRowsMenuItemClick();
+    void CopyChangesMenuItemClick();
+
     // Game database tools (MainFormTools.cpp)
     void CompileMenuItemClick();
     void TestMenuItemClick();
@@ -250,6 +276,9 @@ private:
     // and the figures of a selection of several cells.
     static constexpr int RowsShownPanel = 4;
     static constexpr int FiguresPanel = 5;
+    // The current cell's original text, and what differs from the original.
+    static constexpr int OriginalPanel = 6;
+    static constexpr int ComparisonPanel = 7;
 
     DialogService& m_dialogs;
     MainFormState m_state;
@@ -282,6 +311,9 @@ private:
     TOpenDialog OpenDBDialog;
     TSaveDialog SaveDBDialog;
     TFontDialog DBFontDialog;
+    TOpenDialog OriginalDBDialog;
+    // Every table opened is compared with its namesake here, when there is one.
+    QString m_originalsFolder;
     QMenu* DBStringGridPopupMenu = nullptr;
     QMenu* RecentTablesMenuItem = nullptr;
     TFormModify* FormModify = nullptr;
@@ -315,6 +347,15 @@ private:
     QAction* TestMenuItem = nullptr;
     QAction* RestoreOriginalDBMenuItem = nullptr;
     QAction* RestoreModDBMenuItem = nullptr;
+    QAction* CompareWithOriginalMenuItem = nullptr;
+    QAction* OriginalsFolderMenuItem = nullptr;
+    QAction* StopComparingMenuItem = nullptr;
+    QAction* NextDifferenceMenuItem = nullptr;
+    QAction* PreviousDifferenceMenuItem = nullptr;
+    QAction* OnlyChangedRowsMenuItem = nullptr;
+    QAction* RevertToOriginalMenuItem = nullptr;
+    QAction* RestoreRemovedRowsMenuItem = nullptr;
+    QAction* CopyChangesMenuItem = nullptr;
     QAction* EditCellPopupMenuItem = nullptr;
     QAction* ModifyPopupMenuItem = nullptr;
     QAction* UndoPopupMenuItem = nullptr;

@@ -48,6 +48,7 @@ bool TFormMain::LoadDatabase()
     m_state.MarkedRow = -1;
     UpdateControls();
     RememberTable(OpenDBDialog.FileName);
+    CompareWithOriginalsFolder();
     return true;
 }
 

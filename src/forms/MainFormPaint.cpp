@@ -77,6 +77,7 @@ void TFormMain::DBStringGridDrawCell(TStringGrid& sender, int col, int row, cons
         canvas.FrameRect(ring);
         if (changed)
             DrawChangeMark(canvas, rect);
+        DrawComparisonMarks(canvas, sender, col, row, rect);
         return;
     }
     canvas.Pen.Mode = TPenMode::pmCopy;
@@ -93,6 +94,7 @@ void TFormMain::DBStringGridDrawCell(TStringGrid& sender, int col, int row, cons
     canvas.LineTo(ring.Left, rect.Bottom);
     if (changed)
         DrawChangeMark(canvas, rect);
+    DrawComparisonMarks(canvas, sender, col, row, rect);
 }
 
 void TFormMain::DBStringGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)

@@ -20,6 +20,7 @@ void TFormMain::UseSettings(UserSettings& settings)
             AutoSizeGrid(*DBStringGrid);
     }
     FillRecentTablesMenu();
+    m_originalsFolder = settings.OriginalsFolder();
 }
 
 void TFormMain::RememberTable(const QString& fileName)

@@ -90,7 +90,7 @@ void TFormMain::ShownRowsChanged()
     const GridData& data = m_document->Data();
     const TableView& view = DBStringGrid->View();
     QString text;
-    if (m_document->IsFiltered()) {
+    if (m_document->IsFiltered() || m_document->ShowsOnlyChangedRows()) {
         text = QStringLiteral("%1 of %2 rows shown")
                    .arg(view.RowCount() - view.FixedRows())
                    .arg(data.RowCount() - data.FixedRows());
@@ -108,4 +108,5 @@ void TFormMain::UpdateViewCommands()
     FileOrderMenuItem->setEnabled(m_state.DatabaseLoaded && m_document->IsSorted());
     FilterRowsMenuItem->setChecked(m_document->IsFiltered());
     DBFindBar->SetShowsOnlyMatchingRows(m_document->IsFiltered());
+    UpdateCompareCommands();
 }

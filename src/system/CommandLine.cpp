@@ -11,6 +11,11 @@ CommandLine CommandLine::Parse(const QStringList& arguments)
         QStringLiteral("Edits the tab-separated tables of the game's database."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption compare(
+        QStringLiteral("compare"),
+        QStringLiteral("Compares TABLE with ORIGINAL, the game's own table it was made from."),
+        QStringLiteral("ORIGINAL"));
+    parser.addOption(compare);
     parser.addPositionalArgument(
         QStringLiteral("TABLE"),
         QStringLiteral("The table to open. Put -- before a name that begins with -."),
@@ -41,5 +46,14 @@ CommandLine CommandLine::Parse(const QStringList& arguments)
     }
     if (!tables.isEmpty() && !tables.front().isEmpty())
         result.TableFile = QFileInfo(tables.front()).absoluteFilePath();
+    if (parser.isSet(compare)) {
+        if (result.TableFile.isEmpty() || parser.value(compare).isEmpty()) {
+            result.Kind = Action::Fail;
+            result.Output = QStringLiteral("Give the original and the table: --compare ORIGINAL "
+                                           "TABLE.\n");
+            return result;
+        }
+        result.OriginalFile = QFileInfo(parser.value(compare)).absoluteFilePath();
+    }
     return result;
 }

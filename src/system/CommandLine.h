@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// What the program's arguments ask for: `DravelEditor [TABLE]`, --help and
-// --version. Help and version texts use the application's name and version.
+// What the program's arguments ask for: `DravelEditor [TABLE]`,
+// `DravelEditor --compare ORIGINAL TABLE`, --help and --version. Help and
+// version texts use the application's name and version.
 struct CommandLine {
     enum class Action {
         Run,   // start the editor, opening TableFile when it is not empty
@@ -13,7 +14,8 @@ struct CommandLine {
     };
 
     Action Kind = Action::Run;
-    QString TableFile; // absolute, from the current directory
+    QString TableFile;    // absolute, from the current directory
+    QString OriginalFile; // to compare TableFile with; absolute, or empty
     QString Output;
 
     // arguments as ProgramArguments gives them, program first.

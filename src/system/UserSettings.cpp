@@ -7,6 +7,7 @@ namespace {
 const QString GeometryKey = QStringLiteral("Window/Geometry");
 const QString FontKey = QStringLiteral("Grid/Font");
 const QString RecentKey = QStringLiteral("Tables/Recent");
+const QString OriginalsKey = QStringLiteral("Tables/Originals");
 
 } // namespace
 
@@ -37,6 +38,16 @@ QString UserSettings::FontDescription() const
 void UserSettings::SetFontDescription(const QString& description)
 {
     Write(FontKey, description);
+}
+
+QString UserSettings::OriginalsFolder() const
+{
+    return m_settings->value(OriginalsKey).toString();
+}
+
+void UserSettings::SetOriginalsFolder(const QString& folder)
+{
+    Write(OriginalsKey, folder);
 }
 
 QStringList UserSettings::RecentTables() const

@@ -32,6 +32,10 @@ public:
     QString FontDescription() const;
     void SetFontDescription(const QString& description);
 
+    // The folder of the game's original tables; empty when none is chosen.
+    QString OriginalsFolder() const;
+    void SetOriginalsFolder(const QString& folder);
+
     // Absolute paths, the one opened last first.
     QStringList RecentTables() const;
     // Puts the table first, once, and keeps at most MaxRecentTables.

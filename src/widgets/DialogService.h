@@ -66,6 +66,9 @@ public:
     virtual bool ExecuteSave(TSaveDialog& dialog) = 0;
     // True on OK; dialog.Font then holds the chosen font.
     virtual bool ExecuteFont(TFontDialog& dialog) = 0;
+    // True when the user chose a folder; it is then in folder, which names
+    // the folder to start in.
+    virtual bool ExecuteFolder(const QString& title, QString& folder) = 0;
     // Shows one of the program's forms modally and returns its modal result.
     virtual int ShowModal(QDialog& form) = 0;
 };

@@ -146,6 +146,17 @@ bool QtDialogService::ExecuteSave(TSaveDialog& dialog)
     return true;
 }
 
+bool QtDialogService::ExecuteFolder(const QString& title, QString& folder)
+{
+    QFileDialog fileDialog(m_parent, title, folder);
+    fileDialog.setFileMode(QFileDialog::Directory);
+    fileDialog.setOption(QFileDialog::ShowDirsOnly);
+    if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty())
+        return false;
+    folder = fileDialog.selectedFiles().constFirst();
+    return true;
+}
+
 bool QtDialogService::ExecuteFont(TFontDialog& dialog)
 {
     FontDialogWindow window(dialog.Font, m_parent);

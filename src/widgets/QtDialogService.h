@@ -16,6 +16,7 @@ public:
     bool ExecuteOpen(TOpenDialog& dialog) override;
     bool ExecuteSave(TSaveDialog& dialog) override;
     bool ExecuteFont(TFontDialog& dialog) override;
+    bool ExecuteFolder(const QString& title, QString& folder) override;
     int ShowModal(QDialog& form) override;
 
 private:

@@ -15,6 +15,8 @@ QString KindName(ScriptedDialogs::Kind kind)
         return QStringLiteral("save dialog");
     case ScriptedDialogs::Kind::Font:
         return QStringLiteral("font dialog");
+    case ScriptedDialogs::Kind::Folder:
+        return QStringLiteral("folder dialog");
     case ScriptedDialogs::Kind::Modal:
         break;
     }
@@ -36,6 +38,11 @@ void ScriptedDialogs::AnswerOpen(std::optional<QString> fileName)
 void ScriptedDialogs::AnswerSave(std::optional<QString> fileName)
 {
     m_answers.push_back({Kind::Save, 0, std::move(fileName), {}, {}});
+}
+
+void ScriptedDialogs::AnswerFolder(std::optional<QString> folder)
+{
+    m_answers.push_back({Kind::Folder, 0, std::move(folder), {}, {}});
 }
 
 void ScriptedDialogs::AnswerFont(std::function<bool(TFontDialog&)> action)
@@ -90,6 +97,16 @@ bool ScriptedDialogs::ExecuteSave(TSaveDialog& dialog)
     if (!answer || !answer->fileName)
         return false;
     dialog.FileName = *answer->fileName;
+    return true;
+}
+
+bool ScriptedDialogs::ExecuteFolder(const QString& title, QString& folder)
+{
+    Asked.push_back({Kind::Folder, title, TMsgDlgType::mtError, 0, mbOK, folder});
+    const std::optional<Answer> answer = Next(Kind::Folder);
+    if (!answer || !answer->fileName)
+        return false;
+    folder = *answer->fileName;
     return true;
 }
 

@@ -13,7 +13,7 @@
 // answered with Cancel.
 class ScriptedDialogs : public DialogService {
 public:
-    enum class Kind { Message, Open, Save, Font, Modal };
+    enum class Kind { Message, Open, Save, Font, Modal, Folder };
 
     struct Question {
         Kind kind;
@@ -28,6 +28,8 @@ public:
     // nullopt cancels the file dialog.
     void AnswerOpen(std::optional<QString> fileName);
     void AnswerSave(std::optional<QString> fileName);
+    // nullopt cancels the folder dialog.
+    void AnswerFolder(std::optional<QString> folder);
     // The action may change the dialog's font and call its OnApply; its
     // result says OK (true) or Cancel (false).
     void AnswerFont(std::function<bool(TFontDialog&)> action);
@@ -40,6 +42,7 @@ public:
     bool ExecuteOpen(TOpenDialog& dialog) override;
     bool ExecuteSave(TSaveDialog& dialog) override;
     bool ExecuteFont(TFontDialog& dialog) override;
+    bool ExecuteFolder(const QString& title, QString& folder) override;
     int ShowModal(QDialog& form) override;
 
     bool AllAnswered() const { return m_answers.empty(); }
