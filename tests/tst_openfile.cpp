@@ -135,6 +135,43 @@ private slots:
         QCOMPARE(commandLine.Output.isEmpty(), output.isEmpty());
     }
 
+    // --compare ORIGINAL TABLE: both names, made absolute.
+    void compareOnTheCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<CommandLine::Action>("action");
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("output");
+        const QString program = QStringLiteral("DravelEditor");
+        const QString compare = QStringLiteral("--compare");
+        QTest::newRow("an original and a table")
+            << QStringList{program, compare, QStringLiteral("orig/Creatures.txt"),
+                           QStringLiteral("Creatures.txt")}
+            << CommandLine::Action::Run
+            << QDir::current().absoluteFilePath(QStringLiteral("orig/Creatures.txt")) << QString();
+        QTest::newRow("no table") << QStringList{program, compare, QStringLiteral("orig.txt")}
+                                  << CommandLine::Action::Fail << QString()
+                                  << QStringLiteral("--compare ORIGINAL TABLE");
+        QTest::newRow("no original") << QStringList{program, compare} << CommandLine::Action::Fail
+                                     << QString() << QStringLiteral("compare");
+        QTest::newRow("a table alone") << QStringList{program, QStringLiteral("Creatures.txt")}
+                                       << CommandLine::Action::Run << QString() << QString();
+        QTest::newRow("help names it")
+            << QStringList{program, QStringLiteral("--help")} << CommandLine::Action::Print
+            << QString() << QStringLiteral("--compare <ORIGINAL>");
+    }
+    void compareOnTheCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(CommandLine::Action, action);
+        QFETCH(QString, original);
+        QFETCH(QString, output);
+        const CommandLine commandLine = CommandLine::Parse(arguments);
+        QCOMPARE(commandLine.Kind, action);
+        QCOMPARE(commandLine.OriginalFile, original);
+        QVERIFY2(commandLine.Output.contains(output), qPrintable(commandLine.Output));
+    }
+
     // Outside Windows a file name is bytes, which need not be UTF-8: every
     // name must come back as the same bytes.
     void fileNamesKeepTheirBytes_data()

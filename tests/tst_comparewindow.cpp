@@ -1,0 +1,392 @@
+#include "FileContents.h"
+#include "GridPixels.h"
+#include "MainForm.h"
+#include "MainFormHarness.h"
+#include "TStringGrid.h"
+#include "UserSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace GridPixels;
+
+namespace {
+
+const QByteArrayList OriginalLines = {"Creatures",          "Name\tLevel\tHP\tLoot",
+                                      "Wolf\t3\t90\tBeast", "Bear\t5\t125\tBeast",
+                                      "Goblin\t9\t198\t",   "Troll\t25\t750\tBoss"};
+// Wolf's HP, Goblin's level and loot changed; Wolf copied as Warg; Bear removed.
+const QByteArrayList ModLines = {
+    "Creatures",          "Name\tLevel\tHP\tLoot", "Wolf\t3\t95\tBeast",
+    "Warg\t3\t95\tBeast", "Goblin\t10\t198\tGold", "Troll\t25\t750\tBoss"};
+
+// Grid places: rows of Wolf, Warg, Goblin and Troll, the columns of the fields.
+constexpr int Wolf = 3;
+constexpr int Warg = 4;
+constexpr int Goblin = 5;
+constexpr int Level = 2;
+constexpr int HP = 3;
+constexpr int Loot = 4;
+
+const QColor ComparisonMark(0, 90, 210);
+const QColor ChangeMark(224, 64, 0);
+
+QByteArray Lines(const QByteArrayList& lines)
+{
+    return lines.join("\r\n") + "\r\n";
+}
+
+// What a save writes: each line as wide as the grid, 19 fields.
+QByteArray SavedFile(const QByteArrayList& lines)
+{
+    QByteArray file;
+    for (const QByteArray& line : lines)
+        file += line + QByteArray(18 - line.count('\t'), '\t') + "\r\n";
+    return file;
+}
+
+// The mod open and compared with the original in a folder of its own.
+struct Compared {
+    explicit Compared(const QByteArrayList& mod = ModLines)
+    {
+        originalPath =
+            harness.Game.WriteFile(QStringLiteral("Originals/Creatures.txt"), Lines(OriginalLines));
+        modPath = harness.OpenTable(Lines(mod), QStringLiteral("Creatures.txt"));
+        SettleLayout(harness.Grid());
+        harness.Dialogs.AnswerOpen(originalPath);
+        harness.Action("CompareWithOriginalMenuItem").trigger();
+    }
+    void Trigger(const char* action) { harness.Action(action).trigger(); }
+    QString Summary() { return harness.PanelText(TFormMainPanels::Comparison); }
+    QString Original() { return harness.PanelText(TFormMainPanels::Original); }
+    TGridCoord Current() { return {harness.Grid().Col(), harness.Grid().Row()}; }
+
+    struct TFormMainPanels {
+        static constexpr int Original = 6;
+        static constexpr int Comparison = 7;
+    };
+
+    MainFormHarness harness;
+    QString originalPath;
+    QString modPath;
+};
+
+QColor BottomLeft(TStringGrid& grid, int col, int row)
+{
+    const TRect rect = grid.CellRect(col, row);
+    // Above the line where removed rows were.
+    return PixelAt(grid.Image(), rect.Left, rect.Bottom - 4);
+}
+
+QColor TopRight(TStringGrid& grid, int col, int row)
+{
+    const TRect rect = grid.CellRect(col, row);
+    return PixelAt(grid.Image(), rect.Right - 1, rect.Top);
+}
+
+QColor LeftEdge(TStringGrid& grid, int col, int row)
+{
+    const TRect rect = grid.CellRect(col, row);
+    return PixelAt(grid.Image(), rect.Left, (rect.Top + rect.Bottom) / 2);
+}
+
+QColor BottomMiddle(TStringGrid& grid, int col, int row)
+{
+    const TRect rect = grid.CellRect(col, row);
+    return PixelAt(grid.Image(), (rect.Left + rect.Right) / 2, rect.Bottom - 1);
+}
+
+void Repaint(TStringGrid& grid)
+{
+    grid.Repaint();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TGridCoord)
+
+// The Compare menu in the window: the marks, the status texts, moving from
+// difference to difference, the changed rows alone, taking the original
+// back and the changes as text.
+class TestCompareWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theMenuFollowsTheDatabaseMenu()
+    {
+        MainFormHarness harness;
+        const QList<QAction*> menus = harness.Form().menuBar()->actions();
+        QStringList captions;
+        for (const QAction* menu : menus)
+            captions << menu->text();
+        QCOMPARE(captions, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"),
+                                        QStringLiteral("&View"), QStringLiteral("&Database"),
+                                        QStringLiteral("&Compare")}));
+        QCOMPARE(harness.Action("CompareWithOriginalMenuItem").shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+        QCOMPARE(harness.Action("NextDifferenceMenuItem").shortcut(), QKeySequence(Qt::Key_F8));
+        QCOMPARE(harness.Action("PreviousDifferenceMenuItem").shortcut(),
+                 QKeySequence(Qt::SHIFT | Qt::Key_F8));
+        QCOMPARE(harness.Action("OnlyChangedRowsMenuItem").shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+        QCOMPARE(harness.Action("RevertToOriginalMenuItem").shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+        // Without a table nothing compares; the folder may be chosen any time.
+        QVERIFY(!harness.Action("CompareWithOriginalMenuItem").isEnabled());
+        QVERIFY(!harness.Action("NextDifferenceMenuItem").isEnabled());
+        QVERIFY(harness.Action("OriginalsFolderMenuItem").isEnabled());
+    }
+
+    // No two commands of the window share a shortcut, and each access key
+    // is used once in the Compare menu.
+    void shortcutsAndAccessKeysAreUnique()
+    {
+        MainFormHarness harness;
+        QSet<QKeySequence> shortcuts;
+        for (const QAction* action : harness.Form().findChildren<QAction*>()) {
+            for (const QKeySequence& shortcut : action->shortcuts()) {
+                QVERIFY2(!shortcuts.contains(shortcut), qPrintable(shortcut.toString()));
+                shortcuts.insert(shortcut);
+            }
+        }
+        const auto* menu = harness.Form().findChild<QMenu*>(QStringLiteral("CompareMenuItem"));
+        QVERIFY(menu != nullptr);
+        QSet<QChar> keys;
+        for (const QAction* action : menu->actions()) {
+            const qsizetype amp = action->text().indexOf(QLatin1Char('&'));
+            if (action->isSeparator())
+                continue;
+            QVERIFY2(amp >= 0, qPrintable(action->text()));
+            const QChar key = action->text().at(amp + 1).toLower();
+            QVERIFY2(!keys.contains(key), qPrintable(action->text()));
+            keys.insert(key);
+        }
+    }
+
+    // The summary, and for the current cell its original text.
+    void theStatusBarTellsTheOriginal_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a changed cell") << HP << Wolf << QStringLiteral("Original: 90");
+        QTest::newRow("an unchanged cell") << Level << Wolf << QString();
+        QTest::newRow("an added row") << Loot << Warg << QStringLiteral("Added row");
+        QTest::newRow("an empty original") << Loot << Goblin << QStringLiteral("Original: (empty)");
+    }
+    void theStatusBarTellsTheOriginal()
+    {
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        Compared c;
+        QCOMPARE(c.Summary(),
+                 QStringLiteral("Against Creatures.txt: 3 cells changed in 2 rows, 1 row added, "
+                                "1 removed"));
+        // Onto the cell with a key, as a user moves.
+        TStringGrid& grid = c.harness.Grid();
+        grid.MoveCurrent(col == Level ? col + 1 : col - 1, row);
+        grid.setFocus();
+        QTest::keyClick(&grid, col == Level ? Qt::Key_Left : Qt::Key_Right);
+        QCOMPARE(c.Current(), (TGridCoord{col, row}));
+        QCOMPARE(c.Original(), text);
+    }
+
+    // Marks of their own beside the orange ones, and View, Show Changes hides both.
+    void marksShowWhatDiffers()
+    {
+        Compared c;
+        TStringGrid& grid = c.harness.Grid();
+        grid.MoveCurrent(Level, 6);
+        grid.MoveCurrent(HP, Wolf);
+        c.harness.EditCurrentCell(QStringLiteral("96"));
+        grid.MoveCurrent(Level, 6);
+        Repaint(grid);
+        QCOMPARE(BottomLeft(grid, HP, Wolf), ComparisonMark);
+        QCOMPARE(TopRight(grid, HP, Wolf), ChangeMark);
+        QCOMPARE(BottomLeft(grid, Level, Goblin), ComparisonMark);
+        QVERIFY(BottomLeft(grid, Level, Wolf) != ComparisonMark);
+        QCOMPARE(LeftEdge(grid, 0, Warg), ComparisonMark);
+        QVERIFY(LeftEdge(grid, 0, Wolf) != ComparisonMark);
+        // Bear stood between Wolf and Warg.
+        QCOMPARE(BottomMiddle(grid, Level, Wolf), ComparisonMark);
+        QVERIFY(BottomMiddle(grid, Level, Warg) != ComparisonMark);
+
+        c.Trigger("ShowChangesMenuItem");
+        Repaint(grid);
+        QVERIFY(BottomLeft(grid, Level, Goblin) != ComparisonMark);
+        QVERIFY(TopRight(grid, HP, Wolf) != ChangeMark);
+        QVERIFY(LeftEdge(grid, 0, Warg) != ComparisonMark);
+        QVERIFY(BottomMiddle(grid, Level, Wolf) != ComparisonMark);
+    }
+
+    // F8 and Shift+F8 go round the differences in the order shown.
+    void nextAndPreviousDifferenceWrap_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QList<TGridCoord>>("visited");
+        QTest::newRow("next") << true
+                              << QList<TGridCoord>{{HP, Wolf},
+                                                   {Level, Warg},
+                                                   {Level, Goblin},
+                                                   {Loot, Goblin},
+                                                   {HP, Wolf}};
+        QTest::newRow("previous") << false
+                                  << QList<TGridCoord>{{Loot, Goblin},
+                                                       {Level, Goblin},
+                                                       {Level, Warg},
+                                                       {HP, Wolf},
+                                                       {Loot, Goblin}};
+    }
+    void nextAndPreviousDifferenceWrap()
+    {
+        QFETCH(bool, forward);
+        QFETCH(QList<TGridCoord>, visited);
+        Compared c;
+        c.harness.Grid().MoveCurrent(Level, Wolf);
+        if (!forward)
+            c.harness.Grid().MoveCurrent(HP, Wolf);
+        QList<TGridCoord> found;
+        for (qsizetype i = 0; i < visited.size(); ++i) {
+            c.Trigger(forward ? "NextDifferenceMenuItem" : "PreviousDifferenceMenuItem");
+            found << c.Current();
+        }
+        QCOMPARE(found, visited);
+    }
+
+    void noDifferenceIsSaid()
+    {
+        Compared c(OriginalLines);
+        QCOMPARE(c.Summary(), QStringLiteral("Against Creatures.txt: no differences"));
+        const TGridCoord before = c.Current();
+        c.Trigger("NextDifferenceMenuItem");
+        QCOMPARE(c.Current(), before);
+        QCOMPARE(c.harness.PanelText(1), QStringLiteral("No difference from the original."));
+    }
+
+    // Only the changed and added rows, together with the filter; edits and
+    // undo keep the comparison and the rows shown follow the row steps.
+    void onlyChangedRowsWithEditsAndUndo()
+    {
+        Compared c;
+        TStringGrid& grid = c.harness.Grid();
+        c.Trigger("OnlyChangedRowsMenuItem");
+        QVERIFY(c.harness.Action("OnlyChangedRowsMenuItem").isChecked());
+        QCOMPARE(grid.RowCount() - grid.FixedRows(), 3);
+        QCOMPARE(c.harness.PanelText(4), QStringLiteral("3 of 4 rows shown"));
+        QCOMPARE(CellOf(grid, 1, Goblin), QByteArray("Goblin"));
+        // Wolf reverted stays shown until the rows are shown anew.
+        grid.MoveCurrent(HP, Wolf);
+        c.Trigger("RevertToOriginalMenuItem");
+        QCOMPARE(CellOf(grid, HP, Wolf), QByteArray("90"));
+        QCOMPARE(grid.RowCount() - grid.FixedRows(), 3);
+        QCOMPARE(c.Summary(),
+                 QStringLiteral("Against Creatures.txt: 2 cells changed in 1 row, 1 row added, "
+                                "1 removed"));
+        c.Trigger("UndoMenuItem");
+        QCOMPARE(CellOf(grid, HP, Wolf), QByteArray("95"));
+        QCOMPARE(c.Summary(),
+                 QStringLiteral("Against Creatures.txt: 3 cells changed in 2 rows, 1 row added, "
+                                "1 removed"));
+        c.Trigger("OnlyChangedRowsMenuItem");
+        QVERIFY(!c.harness.Action("OnlyChangedRowsMenuItem").isChecked());
+        QCOMPARE(grid.RowCount() - grid.FixedRows(), 4);
+    }
+
+    // Revert to Original over every row, Restore Removed Rows and Delete
+    // Rows on the added row give the original's bytes; undo the mod's.
+    void revertRestoreAndDeleteGiveTheOriginal()
+    {
+        Compared c;
+        TStringGrid& grid = c.harness.Grid();
+        c.Trigger("SelectAllMenuItem");
+        c.Trigger("RevertToOriginalMenuItem");
+        QCOMPARE(c.harness.PanelText(1), QStringLiteral("3 cells reverted"));
+        QVERIFY(c.harness.Action("RestoreRemovedRowsMenuItem").isEnabled());
+        c.Trigger("RestoreRemovedRowsMenuItem");
+        QCOMPARE(CellOf(grid, 1, Warg), QByteArray("Bear"));
+        QVERIFY(!c.harness.Action("RestoreRemovedRowsMenuItem").isEnabled());
+        grid.SetSelection({Level, Warg + 1, Level, Warg + 1});
+        QCOMPARE(CellOf(grid, 1, Warg + 1), QByteArray("Warg"));
+        c.Trigger("DeleteRowsMenuItem");
+        QCOMPARE(c.Summary(), QStringLiteral("Against Creatures.txt: no differences"));
+        c.Trigger("SaveMenuItem");
+        QCOMPARE(Contents(c.modPath), SavedFile(OriginalLines));
+        QCOMPARE(Contents(c.originalPath), Lines(OriginalLines));
+        for (int i = 0; i < 3; ++i)
+            c.Trigger("UndoMenuItem");
+        c.Trigger("SaveMenuItem");
+        QCOMPARE(Contents(c.modPath), SavedFile(ModLines));
+    }
+
+    void copyChangesGivesAChangelog()
+    {
+        Compared c;
+        c.Trigger("CopyChangesMenuItem");
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("Creatures.txt\tWolf\tHP\t90\t95\n"
+                                "Creatures.txt\tGoblin\tLevel\t9\t10\n"
+                                "Creatures.txt\tGoblin\tLoot\t\tGold\n"
+                                "Creatures.txt\tWarg\tadded\n"
+                                "Creatures.txt\tBear\tremoved\n"));
+        QCOMPARE(c.harness.PanelText(1), QStringLiteral("5 differences copied"));
+    }
+
+    // An original that cannot be read gets the boxes of a load and no comparison.
+    void anUnreadableOriginalIsReported()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Lines(ModLines), QStringLiteral("Creatures.txt"));
+        harness.Dialogs.AnswerOpen(harness.Game.DatabaseDir() + QStringLiteral("missing.txt"));
+        harness.Action("CompareWithOriginalMenuItem").trigger();
+        QCOMPARE(harness.Dialogs.Messages(), QStringList{QStringLiteral("Error opening file!")});
+        QVERIFY(!harness.Action("StopComparingMenuItem").isEnabled());
+        QCOMPARE(harness.PanelText(7), QString());
+    }
+
+    // With an originals folder, each table opened is compared with its
+    // namesake there; the folder is kept in the settings.
+    void theOriginalsFolderComparesEveryTableOpened()
+    {
+        QTemporaryDir settingsFolder;
+        UserSettings settings(settingsFolder.filePath(QStringLiteral("settings.ini")));
+        {
+            MainFormHarness harness;
+            harness.Form().UseSettings(settings);
+            const QString folder = harness.Game.ExeDir() + QStringLiteral("Originals");
+            harness.Game.WriteFile(QStringLiteral("Originals/Creatures.txt"), Lines(OriginalLines));
+            harness.OpenTable(Lines(ModLines), QStringLiteral("Creatures.txt"));
+            harness.Dialogs.AnswerFolder(folder);
+            harness.Action("OriginalsFolderMenuItem").trigger();
+            QVERIFY(
+                harness.PanelText(7).startsWith(QStringLiteral("Against Creatures.txt: 3 cells")));
+            harness.OpenTable("Other\r\nName\tLevel\r\nWolf\t1\r\n", QStringLiteral("Other.txt"));
+            QCOMPARE(harness.PanelText(7), QString());
+            QCOMPARE(settings.OriginalsFolder(), folder);
+        }
+        MainFormHarness harness;
+        harness.Form().UseSettings(settings);
+        harness.Game.WriteFile(QStringLiteral("Originals/Creatures.txt"), Lines(OriginalLines));
+        const QString folder = harness.Game.ExeDir() + QStringLiteral("Originals");
+        harness.Dialogs.AnswerFolder(folder);
+        harness.Action("OriginalsFolderMenuItem").trigger();
+        // The dialog starts in the folder kept.
+        QVERIFY(harness.Dialogs.Asked.back().folder.endsWith(QStringLiteral("/Originals")));
+        harness.OpenTable(Lines(ModLines), QStringLiteral("Creatures.txt"));
+        QVERIFY(harness.PanelText(7).startsWith(QStringLiteral("Against Creatures.txt: 3 cells")));
+        harness.Action("StopComparingMenuItem").trigger();
+        QCOMPARE(harness.PanelText(7), QString());
+        QVERIFY(!harness.Action("NextDifferenceMenuItem").isEnabled());
+    }
+};
+
+QTEST_MAIN(TestCompareWindow)
+#include "tst_comparewindow.moc"
