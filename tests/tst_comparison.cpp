@@ -84,6 +84,60 @@ struct Fixture {
 
 constexpr int HP = 3;
 
+// Another mod of the original for merging: Bear's HP and Troll's loot
+// changed, Wolf's HP as the mod has it, Imp added after Goblin, Ghoul and
+// Ogre removed.
+const QByteArrayList MergeOriginal = {
+    "Creatures",      "Name\tLevel\tHP\tLoot", "Wolf\t3\t90\tBeast",     "Bear\t5\t125\tBeast",
+    "Goblin\t9\t198", "Troll\t25\t750\tBoss",  "Ghoul\t21\t630\tUndead", "Ogre\t12\t300\tBrute"};
+const QByteArrayList MergeMine = {
+    "Creatures",           "Name\tLevel\tHP\tLoot", "Wolf\t3\t95\tBeast",   "Warg\t3\t95\tBeast",
+    "Bear\t5\t125\tBeast", "Goblin\t10\t198",       "Troll\t25\t750\tBoss", "Ogre\t12\t300\tBrute"};
+const QByteArrayList MergeTheirs = {
+    "Creatures",      "Name\tLevel\tHP\tLoot", "Wolf\t3\t95\tBeast",   "Bear\t5\t130\tBeast",
+    "Goblin\t9\t198", "Imp\t2\t20\tDemon",     "Troll\t25\t750\tElite"};
+
+// This mod and the other one open, compared with their original.
+struct MergeFixture {
+    explicit MergeFixture(const QByteArrayList& mine = MergeMine,
+                          const QByteArrayList& theirs = MergeTheirs)
+    {
+        WriteContents(originalPath, Lines(MergeOriginal));
+        WriteContents(minePath, Lines(mine));
+        WriteContents(theirsPath, Lines(theirs));
+        compared = document.Load(minePath) == LoadStatus::Loaded &&
+                   document.CompareWith(originalPath) == LoadStatus::Loaded;
+    }
+    TableDocument::MergeResult Merge() { return document.MergeFrom(theirsPath); }
+    QByteArray Saved()
+    {
+        const QString path = folder.filePath(QStringLiteral("saved.txt"));
+        return document.SaveAs(path) == WriteStatus::Ok ? Contents(path) : QByteArray();
+    }
+
+    QTemporaryDir folder;
+    QString originalPath = folder.filePath(QStringLiteral("original.txt"));
+    QString minePath = folder.filePath(QStringLiteral("Creatures.txt"));
+    QString theirsPath = folder.filePath(QStringLiteral("Theirs.txt"));
+    TableDocument document;
+    bool compared = false;
+};
+
+QString ConflictText(const TableDocument& document)
+{
+    QStringList texts;
+    for (const MergeConflict& conflict : document.Conflicts().All()) {
+        const std::string_view name = document.Data().Cell(1, conflict.row);
+        texts << QStringLiteral("%1 %2: %3 / %4%5")
+                     .arg(QLatin1String(name.data(), qsizetype(name.size())))
+                     .arg(conflict.col)
+                     .arg(QString::fromStdString(conflict.original),
+                          QString::fromStdString(conflict.theirs),
+                          conflict.inOriginal ? QString() : QStringLiteral(" (added)"));
+    }
+    return texts.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 // The open table against its original: kept through edits, undo, saves,
@@ -250,6 +304,127 @@ private slots:
         QCOMPARE(Summary(f.document), QStringLiteral("none"));
         QCOMPARE(changed.count(), 1);
         QVERIFY(!f.document.ShowOnlyChangedRows(true));
+    }
+    // Cells and rows only the other mod changed come in, the rest stays:
+    // byte for byte the file merged by hand; undo gives the mod back.
+    void mergesWithoutConflicts()
+    {
+        MergeFixture f;
+        QVERIFY(f.compared);
+        const TableDocument::MergeResult result = f.Merge();
+        QCOMPARE(int(result.status), int(TableDocument::MergeStatus::Merged));
+        QCOMPARE(result.cells, 2);
+        QCOMPARE(result.rows, 2);
+        QCOMPARE(result.conflicts, 0);
+        QCOMPARE(f.document.History().UndoText(), QStringLiteral("Merge"));
+        QCOMPARE(f.Saved(),
+                 SavedFile({"Creatures", "Name\tLevel\tHP\tLoot", "Wolf\t3\t95\tBeast",
+                            "Warg\t3\t95\tBeast", "Bear\t5\t130\tBeast", "Goblin\t10\t198",
+                            "Imp\t2\t20\tDemon", "Troll\t25\t750\tElite"}));
+        QCOMPARE(Contents(f.theirsPath), Lines(MergeTheirs));
+        QCOMPARE(Contents(f.originalPath), Lines(MergeOriginal));
+        f.document.Undo();
+        QCOMPARE(f.Saved(), SavedFile(MergeMine));
+        f.document.Redo();
+        QCOMPARE(ShownNames(f.document),
+                 (QByteArrayList{"Wolf", "Warg", "Bear", "Goblin", "Imp", "Troll"}));
+    }
+
+    // Each kind of conflict keeps this table's text; Take Theirs and Keep
+    // Mine resolve it, each one step.
+    void conflictsAreKeptAndResolved_data()
+    {
+        QTest::addColumn<QByteArrayList>("mine");
+        QTest::addColumn<QByteArrayList>("theirs");
+        QTest::addColumn<QString>("conflicts");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QByteArrayList>("theirsTaken");
+
+        const QByteArrayList mine = {"Creatures",
+                                     "Name\tLevel\tHP\tLoot",
+                                     "Wolf\t3\t90\tBeast",
+                                     "Bear\t5\t125\tBeast",
+                                     "Goblin\t10\t198",
+                                     "Troll\t25\t750\tBoss",
+                                     "Ghoul\t21\t630\tUndead",
+                                     "Ogre\t12\t300\tBrute"};
+        QByteArrayList theirs = mine;
+        theirs[4] = "Goblin\t11\t198";
+        QByteArrayList theirsTaken = mine;
+        theirsTaken[4] = "Goblin\t11\t198";
+        QTest::newRow("both changed a cell differently")
+            << mine << theirs << QStringLiteral("Goblin 2: 9 / 11") << 2 << 5 << theirsTaken;
+
+        theirs = mine;
+        theirs.removeAt(4);
+        QTest::newRow("they removed a row changed here")
+            << mine << theirs << QStringLiteral("Goblin -1:  / ") << 2 << 5 << theirs;
+
+        QByteArrayList bothAdded = mine;
+        bothAdded.insert(5, "Imp\t2\t20\tDemon");
+        theirs = mine;
+        theirs.insert(5, "Imp\t2\t25\tDemon");
+        QTest::newRow("both added a row of one name")
+            << bothAdded << theirs << QStringLiteral("Imp 3:  / 25 (added)") << 3 << 6 << theirs;
+    }
+    void conflictsAreKeptAndResolved()
+    {
+        QFETCH(QByteArrayList, mine);
+        QFETCH(QByteArrayList, theirs);
+        QFETCH(QString, conflicts);
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(QByteArrayList, theirsTaken);
+        MergeFixture f(mine, theirs);
+        QVERIFY(f.compared);
+        QCOMPARE(f.Merge().conflicts, 1);
+        QCOMPARE(ConflictText(f.document), conflicts);
+        QCOMPARE(f.Saved(), SavedFile(mine));
+
+        QVERIFY(f.document.TakeTheirs(col, row));
+        QVERIFY(f.document.Conflicts().IsEmpty());
+        QCOMPARE(f.document.History().UndoText(), QStringLiteral("Take Theirs"));
+        QCOMPARE(f.Saved(), SavedFile(theirsTaken));
+        f.document.Undo();
+        QCOMPARE(ConflictText(f.document), conflicts);
+        QCOMPARE(f.Saved(), SavedFile(mine));
+
+        QVERIFY(f.document.KeepMine(col, row));
+        QVERIFY(f.document.Conflicts().IsEmpty());
+        QCOMPARE(f.Saved(), SavedFile(mine));
+        QVERIFY(!f.document.KeepMine(col, row));
+        f.document.Undo();
+        QCOMPARE(ConflictText(f.document), conflicts);
+        // Undoing the merge takes its conflicts too.
+        f.document.Undo();
+        QVERIFY(f.document.Conflicts().IsEmpty());
+        f.document.Redo();
+        QCOMPARE(ConflictText(f.document), conflicts);
+    }
+
+    // Conflicts follow their rows.
+    void conflictsFollowTheirRows()
+    {
+        QByteArrayList theirs = MergeMine;
+        theirs[5] = "Goblin\t11\t198";
+        MergeFixture f(MergeMine, theirs);
+        QCOMPARE(f.Merge().conflicts, 1);
+        QVERIFY(f.document.Conflicts().Find(2, 6) != nullptr);
+        QVERIFY(f.document.Apply(CellEdits::InsertRows(f.document.Data(), {2, 3, 2, 3})));
+        QVERIFY(f.document.Conflicts().Find(2, 6) == nullptr);
+        QVERIFY(f.document.TakeTheirs(2, 7));
+        QCOMPARE(f.document.Data().Cell(2, 7), std::string_view("11"));
+    }
+
+    // A table that is not a mod of the same original, or cannot be read, is refused.
+    void foreignOrMissingTablesAreRefused()
+    {
+        MergeFixture f(MergeMine, {"Weapons", "Weapon\tClass\tDamage", "Sword\tBlade\t20"});
+        QCOMPARE(int(f.Merge().status), int(TableDocument::MergeStatus::NoCommonRows));
+        QVERIFY(!f.document.History().CanUndo());
+        QCOMPARE(int(f.document.MergeFrom(f.folder.filePath(QStringLiteral("missing.txt"))).status),
+                 int(TableDocument::MergeStatus::OpenFailed));
     }
 };
 

@@ -31,6 +31,12 @@ QString KindText(CellChangeKind kind)
         return QStringLiteral("Revert to Original");
     case CellChangeKind::RestoreRemovedRows:
         return QStringLiteral("Restore Removed Rows");
+    case CellChangeKind::Merge:
+        return QStringLiteral("Merge");
+    case CellChangeKind::TakeTheirs:
+        return QStringLiteral("Take Theirs");
+    case CellChangeKind::KeepMine:
+        return QStringLiteral("Keep Mine");
     }
     return {};
 }
@@ -39,7 +45,7 @@ QString KindText(CellChangeKind kind)
 
 CellChangesCommand::CellChangesCommand(CellEdit edit, CellChangeWriter& writer)
     : QUndoCommand(KindText(edit.kind)), m_changes(std::move(edit.changes)), m_area(edit.area),
-      m_writer(writer)
+      m_sideEffect(std::move(edit.sideEffect)), m_writer(writer)
 {
     if (edit.rowChange.kind != RowChange::Kind::None)
         m_rowChanges.push_back(std::move(edit.rowChange));
@@ -68,6 +74,8 @@ void CellChangesCommand::redo()
         }
     }
     m_writer.Write(m_changes, CellChanges::Side::New, m_done ? &m_area : nullptr);
+    if (m_sideEffect)
+        m_sideEffect(CellChanges::Side::New);
     m_done = true;
 }
 
@@ -75,8 +83,11 @@ void CellChangesCommand::undo()
 {
     const bool rowsFollow = !m_rowChanges.empty();
     m_writer.Write(m_changes, CellChanges::Side::Old, rowsFollow ? nullptr : &m_area);
-    if (!rowsFollow)
+    if (!rowsFollow) {
+        if (m_sideEffect)
+            m_sideEffect(CellChanges::Side::Old);
         return;
+    }
     for (std::size_t i = m_rowChanges.size(); i-- > 0;) {
         RowChange& change = m_rowChanges[i];
         if (change.kind == RowChange::Kind::Insert) {
@@ -88,6 +99,8 @@ void CellChangesCommand::undo()
             m_taken[i] = {};
         }
     }
+    if (m_sideEffect)
+        m_sideEffect(CellChanges::Side::Old);
     m_writer.ShowArea(m_area);
 }
 
@@ -104,6 +117,7 @@ std::size_t CellChangesCommand::ByteSize() const
 void CellChangesCommand::Release()
 {
     m_changes.Release();
+    m_sideEffect = nullptr;
     m_rowChanges = std::vector<RowChange>();
     m_taken = std::vector<CellChangeWriter::TakenRows>();
 }

@@ -33,6 +33,7 @@ private:
     // The rows the step took out of the table, while they are out, by row change.
     std::vector<CellChangeWriter::TakenRows> m_taken;
     TGridRect m_area;
+    std::function<void(CellChanges::Side)> m_sideEffect;
     CellChangeWriter& m_writer;
     bool m_done = false;
 };

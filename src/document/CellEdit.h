@@ -5,6 +5,7 @@
 #include "RowBlock.h"
 #include "TableView.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +24,10 @@ enum class CellChangeKind {
     Cut,
     Replace,
     RevertToOriginal,
-    RestoreRemovedRows
+    RestoreRemovedRows,
+    Merge,
+    TakeTheirs,
+    KeepMine
 };
 
 // The whole rows an edit inserts or removes, as one block at one place. The
@@ -53,6 +57,10 @@ struct CellEdit {
     TGridRect area;
     long long written = 0;
     long long total = 0;
+    // What the edit changes beside the cells (a merge's conflicts): called
+    // with New once the step's rows and cells are done, with Old once they
+    // are undone.
+    std::function<void(CellChanges::Side)> sideEffect;
 };
 
 // The edits of each command over the cells as a view shows them now:

@@ -2,6 +2,7 @@
 
 #include "GridData.h"
 #include "TableComparison.h"
+#include "TableMerge.h"
 
 #include <algorithm>
 #include <utility>
@@ -64,6 +65,71 @@ CellEdit RestoreRemovedRows(const GridData& cells, const TableComparison& compar
     changes.erase(changes.begin());
     edit.laterRowChanges = std::move(changes);
     return edit;
+}
+
+Merge MergeEdit(const GridData& cells, const TableMerge::Plan& plan, const GridData& theirs)
+{
+    Merge merge;
+    CellEdit& edit = merge.edit;
+    edit.kind = CellChangeKind::Merge;
+    // From the bottom up, so that each change finds the rows above it where
+    // they are; at one place the removal first, so that rows inserted there
+    // take the place of those removed.
+    struct RowStep {
+        int row;
+        bool remove;
+        RowChange change;
+    };
+    std::vector<RowStep> steps;
+    for (std::size_t i = 0; i < plan.removedRows.size();) {
+        std::size_t end = i + 1;
+        while (end < plan.removedRows.size() &&
+               plan.removedRows[end] == plan.removedRows[end - 1] + 1)
+            ++end;
+        const int count = static_cast<int>(end - i);
+        steps.push_back(
+            {plan.removedRows[i], true, {RowChange::Kind::Remove, plan.removedRows[i], count, {}}});
+        i = end;
+    }
+    for (const TableMerge::InsertedRows& rows : plan.insertedRows) {
+        steps.push_back({rows.before,
+                         false,
+                         {RowChange::Kind::Insert, rows.before, 0,
+                          theirs.CopyRows(rows.firstTheirs, rows.count)}});
+    }
+    std::ranges::stable_sort(steps, [](const RowStep& a, const RowStep& b) {
+        return std::pair(a.row, a.remove) > std::pair(b.row, b.remove);
+    });
+    for (RowStep& step : steps) {
+        if (edit.rowChange.kind == RowChange::Kind::None)
+            edit.rowChange = std::move(step.change);
+        else
+            edit.laterRowChanges.push_back(std::move(step.change));
+    }
+
+    const TableMerge::RowsAfterMerge rowAfter(plan);
+    for (const TableMerge::TakenCell& cell : plan.cells)
+        edit.changes.Add(cell.col, rowAfter(cell.row), cells.Cell(cell.col, cell.row), cell.text);
+    for (const MergeConflict& conflict : plan.conflicts) {
+        merge.conflicts.push_back(conflict);
+        merge.conflicts.back().row = rowAfter(conflict.row);
+    }
+    std::ranges::sort(merge.conflicts, {}, [](const MergeConflict& conflict) {
+        return std::pair(conflict.row, conflict.col);
+    });
+    edit.written = edit.total = static_cast<long long>(plan.cells.size()) + plan.TakenRowCount();
+    // Selected when the step is undone or redone: its first conflict, or cell, or rows.
+    edit.area = {cells.FixedCols(), cells.FixedRows(), cells.FixedCols(), cells.FixedRows()};
+    if (!merge.conflicts.empty()) {
+        const MergeConflict& first = merge.conflicts.front();
+        const int col = std::max(first.col, cells.FixedCols());
+        edit.area = {col, first.row, col, first.row};
+    }
+    else if (!plan.cells.empty()) {
+        const TableMerge::TakenCell& first = plan.cells.front();
+        edit.area = {first.col, rowAfter(first.row), first.col, rowAfter(first.row)};
+    }
+    return merge;
 }
 
 } // namespace ComparisonEdits

@@ -2,10 +2,17 @@
 
 #include "CellEdit.h"
 #include "GridTypes.h"
+#include "MergeConflicts.h"
 #include "TableView.h"
+
+#include <vector>
 
 class GridData;
 class TableComparison;
+
+namespace TableMerge {
+struct Plan;
+}
 
 // The edits that take the original's bytes back into a compared table.
 namespace ComparisonEdits {
@@ -18,5 +25,14 @@ CellEdit RevertToOriginal(const TableView& cells, const TGridRect& selection,
 // that follows their original row before them, in the original's order; the
 // area is the first run in the table.
 CellEdit RestoreRemovedRows(const GridData& cells, const TableComparison& comparison);
+
+// A merge's edit: the rows it removes and inserts and the cells it takes
+// from the other table, as one step, and its conflicts where their rows
+// stand after it.
+struct Merge {
+    CellEdit edit;
+    std::vector<MergeConflict> conflicts;
+};
+Merge MergeEdit(const GridData& cells, const TableMerge::Plan& plan, const GridData& theirs);
 
 } // namespace ComparisonEdits

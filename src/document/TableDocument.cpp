@@ -32,11 +32,13 @@ TableDocument::TableDocument(QObject* parent)
                        [this](int row, int count) {
                            if (m_comparison)
                                m_comparison->RowsInserted(Data(), row, count);
+                           m_conflicts.InsertRows(row, count);
                            TableRowsMoved(&TableDocument::RowsInserted, row, count);
                        },
                        [this](int row, int count) {
                            if (m_comparison)
                                m_comparison->RowsRemoved(Data(), row, count);
+                           m_conflicts.RemoveRows(row, count);
                            TableRowsMoved(&TableDocument::RowsRemoved, row, count);
                        },
                        [this](const CellChanges& changes, CellChanges::Side side) {
@@ -148,6 +150,7 @@ void TableDocument::Close()
     m_sort.reset();
     m_rowOrder = RowOrder();
     StopComparing();
+    m_conflicts = MergeConflicts();
     m_loaded = false;
     emit LayoutChanged();
     emit StateChanged();
@@ -195,7 +198,7 @@ void TableDocument::SetTableWriter(std::unique_ptr<TableFileWriter> writer)
 
 bool TableDocument::Apply(CellEdit edit)
 {
-    if (edit.changes.IsEmpty() && edit.rowChange.Count() == 0 &&
+    if (edit.changes.IsEmpty() && edit.rowChange.Count() == 0 && !edit.sideEffect &&
         std::ranges::all_of(edit.laterRowChanges,
                             [](const RowChange& change) { return change.Count() == 0; }))
         return false;
@@ -312,7 +315,7 @@ void TableDocument::ClearMarks()
 
 void TableDocument::EmitChangedCells()
 {
-    if (m_comparison)
+    if (m_comparison || std::exchange(m_conflictsChanged, false))
         emit ComparisonChanged();
     const std::optional<TGridRect> changed = m_cells.TakeChangedCells();
     if (!changed)

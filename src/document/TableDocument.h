@@ -4,6 +4,7 @@
 #include "CellFinder.h"
 #include "GridTypes.h"
 #include "KnownFileVersion.h"
+#include "MergeConflicts.h"
 #include "RowOrder.h"
 #include "ShownRows.h"
 #include "TableFileWriter.h"
@@ -108,6 +109,25 @@ public:
     bool ShowOnlyChangedRows(bool on);
     bool ShowsOnlyChangedRows() const { return m_onlyChangedRows; }
 
+    // Merging another table made from the same original, which is the
+    // common ancestor (see TableMerge): one step, which also sets the
+    // conflicts to resolve; the other table is never written.
+    enum class MergeStatus { Merged, OpenFailed, ReadFailed, NoCommonRows };
+    struct MergeResult {
+        MergeStatus status = MergeStatus::Merged;
+        long long cells = 0; // taken from the other table
+        int rows = 0;        // inserted or removed
+        int conflicts = 0;
+    };
+    // Needs a comparison.
+    MergeResult MergeFrom(const QString& otherFileName);
+    const MergeConflicts& Conflicts() const { return m_conflicts; }
+    // The conflict of the cell or of its whole row, resolved as one step:
+    // the other table's text (for a row: without the row), or this one's;
+    // false, and no step, when the cell has none.
+    bool TakeTheirs(int col, int tableRow);
+    bool KeepMine(int col, int tableRow);
+
 signals:
     // The cells of the block (bounds inclusive) have new texts.
     void CellsChanged(const TGridRect& cells);
@@ -147,6 +167,8 @@ private:
     void TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count);
     // The changed and added rows among these.
     std::vector<int> ChangedRowsAmong(const std::vector<int>& rows) const;
+    // The conflict taken out by a step, and back when it is undone.
+    std::function<void(CellChanges::Side)> ResolvesConflict(const MergeConflict& conflict);
 
     TrackedCells m_cells;
     struct SortColumn {
@@ -157,8 +179,13 @@ private:
     std::optional<SortColumn> m_sort;
     RowOrder m_rowOrder;
     std::unique_ptr<TableComparison> m_comparison;
+    // Kept for comparing other tables with the original too (merges).
+    std::shared_ptr<const QByteArray> m_originalBytes;
     QString m_originalFileName;
     bool m_onlyChangedRows = false;
+    MergeConflicts m_conflicts;
+    // A step changed the conflicts since the views last heard of them.
+    bool m_conflictsChanged = false;
     std::unique_ptr<CellChangeWriter> m_writer;
     UndoHistory* m_history;
     std::unique_ptr<TableFileWriter> m_tableWriter;

@@ -1,47 +1,10 @@
 #include "TableComparison.h"
 
-#include "CellGrid.h"
-
 #include <algorithm>
 #include <bit>
 #include <functional>
 
 namespace {
-
-// The original's rows as a load reads them, without header detection or numbers.
-class OriginalCells : public CellGrid {
-public:
-    explicit OriginalCells(GridData& data) : m_data(data) {}
-
-    const GridData& Data() const override { return m_data; }
-    void SetColCount(int count) override { m_data.SetColCount(count); }
-    void SetRowCount(int count) override { m_data.SetRowCount(count); }
-    void SetFixedCols(int count) override { m_data.SetFixedCols(count); }
-    void SetFixedRows(int count) override { m_data.SetFixedRows(count); }
-    void SetCells(int col, int row, std::string_view text) override
-    {
-        m_data.SetCell(col, row, text);
-    }
-    void SetRowCells(int row, std::span<const CellText> cells) override
-    {
-        m_data.SetRowCells(row, cells);
-    }
-    void AssignRow(int row, std::span<const std::string_view> cells) override
-    {
-        m_data.AssignRow(row, cells);
-    }
-    void AssignRows(int firstRow, std::vector<GridRow> rows,
-                    std::shared_ptr<const void> bytes) override
-    {
-        m_data.AssignRows(firstRow, std::move(rows), std::move(bytes));
-    }
-    void NumberRows(int firstRow) override { m_data.NumberRows(firstRow); }
-    void InsertRows(int row, RowBlock rows) override { m_data.InsertRows(row, std::move(rows)); }
-    RowBlock RemoveRows(int row, int count) override { return m_data.RemoveRows(row, count); }
-
-private:
-    GridData& m_data;
-};
 
 std::uint64_t NameHash(std::string_view name)
 {
@@ -57,13 +20,12 @@ template <typename T> std::size_t Index(T value)
 
 TableComparison::TableComparison(const TableRules::TableText& original) : m_original(1, 1, 0, 0)
 {
-    OriginalCells cells(m_original);
-    TableRules::ReadRows(cells, original);
+    TableRules::ReadRows(m_original, original);
 }
 
 bool TableComparison::IsDataRow(int originalRow) const
 {
-    return originalRow >= m_headerRows && originalRow < m_original.RowCount();
+    return originalRow >= m_headerRows && originalRow < Original().RowCount();
 }
 
 std::string_view TableComparison::NameOf(const GridData& grid, int row, std::string& scratch) const
@@ -90,7 +52,7 @@ int TableComparison::FindGroup(std::string_view name, std::uint64_t hash) const
             return -1;
         const NameGroup& candidate = m_groups[Index(group)];
         if (candidate.hash == hash &&
-            NameOf(m_original, candidate.firstOriginal, m_originalName) == name)
+            NameOf(Original(), candidate.firstOriginal, m_originalName) == name)
             return group;
     }
 }
@@ -103,7 +65,7 @@ int TableComparison::GroupOfTableRow(const GridData& table, int row)
 
 void TableComparison::BuildGroups()
 {
-    const int rowCount = m_original.RowCount();
+    const int rowCount = Original().RowCount();
     m_groups.clear();
     m_nextOfName.assign(Index(rowCount), -1);
     const std::size_t dataRows = Index(std::max(rowCount - m_headerRows, 0));
@@ -113,14 +75,14 @@ void TableComparison::BuildGroups()
     std::vector<int> lastOfGroup;
     std::string scratch;
     for (int row = m_headerRows; row < rowCount; ++row) {
-        const std::string_view name = NameOf(m_original, row, scratch);
+        const std::string_view name = NameOf(Original(), row, scratch);
         const std::uint64_t hash = NameHash(name);
         std::size_t slot = hash & mask;
         int group = -1;
         for (; m_slots[slot] >= 0; slot = (slot + 1) & mask) {
             const NameGroup& candidate = m_groups[Index(m_slots[slot])];
             if (candidate.hash == hash &&
-                NameOf(m_original, candidate.firstOriginal, m_originalName) == name) {
+                NameOf(Original(), candidate.firstOriginal, m_originalName) == name) {
                 group = m_slots[slot];
                 break;
             }
@@ -141,7 +103,7 @@ void TableComparison::Compare(const GridData& table)
     m_headerRows = std::max(table.FixedRows(), 1);
     m_nameCols = std::max(table.FixedCols() - 1, 0);
     const int rowCount = table.RowCount();
-    const int originalRows = m_original.RowCount();
+    const int originalRows = Original().RowCount();
     m_tableRowOf.assign(Index(originalRows), -1);
     m_originalRowOf.assign(Index(rowCount), -1);
     m_groupOf.assign(Index(rowCount), -1);
@@ -213,7 +175,7 @@ void TableComparison::SetChangedCount(int tableRow, int count)
 int TableComparison::CountChangedCells(const GridData& table, int tableRow, int originalRow) const
 {
     const GridRow& row = table.Row(tableRow);
-    const GridRow& original = m_original.Row(originalRow);
+    const GridRow& original = Original().Row(originalRow);
     // Two rows still viewing their lines are the same when the lines are.
     if (row.HeldBytes() == 0 && original.HeldBytes() == 0 && row.Text() == original.Text())
         return 0;
@@ -242,7 +204,7 @@ void TableComparison::CellsWritten(const GridData& table, const CellChanges& cha
         const int originalRow = m_originalRowOf[Index(row)];
         if (originalRow < 0)
             return;
-        const std::string_view original = m_original.Cell(col, originalRow);
+        const std::string_view original = Original().Cell(col, originalRow);
         const std::string_view now = written == CellChanges::Side::New ? newText : oldText;
         const std::string_view before = written == CellChanges::Side::New ? oldText : newText;
         SetChangedCount(row, m_changedCounts[Index(row)] + static_cast<int>(now != original) -
@@ -368,7 +330,7 @@ void TableComparison::RematchByPosition(const GridData& table, int row)
     const int rowCount = static_cast<int>(m_originalRowOf.size());
     for (int tableRow = std::max(row, 1); tableRow < rowCount; ++tableRow)
         Unmatch(tableRow);
-    const int originalRows = m_original.RowCount();
+    const int originalRows = Original().RowCount();
     for (int tableRow = std::max(row, 1); tableRow < std::min(rowCount, originalRows); ++tableRow)
         Match(table, tableRow, tableRow);
 }
@@ -391,13 +353,13 @@ bool TableComparison::IsChanged(const GridData& table, int col, int tableRow) co
 {
     const int originalRow = OriginalRow(tableRow);
     return originalRow >= 0 && col > 0 &&
-           table.Cell(col, tableRow) != m_original.Cell(col, originalRow);
+           table.Cell(col, tableRow) != Original().Cell(col, originalRow);
 }
 
 std::string_view TableComparison::OriginalCell(int col, int tableRow) const
 {
     const int originalRow = OriginalRow(tableRow);
-    return originalRow >= 0 && col > 0 ? m_original.Cell(col, originalRow) : std::string_view();
+    return originalRow >= 0 && col > 0 ? Original().Cell(col, originalRow) : std::string_view();
 }
 
 int TableComparison::ChangedCellCount(int tableRow) const
@@ -438,8 +400,8 @@ std::size_t TableComparison::ByteSize() const
         return vector.capacity() * sizeof(vector.front());
     };
     std::size_t rowsHeld = 0;
-    for (int row = 0; row < m_original.RowCount(); ++row)
-        rowsHeld += sizeof(GridRow) + m_original.Row(row).HeldBytes();
+    for (int row = 0; row < Original().RowCount(); ++row)
+        rowsHeld += sizeof(GridRow) + Original().Row(row).HeldBytes();
     return rowsHeld + bytes(m_groups) + bytes(m_slots) + bytes(m_nextOfName) + bytes(m_tableRowOf) +
            bytes(m_originalRowOf) + bytes(m_groupOf) + bytes(m_changedCounts);
 }

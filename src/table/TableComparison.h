@@ -2,6 +2,7 @@
 
 #include "CellChanges.h"
 #include "GridData.h"
+#include "PlainGrid.h"
 #include "TableRules.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ public:
     explicit TableComparison(const TableRules::TableText& original);
 
     // The original's rows, read as a load reads them (no numbers in column 0).
-    const GridData& Original() const { return m_original; }
+    const GridData& Original() const { return m_original.Data(); }
 
     // Compares the whole table, whose fixed counts name its header rows and
     // name columns from now on.
@@ -101,7 +102,7 @@ private:
     // Matches every row from `row` on by position again.
     void RematchByPosition(const GridData& table, int row);
 
-    GridData m_original;
+    PlainGrid m_original;
     int m_headerRows = 1; // rows 0 .. m_headerRows - 1, matched by position
     int m_nameCols = 0;   // columns 1 .. m_nameCols
 
