@@ -386,6 +386,74 @@ private slots:
         QCOMPARE(harness.PanelText(7), QString());
         QVERIFY(!harness.Action("NextDifferenceMenuItem").isEnabled());
     }
+    // Merging another mod: what only it changed comes in, the conflict is
+    // marked and told, Take Theirs and Keep Mine resolve it, undo takes the
+    // whole merge back.
+    void mergeAnotherModAndResolveItsConflict()
+    {
+        Compared c;
+        TStringGrid& grid = c.harness.Grid();
+        const QString theirs = c.harness.Game.WriteTable(
+            QStringLiteral("Theirs.txt"),
+            Lines({"Creatures", "Name\tLevel\tHP\tLoot", "Wolf\t3\t100\tBeast",
+                   "Bear\t5\t125\tBeast", "Goblin\t9\t198\t", "Troll\t25\t750\tElite",
+                   "Imp\t2\t20\tDemon"}));
+        QVERIFY(c.harness.Action("MergeFromTableMenuItem").isEnabled());
+        QVERIFY(!c.harness.Action("TakeTheirsMenuItem").isEnabled());
+        c.harness.Dialogs.AnswerOpen(theirs);
+        c.Trigger("MergeFromTableMenuItem");
+        QCOMPARE(c.harness.PanelText(1),
+                 QStringLiteral("Merged Theirs.txt: 1 cell and 1 row taken, 1 conflict"));
+        QCOMPARE(CellOf(grid, Loot, 6), QByteArray("Elite"));
+        QCOMPARE(CellOf(grid, 1, 7), QByteArray("Imp"));
+        QCOMPARE(CellOf(grid, HP, Wolf), QByteArray("95"));
+
+        grid.MoveCurrent(Level, Goblin);
+        c.Trigger("NextConflictMenuItem");
+        QCOMPARE(c.Current(), (TGridCoord{HP, Wolf}));
+        QCOMPARE(c.Original(), QStringLiteral("Conflict: original 90, here 95, Theirs.txt 100"));
+        grid.MoveCurrent(Level, Goblin);
+        Repaint(grid);
+        const TRect rect = grid.CellRect(HP, Wolf);
+        QCOMPARE(PixelAt(grid.Image(), rect.Left + 1, rect.Top + 1), QColor(190, 0, 170));
+        QVERIFY(PixelAt(grid.Image(), grid.CellRect(Level, Wolf).Left + 1, rect.Top + 1) !=
+                QColor(190, 0, 170));
+
+        grid.MoveCurrent(HP, Wolf);
+        c.Trigger("TakeTheirsMenuItem");
+        QCOMPARE(CellOf(grid, HP, Wolf), QByteArray("100"));
+        QVERIFY(!c.harness.Action("NextConflictMenuItem").isEnabled());
+        c.Trigger("UndoMenuItem");
+        QCOMPARE(CellOf(grid, HP, Wolf), QByteArray("95"));
+        QVERIFY(c.harness.Action("KeepMineMenuItem").isEnabled());
+        grid.MoveCurrent(HP, Wolf);
+        c.Trigger("KeepMineMenuItem");
+        QCOMPARE(CellOf(grid, HP, Wolf), QByteArray("95"));
+        QVERIFY(!c.harness.Action("KeepMineMenuItem").isEnabled());
+        c.Trigger("UndoMenuItem");
+        c.Trigger("UndoMenuItem");
+        QCOMPARE(CellOf(grid, Loot, 6), QByteArray("Boss"));
+        QCOMPARE(grid.RowCount(), 7);
+        QVERIFY(!c.harness.Action("TakeTheirsMenuItem").isEnabled());
+        QCOMPARE(GameDirectory::ReadFile(theirs),
+                 Lines({"Creatures", "Name\tLevel\tHP\tLoot", "Wolf\t3\t100\tBeast",
+                        "Bear\t5\t125\tBeast", "Goblin\t9\t198\t", "Troll\t25\t750\tElite",
+                        "Imp\t2\t20\tDemon"}));
+    }
+
+    void aForeignTableIsNotMerged()
+    {
+        Compared c;
+        const QString weapons = c.harness.Game.WriteTable(
+            QStringLiteral("Weapons.txt"), "Weapons\r\nWeapon\tDamage\r\nSword\t20\r\n");
+        c.harness.Dialogs.AnswerOpen(weapons);
+        c.Trigger("MergeFromTableMenuItem");
+        QCOMPARE(
+            c.harness.Dialogs.Messages(),
+            QStringList{QStringLiteral(
+                "Weapons.txt has no row in common with the original: it is not made from it!")});
+        QVERIFY(!c.harness.Action("UndoMenuItem").isEnabled());
+    }
 };
 
 QTEST_MAIN(TestCompareWindow)

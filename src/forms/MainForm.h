@@ -264,6 +264,16 @@ private:
     void RestoreRemovedRowsMenuItemClick();
     void CopyChangesMenuItemClick();
 
+    // Merging another mod (MainFormMerge.cpp)
+    void MergeFromTableMenuItemClick();
+    void NextConflictMenuItemClick();
+    void TakeTheirsMenuItemClick();
+    void KeepMineMenuItemClick();
+    // The current cell's conflict in words; empty when it has none.
+    QString CurrentConflictText() const;
+    void DrawConflictMark(TCanvas& canvas, const TStringGrid& grid, int col, int row,
+                          const TRect& rect);
+
     // Game database tools (MainFormTools.cpp)
     void CompileMenuItemClick();
     void TestMenuItemClick();
@@ -312,6 +322,9 @@ private:
     TSaveDialog SaveDBDialog;
     TFontDialog DBFontDialog;
     TOpenDialog OriginalDBDialog;
+    TOpenDialog MergeDBDialog;
+    // The file name of the table merged last, which the conflicts name.
+    QString m_mergedTableName;
     // Every table opened is compared with its namesake here, when there is one.
     QString m_originalsFolder;
     QMenu* DBStringGridPopupMenu = nullptr;
@@ -356,6 +369,10 @@ private:
     QAction* RevertToOriginalMenuItem = nullptr;
     QAction* RestoreRemovedRowsMenuItem = nullptr;
     QAction* CopyChangesMenuItem = nullptr;
+    QAction* MergeFromTableMenuItem = nullptr;
+    QAction* NextConflictMenuItem = nullptr;
+    QAction* TakeTheirsMenuItem = nullptr;
+    QAction* KeepMineMenuItem = nullptr;
     QAction* EditCellPopupMenuItem = nullptr;
     QAction* ModifyPopupMenuItem = nullptr;
     QAction* UndoPopupMenuItem = nullptr;

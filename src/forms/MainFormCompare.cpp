@@ -37,34 +37,46 @@ QString Counted(long long count, const char* one, const char* many)
 void TFormMain::CreateCompareMenu()
 {
     using Key = QKeySequence;
-    AddCommands(AddMenu("CompareMenuItem", QStringLiteral("&Compare")),
-                {{"CompareWithOriginalMenuItem", QStringLiteral("Compare with &Original..."),
-                  Key(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &CompareWithOriginalMenuItem,
-                  &TFormMain::CompareWithOriginalMenuItemClick},
-                 {"OriginalsFolderMenuItem", QStringLiteral("Originals &Folder..."), Key(),
-                  &OriginalsFolderMenuItem, &TFormMain::OriginalsFolderMenuItemClick},
-                 {"StopComparingMenuItem", QStringLiteral("&Stop Comparing"), Key(),
-                  &StopComparingMenuItem, &TFormMain::StopComparingMenuItemClick},
-                 {"N17"},
-                 {"NextDifferenceMenuItem", QStringLiteral("&Next Difference"), Key(Qt::Key_F8),
-                  &NextDifferenceMenuItem, &TFormMain::NextDifferenceMenuItemClick},
-                 {"PreviousDifferenceMenuItem", QStringLiteral("&Previous Difference"),
-                  Key(Qt::SHIFT | Qt::Key_F8), &PreviousDifferenceMenuItem,
-                  &TFormMain::PreviousDifferenceMenuItemClick},
-                 {"OnlyChangedRowsMenuItem", QStringLiteral("Only &Changed Rows"),
-                  Key(Qt::CTRL | Qt::SHIFT | Qt::Key_D), &OnlyChangedRowsMenuItem,
-                  &TFormMain::OnlyChangedRowsMenuItemClick},
-                 {"N18"},
-                 {"RevertToOriginalMenuItem", QStringLiteral("&Revert to Original"),
-                  Key(Qt::CTRL | Qt::SHIFT | Qt::Key_R), &RevertToOriginalMenuItem,
-                  &TFormMain::RevertToOriginalMenuItemClick},
-                 {"RestoreRemovedRowsMenuItem", QStringLiteral("Restore Remo&ved Rows"), Key(),
-                  &RestoreRemovedRowsMenuItem, &TFormMain::RestoreRemovedRowsMenuItemClick},
-                 {"CopyChangesMenuItem", QStringLiteral("Copy C&hanges"), Key(),
-                  &CopyChangesMenuItem, &TFormMain::CopyChangesMenuItemClick}});
+    AddCommands(
+        AddMenu("CompareMenuItem", QStringLiteral("&Compare")),
+        {{"CompareWithOriginalMenuItem", QStringLiteral("Compare with &Original..."),
+          Key(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &CompareWithOriginalMenuItem,
+          &TFormMain::CompareWithOriginalMenuItemClick},
+         {"OriginalsFolderMenuItem", QStringLiteral("Originals &Folder..."), Key(),
+          &OriginalsFolderMenuItem, &TFormMain::OriginalsFolderMenuItemClick},
+         {"StopComparingMenuItem", QStringLiteral("&Stop Comparing"), Key(), &StopComparingMenuItem,
+          &TFormMain::StopComparingMenuItemClick},
+         {"N17"},
+         {"NextDifferenceMenuItem", QStringLiteral("&Next Difference"), Key(Qt::Key_F8),
+          &NextDifferenceMenuItem, &TFormMain::NextDifferenceMenuItemClick},
+         {"PreviousDifferenceMenuItem", QStringLiteral("&Previous Difference"),
+          Key(Qt::SHIFT | Qt::Key_F8), &PreviousDifferenceMenuItem,
+          &TFormMain::PreviousDifferenceMenuItemClick},
+         {"OnlyChangedRowsMenuItem", QStringLiteral("Only &Changed Rows"),
+          Key(Qt::CTRL | Qt::SHIFT | Qt::Key_D), &OnlyChangedRowsMenuItem,
+          &TFormMain::OnlyChangedRowsMenuItemClick},
+         {"N18"},
+         {"RevertToOriginalMenuItem", QStringLiteral("&Revert to Original"),
+          Key(Qt::CTRL | Qt::SHIFT | Qt::Key_R), &RevertToOriginalMenuItem,
+          &TFormMain::RevertToOriginalMenuItemClick},
+         {"RestoreRemovedRowsMenuItem", QStringLiteral("Restore Remo&ved Rows"), Key(),
+          &RestoreRemovedRowsMenuItem, &TFormMain::RestoreRemovedRowsMenuItemClick},
+         {"CopyChangesMenuItem", QStringLiteral("Copy C&hanges"), Key(), &CopyChangesMenuItem,
+          &TFormMain::CopyChangesMenuItemClick},
+         {"N19"},
+         {"MergeFromTableMenuItem", QStringLiteral("&Merge from Table..."), Key(),
+          &MergeFromTableMenuItem, &TFormMain::MergeFromTableMenuItemClick},
+         {"NextConflictMenuItem", QStringLiteral("Next Conf&lict"), Key(Qt::ALT | Qt::Key_F8),
+          &NextConflictMenuItem, &TFormMain::NextConflictMenuItemClick},
+         {"TakeTheirsMenuItem", QStringLiteral("Take &Theirs"), Key(Qt::CTRL | Qt::ALT | Qt::Key_T),
+          &TakeTheirsMenuItem, &TFormMain::TakeTheirsMenuItemClick},
+         {"KeepMineMenuItem", QStringLiteral("&Keep Mine"), Key(Qt::CTRL | Qt::ALT | Qt::Key_K),
+          &KeepMineMenuItem, &TFormMain::KeepMineMenuItemClick}});
     OnlyChangedRowsMenuItem->setCheckable(true);
-    OriginalDBDialog.Filter = OpenDBDialog.Filter;
-    OriginalDBDialog.Options = OpenDBDialog.Options;
+    for (TOpenDialog* dialog : {&OriginalDBDialog, &MergeDBDialog}) {
+        dialog->Filter = OpenDBDialog.Filter;
+        dialog->Options = OpenDBDialog.Options;
+    }
 }
 
 void TFormMain::UpdateCompareCommands()
@@ -80,6 +92,11 @@ void TFormMain::UpdateCompareCommands()
     RestoreRemovedRowsMenuItem->setEnabled(comparing && comparison->RemovedRows() > 0 &&
                                            DBStringGrid->View().IsFileOrder());
     OnlyChangedRowsMenuItem->setChecked(m_document->ShowsOnlyChangedRows());
+    // A merge needs the original as the common ancestor.
+    MergeFromTableMenuItem->setEnabled(comparing);
+    const bool conflicts = m_state.DatabaseLoaded && !m_document->Conflicts().IsEmpty();
+    for (QAction* action : {NextConflictMenuItem, TakeTheirsMenuItem, KeepMineMenuItem})
+        action->setEnabled(conflicts);
     // Fitted again here, as the window's width changes.
     ShowComparisonSummary();
 }
@@ -171,8 +188,9 @@ void TFormMain::ShowCurrentOriginal()
     const TableView& view = DBStringGrid->View();
     const int col = DBStringGrid->Col();
     const int row = DBStringGrid->Row();
-    QString text;
-    if (comparison != nullptr && m_state.DatabaseLoaded && row >= 0 && row < view.RowCount()) {
+    QString text = CurrentConflictText();
+    if (text.isEmpty() && comparison != nullptr && m_state.DatabaseLoaded && row >= 0 &&
+        row < view.RowCount()) {
         const int tableRow = view.TableRow(row);
         if (comparison->IsAddedRow(tableRow)) {
             text = QStringLiteral("Added row");
@@ -190,8 +208,11 @@ void TFormMain::ShowCurrentOriginal()
 void TFormMain::DrawComparisonMarks(TCanvas& canvas, const TStringGrid& grid, int col, int row,
                                     const TRect& rect)
 {
+    if (!m_state.ShowChangesOn)
+        return;
+    DrawConflictMark(canvas, grid, col, row, rect);
     const TableComparison* comparison = m_document->Comparison();
-    if (comparison == nullptr || !m_state.ShowChangesOn)
+    if (comparison == nullptr)
         return;
     const TableView& view = grid.View();
     const int tableRow = view.TableRow(row);

@@ -1,5 +1,7 @@
 #include "MergeConflicts.h"
 
+#include "TableView.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -62,4 +64,25 @@ void MergeConflicts::RemoveRows(int row, int count)
         if (conflict.row >= row + count)
             conflict.row -= count;
     }
+}
+
+std::optional<TGridCoord> NextConflict(const TableView& view, const MergeConflicts& conflicts,
+                                       TGridCoord from)
+{
+    std::optional<TGridCoord> first;
+    std::optional<TGridCoord> next;
+    const auto before = [](TGridCoord a, TGridCoord b) {
+        return std::pair(a.Y, a.X) < std::pair(b.Y, b.X);
+    };
+    for (const MergeConflict& conflict : conflicts.All()) {
+        const int row = view.ShownRow(conflict.row);
+        if (row < 0)
+            continue;
+        const TGridCoord cell{std::max(conflict.col, view.FixedCols()), row};
+        if (!first || before(cell, *first))
+            first = cell;
+        if (before(from, cell) && (!next || before(cell, *next)))
+            next = cell;
+    }
+    return next ? next : first;
 }

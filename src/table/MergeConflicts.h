@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GridTypes.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ struct MergeConflict {
 
 // The conflicts of a merge still to resolve, by table row and column; they
 // follow their rows as rows are inserted and removed.
+class TableView;
+
 class MergeConflicts {
 public:
     // Replaces every conflict.
@@ -45,3 +49,9 @@ public:
 private:
     std::vector<MergeConflict> m_conflicts; // sorted by row, then column
 };
+
+// The cell of the next conflict after the cell (a whole row's: the row's
+// first data cell), row by row in the order the view shows, wrapping around;
+// the cell itself last; nullopt when no conflict is shown.
+std::optional<TGridCoord> NextConflict(const TableView& view, const MergeConflicts& conflicts,
+                                       TGridCoord from);
