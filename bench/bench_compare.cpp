@@ -1,15 +1,21 @@
 // Comparing a table with its original: two 1,000,000-row tables (a mod that
 // changed every 50th row, added and removed rows and moved a block), the
 // memory the comparison holds beside the original's bytes, and what a cell
-// edit, a renamed row and an inserted row cost to re-compare.
+// edit, a renamed row and an inserted row cost to re-compare. Then merging
+// two such mods of a 100,000-row original through the open document, from
+// reading the other mod to the merge's undo step.
 
 #include "CellChanges.h"
+#include "FileContents.h"
 #include "MedianTime.h"
 #include "MemoryGrid.h"
 #include "TableComparison.h"
+#include "TableDocument.h"
 #include "TableRules.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -45,18 +51,18 @@ std::string Original(int rows)
     return text;
 }
 
-// Every 50th row changed, every 1000th removed, a new row after every
-// 2000th, and the rows of the last tenth put first.
-std::string Mod(int rows)
+// Every 50th row changed (from the `offset`th on), every 1000th removed, a
+// new row after every 2000th, and the rows of the last tenth put first.
+std::string Mod(int rows, int offset = 0)
 {
     std::string text = Header();
     const int moved = rows - rows / 10;
-    const auto add = [&text](int row) {
-        if (row % 1000 == 999)
+    const auto add = [&text, offset](int row) {
+        if ((row + offset) % 1000 == 999)
             return;
-        text += Line(row, row % 50 == 0 ? 1 : 0);
-        if (row % 2000 == 1)
-            text += "new creature" + std::to_string(row) + "\t1\r\n";
+        text += Line(row, (row + offset) % 50 == 0 ? 1 + offset : 0);
+        if ((row + offset) % 2000 == 1)
+            text += "new creature" + std::to_string(row) + "-" + std::to_string(offset) + "\t1\r\n";
     };
     for (int row = moved; row < rows; ++row)
         add(row);
@@ -75,8 +81,39 @@ double Milliseconds(const std::function<void()>& work)
 
 } // namespace
 
+// Merging mods of a table of `rows` rows: one changed every 50th row, the
+// other the ones 25 after them; each removed and added rows of its own.
+void TimeMerge(int rows)
+{
+    QTemporaryDir folder;
+    TableDocument document;
+    const QString original = folder.filePath(QStringLiteral("original.txt"));
+    const QString mine = folder.filePath(QStringLiteral("mine.txt"));
+    const QString theirs = folder.filePath(QStringLiteral("theirs.txt"));
+    const auto write = [](const QString& path, const std::string& text) {
+        return WriteContents(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    if (!write(original, Original(rows)) || !write(mine, Mod(rows)) ||
+        !write(theirs, Mod(rows, 25))) {
+        std::fprintf(stderr, "could not write the tables\n");
+        return;
+    }
+    TableDocument::MergeResult result;
+    const Seconds merge = MedianTimes(
+        3, [&] { result = document.MergeFrom(theirs); },
+        [&] {
+            document.Load(mine);
+            document.CompareWith(original);
+        });
+    std::printf("merging two mods of %d rows  %.3f s wall, %.3f s CPU\n", rows, merge.Wall,
+                merge.Cpu);
+    std::printf("  %lld cells and %d rows taken, %d conflicts\n", result.cells, result.rows,
+                result.conflicts);
+}
+
 int main(int argc, char* argv[])
 {
+    QCoreApplication application(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
     const auto original = std::make_shared<const std::string>(Original(rows));
     MemoryGrid table(20, 20, 2, 3);
@@ -111,13 +148,18 @@ int main(int argc, char* argv[])
     std::printf("  a cell edit          %8.4f ms\n", Milliseconds([&] { write(5, "12345"); }));
     std::printf("  a renamed row        %8.4f ms\n", Milliseconds([&] { write(1, "renamed"); }));
     std::printf("  its name back        %8.4f ms\n", Milliseconds([&] { write(1, oldName); }));
-    std::printf("  a copy of a row inserted %8.4f ms\n", Milliseconds([&] {
-                    table.InsertRows(middle, table.Data().CopyRows(middle, 1));
-                    comparison->RowsInserted(table.Data(), middle, 1);
-                }));
-    std::printf("  that row removed     %8.4f ms\n", Milliseconds([&] {
-                    table.RemoveRows(middle, 1);
-                    comparison->RowsRemoved(table.Data(), middle, 1);
-                }));
+    // The table's own work and the comparison's, apart.
+    const double inserted =
+        Milliseconds([&] { table.InsertRows(middle, table.Data().CopyRows(middle, 1)); });
+    const double insertCompared =
+        Milliseconds([&] { comparison->RowsInserted(table.Data(), middle, 1); });
+    std::printf("  a copy of a row inserted: the table %.2f ms, the comparison %.2f ms\n", inserted,
+                insertCompared);
+    const double removed = Milliseconds([&] { table.RemoveRows(middle, 1); });
+    const double removeCompared =
+        Milliseconds([&] { comparison->RowsRemoved(table.Data(), middle, 1); });
+    std::printf("  that row removed: the table %.2f ms, the comparison %.2f ms\n", removed,
+                removeCompared);
+    TimeMerge(argc > 2 ? std::atoi(argv[2]) : 100'000);
     return 0;
 }
