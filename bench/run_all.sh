@@ -65,6 +65,8 @@ build-bench/bench/bench_find "$data/M.tsv" 2>/dev/null
 echo "== Filter, sort, Replace All and selection figures (M, L)"
 build-bench/bench/bench_views "$data/M.tsv" 2>/dev/null
 build-bench/bench/bench_views "$data/L.tsv" 2>/dev/null
+echo "== Compare with the original (1,000,000 rows) and merge two mods (100,000 rows)"
+build-bench/bench/bench_compare 1000000 100000 2>/dev/null
 echo "== Header detection on wide tables"
 [ -f "$data/wide-then-short.tsv" ] || python3 -c "
 import sys
