@@ -35,7 +35,12 @@ constexpr int Level = 2;
 constexpr int HP = 3;
 constexpr int Loot = 4;
 
+// The status panels of the current cell's original and of the summary.
+constexpr int OriginalPanel = 6;
+constexpr int ComparisonPanel = 7;
+
 const QColor ComparisonMark(0, 90, 210);
+const QColor ConflictMark(190, 0, 170);
 const QColor ChangeMark(224, 64, 0);
 
 QByteArray Lines(const QByteArrayList& lines)
@@ -64,14 +69,9 @@ struct Compared {
         harness.Action("CompareWithOriginalMenuItem").trigger();
     }
     void Trigger(const char* action) { harness.Action(action).trigger(); }
-    QString Summary() { return harness.PanelText(TFormMainPanels::Comparison); }
-    QString Original() { return harness.PanelText(TFormMainPanels::Original); }
+    QString Summary() { return harness.PanelText(ComparisonPanel); }
+    QString Original() { return harness.PanelText(OriginalPanel); }
     TGridCoord Current() { return {harness.Grid().Col(), harness.Grid().Row()}; }
-
-    struct TFormMainPanels {
-        static constexpr int Original = 6;
-        static constexpr int Comparison = 7;
-    };
 
     MainFormHarness harness;
     QString originalPath;
@@ -349,7 +349,7 @@ private slots:
         harness.Action("CompareWithOriginalMenuItem").trigger();
         QCOMPARE(harness.Dialogs.Messages(), QStringList{QStringLiteral("Error opening file!")});
         QVERIFY(!harness.Action("StopComparingMenuItem").isEnabled());
-        QCOMPARE(harness.PanelText(7), QString());
+        QCOMPARE(harness.PanelText(ComparisonPanel), QString());
     }
 
     // With an originals folder, each table opened is compared with its
@@ -366,10 +366,10 @@ private slots:
             harness.OpenTable(Lines(ModLines), QStringLiteral("Creatures.txt"));
             harness.Dialogs.AnswerFolder(folder);
             harness.Action("OriginalsFolderMenuItem").trigger();
-            QVERIFY(
-                harness.PanelText(7).startsWith(QStringLiteral("Against Creatures.txt: 3 cells")));
+            QVERIFY(harness.PanelText(ComparisonPanel)
+                        .startsWith(QStringLiteral("Against Creatures.txt: 3 cells")));
             harness.OpenTable("Other\r\nName\tLevel\r\nWolf\t1\r\n", QStringLiteral("Other.txt"));
-            QCOMPARE(harness.PanelText(7), QString());
+            QCOMPARE(harness.PanelText(ComparisonPanel), QString());
             QCOMPARE(settings.OriginalsFolder(), folder);
         }
         MainFormHarness harness;
@@ -381,9 +381,10 @@ private slots:
         // The dialog starts in the folder kept.
         QVERIFY(harness.Dialogs.Asked.back().folder.endsWith(QStringLiteral("/Originals")));
         harness.OpenTable(Lines(ModLines), QStringLiteral("Creatures.txt"));
-        QVERIFY(harness.PanelText(7).startsWith(QStringLiteral("Against Creatures.txt: 3 cells")));
+        QVERIFY(harness.PanelText(ComparisonPanel)
+                    .startsWith(QStringLiteral("Against Creatures.txt: 3 cells")));
         harness.Action("StopComparingMenuItem").trigger();
-        QCOMPARE(harness.PanelText(7), QString());
+        QCOMPARE(harness.PanelText(ComparisonPanel), QString());
         QVERIFY(!harness.Action("NextDifferenceMenuItem").isEnabled());
     }
     // Merging another mod: what only it changed comes in, the conflict is
@@ -415,9 +416,9 @@ private slots:
         grid.MoveCurrent(Level, Goblin);
         Repaint(grid);
         const TRect rect = grid.CellRect(HP, Wolf);
-        QCOMPARE(PixelAt(grid.Image(), rect.Left + 1, rect.Top + 1), QColor(190, 0, 170));
+        QCOMPARE(PixelAt(grid.Image(), rect.Left + 1, rect.Top + 1), ConflictMark);
         QVERIFY(PixelAt(grid.Image(), grid.CellRect(Level, Wolf).Left + 1, rect.Top + 1) !=
-                QColor(190, 0, 170));
+                ConflictMark);
 
         grid.MoveCurrent(HP, Wolf);
         c.Trigger("TakeTheirsMenuItem");
