@@ -453,6 +453,25 @@ private slots:
                               u"/t/7.txt"_s, u"/t/6.txt"_s, u"/t/4.txt"_s, u"/t/3.txt"_s}));
     }
 
+    void recentTablesShortenLongPaths()
+    {
+        QTemporaryDir folder;
+        UserSettings settings(folder.filePath(QStringLiteral("settings.ini")));
+        const QString longPath = QStringLiteral("/mods/") + QString(280, QLatin1Char('d')) +
+                                 QStringLiteral("/Creatures.txt");
+        settings.AddRecentTable(longPath);
+        MainFormHarness harness;
+        harness.Form().UseSettings(settings);
+        const QMenu* menu =
+            harness.Form().findChild<QMenu*>(QStringLiteral("RecentTablesMenuItem"));
+        const QString caption = RecentTableCaptions(harness.Form()).constFirst();
+        QVERIFY2(caption.endsWith(QDir::toNativeSeparators(u"/Creatures.txt"_s)),
+                 qPrintable(caption));
+        QVERIFY(caption.contains(u"..."_s));
+        QVERIFY2(menu->sizeHint().width() < 600,
+                 qPrintable(QString::number(menu->sizeHint().width())));
+    }
+
     // Settings that cannot be read or written leave the editor as it is
     // without them, with no message.
     void unusableSettingsChangeNothingElse_data()
