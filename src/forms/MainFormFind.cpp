@@ -152,9 +152,7 @@ std::optional<std::string> TFormMain::ReplacementBytes()
     }
     std::optional<std::string> bytes = EncodeCellText(DBFindBar->ReplaceText());
     if (!bytes) {
-        m_dialogs.MessageDlg(
-            QStringLiteral("Text contains characters that cannot be stored in the table!"),
-            TMsgDlgType::mtError, mbOK);
+        m_dialogs.MessageDlg(UnstorableTextMessage(), TMsgDlgType::mtError, mbOK);
     }
     return bytes;
 }
