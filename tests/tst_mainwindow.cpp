@@ -3,6 +3,7 @@
 #include "MainFormHarness.h"
 #include "TStatusBar.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 #include "UserSettings.h"
 
 #include <QAction>
@@ -315,11 +316,11 @@ private slots:
                     busyWhileShown = busyWhileShown && cursor && cursor->shape() == Qt::WaitCursor;
                 });
 
-        harness.Form().SetProgressFileSize(table.size() + 1);
+        harness.Form().Document().SetProgressFileSize(table.size() + 1);
         harness.OpenTable(table);
         QCOMPARE(shown, QStringList());
 
-        harness.Form().SetProgressFileSize(table.size());
+        harness.Form().Document().SetProgressFileSize(table.size());
         harness.OpenTable(table, QStringLiteral("large.txt"));
         QVERIFY(busyWhileShown);
         QVERIFY2(shown.size() >= 50, qPrintable(shown.join(QLatin1Char(','))));
@@ -438,7 +439,7 @@ private slots:
             .constFirst()
             ->trigger();
         QCOMPARE(harness.Form().CurrentFileName(), tablePath);
-        QVERIFY(harness.Form().State().DatabaseLoaded);
+        QVERIFY(harness.Form().DatabaseLoaded());
     }
 
     void recentTablesKeepTheLastEightOnce()

@@ -60,7 +60,7 @@ QString ShownSearchText(const QString& text)
 
 bool TFormMain::FindCell(FindDirection direction)
 {
-    if (!m_state.DatabaseLoaded)
+    if (!DatabaseLoaded())
         return false;
     const QString text = DBFindBar->Text();
     if (text.isEmpty()) {
@@ -144,7 +144,7 @@ void TFormMain::ReplaceMenuItemClick()
 
 std::optional<std::string> TFormMain::ReplacementBytes()
 {
-    if (!m_state.DatabaseLoaded)
+    if (!DatabaseLoaded())
         return std::nullopt;
     if (DBFindBar->Text().isEmpty()) {
         DBFindBar->Activate(true);

@@ -26,7 +26,7 @@ void TFormMain::UseSettings(UserSettings& settings)
     const QString fontDescription = settings.FontDescription();
     if (QFont font; !fontDescription.isEmpty() && font.fromString(fontDescription)) {
         DBStringGrid->Canvas().Font.Font = font;
-        if (m_state.DatabaseLoaded)
+        if (DatabaseLoaded())
             AutoSizeGrid(*DBStringGrid);
     }
     FillRecentTablesMenu();
