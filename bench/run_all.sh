@@ -77,3 +77,7 @@ with open('$data/empty-lines.tsv', 'w') as f:
 "
 echo "baseline     $(seconds build-bench/bench/tsvparse "$data/wide-then-short.tsv" "$data/out.tsv") s  (tsvparse on wide-then-short.tsv)"
 build-bench/bench/bench_headers "$data/wide-then-short.tsv" "$data/wide.tsv" "$data/empty-lines.tsv" 2>/dev/null
+echo "== Block commands on wide rows not yet edited"
+for shape in "20 20000" "3 100000" "3 1000000"; do
+    build-bench/bench/bench_wide $shape 2>/dev/null
+done

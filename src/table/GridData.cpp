@@ -53,7 +53,20 @@ std::string_view GridData::Cell(int col, int row) const
     const GridRow& gridRow = m_rows[static_cast<std::size_t>(row)];
     if (col == 0 && gridRow.Number() != 0)
         return m_numbers.Text(static_cast<std::uint32_t>(gridRow.Number()));
-    return gridRow.Cell(col);
+    return gridRow.Cell(col, m_recentLines[static_cast<std::size_t>(row) % RecentLineCount]);
+}
+
+std::uint64_t GridData::FieldsWalked() const
+{
+    std::uint64_t walked = 0;
+    for (const LineFields& fields : m_recentLines)
+        walked += fields.Walked();
+    return walked;
+}
+
+void GridData::ForgetLines()
+{
+    m_recentLines.fill(LineFields());
 }
 
 void GridData::SetCell(int col, int row, std::string_view text)
@@ -98,6 +111,7 @@ void GridData::AssignRow(int row, std::span<const std::string_view> cells)
 void GridData::AssignRows(int firstRow, std::vector<GridRow> rows,
                           std::shared_ptr<const void> bytes)
 {
+    ForgetLines();
     if (bytes)
         m_lineOwners.push_back(std::move(bytes));
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -202,6 +216,7 @@ void GridData::ClearCells()
     for (GridRow& row : m_rows)
         row = GridRow();
     m_lineOwners.clear();
+    ForgetLines();
     m_numbers.Clear();
     m_numberedFrom = -1;
 }

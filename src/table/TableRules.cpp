@@ -140,12 +140,11 @@ void AppendSavedRow(const GridData& data, int row, std::string& line)
 
 int LastRowWithText(const GridData& data)
 {
+    // FindCell passes only cells with text to the test.
+    const auto hasText = [](std::string_view) { return true; };
     for (int row = data.RowCount() - 1; row >= 1; --row) {
-        const int cellCount = std::min(data.Row(row).CellCount(), data.ColCount());
-        for (int col = 1; col < cellCount; ++col) {
-            if (!data.Cell(col, row).empty())
-                return row;
-        }
+        if (data.Row(row).FindCell(1, data.ColCount(), hasText) >= 0)
+            return row;
     }
     return 0;
 }
