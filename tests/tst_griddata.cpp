@@ -512,6 +512,29 @@ private slots:
         QCOMPARE(widest[2], std::int64_t{0});
     }
 
+    // The numbers of column 0 are measured without their texts.
+    void widestNumberOfManyRows()
+    {
+        GridData data(2, 12346, 1, 1);
+        data.NumberRows(1);
+        const ByteAdvances advances = DistinctAdvances();
+        const auto widestNumber = [&] {
+            std::int64_t widest = 0;
+            for (int row = 0; row < data.RowCount(); ++row)
+                widest = std::max(widest, AdvancesOf(data.Cell(0, row), advances));
+            return widest;
+        };
+        const std::int64_t widest = widestNumber();
+        QCOMPARE(WidestCellTexts(data, advances).front(), widest);
+        // Rows without their numbers leave gaps in the count.
+        for (int row = 1; row < data.RowCount(); ++row) {
+            if (AdvancesOf(data.Cell(0, row), advances) == widest)
+                data.SetCell(0, row, "");
+        }
+        QVERIFY(widestNumber() < widest);
+        QCOMPARE(WidestCellTexts(data, advances).front(), widestNumber());
+    }
+
     // Reads that jump about a line, on and back, near and far, find the
     // cells its fields hold.
     void cellsOfALineInAnyOrder()

@@ -112,7 +112,8 @@ void GridData::AssignRows(int firstRow, std::vector<GridRow> rows,
                           std::shared_ptr<const void> bytes)
 {
     ForgetLines();
-    if (bytes)
+    // A table is read into the grid a part at a time, each with the same owner.
+    if (bytes && std::ranges::find(m_lineOwners, bytes) == m_lineOwners.end())
         m_lineOwners.push_back(std::move(bytes));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto row = static_cast<std::size_t>(firstRow) + i;
