@@ -4,6 +4,7 @@
 #include "CutField.h"
 #include "DataEdge.h"
 #include "GridData.h"
+#include "HeapCounter.h"
 #include "NumberTexts.h"
 #include "SelectionModification.h"
 #include "TableRules.h"
@@ -475,6 +476,18 @@ private slots:
         QCOMPARE(line, std::string("c\td\t"));
         data.ClearCells();
         QVERIFY(watched.expired());
+    }
+
+    // A grid that held a large table and is made small, as for the next
+    // table, gives the large one's rows back.
+    void fewerRowsGiveTheirMemoryBack()
+    {
+        GridData data(2, 2, 1, 1);
+        const std::size_t before = LiveHeapBytes();
+        data.SetRowCount(1'000'000);
+        QVERIFY(LiveHeapBytes() >= before + 1'000'000 * sizeof(GridRow));
+        data.SetRowCount(2);
+        QVERIFY(LiveHeapBytes() < before + 1000);
     }
 
     void numberTextsOfEveryLength()

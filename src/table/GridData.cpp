@@ -27,6 +27,9 @@ void GridData::SetRowCount(int count)
     if (count <= m_fixedRows)
         m_fixedRows = count - 1;
     m_rows.resize(static_cast<std::size_t>(count));
+    // After a large table, a small one gives the rows' memory back.
+    if (m_rows.capacity() / 2 > m_rows.size())
+        m_rows.shrink_to_fit();
     m_rowCount = count;
 }
 
