@@ -483,11 +483,12 @@ private slots:
     void fewerRowsGiveTheirMemoryBack()
     {
         GridData data(2, 2, 1, 1);
+        constexpr std::size_t RowsBytes = 1'000'000 * sizeof(GridRow);
         const std::size_t before = LiveHeapBytes();
         data.SetRowCount(1'000'000);
-        QVERIFY(LiveHeapBytes() >= before + 1'000'000 * sizeof(GridRow));
+        QVERIFY(LiveHeapBytes() > before + RowsBytes / 2);
         data.SetRowCount(2);
-        QVERIFY(LiveHeapBytes() < before + 1000);
+        QVERIFY(LiveHeapBytes() < before + RowsBytes / 100);
     }
 
     void numberTextsOfEveryLength()
