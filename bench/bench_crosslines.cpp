@@ -63,7 +63,7 @@ double TimeTable(int dataRows, int moves)
     MainFormHarness harness;
     harness.OpenTable(GenerateTable(dataRows));
     TStringGrid& grid = harness.Grid();
-    if (!harness.Form().State().DatabaseLoaded || grid.RowCount() != dataRows + 3) {
+    if (!harness.Form().DatabaseLoaded() || grid.RowCount() != dataRows + 3) {
         std::fprintf(stderr, "could not open the %d-row table\n", dataRows);
         std::exit(1);
     }

@@ -72,7 +72,7 @@ int main(int argc, char* argv[])
     openTable();
     const long rssAfter = ResidentKiB();
     const Seconds open = MedianTimes(repeats, openTable);
-    if (!harness.Form().State().DatabaseLoaded) {
+    if (!harness.Form().DatabaseLoaded()) {
         std::fprintf(stderr, "could not open %s\n", argv[1]);
         return 1;
     }

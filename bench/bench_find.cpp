@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
 
     MainFormHarness harness;
     harness.Open(table);
-    if (!harness.Form().State().DatabaseLoaded) {
+    if (!harness.Form().DatabaseLoaded()) {
         std::fprintf(stderr, "could not open %s\n", argv[1]);
         return 1;
     }

@@ -41,5 +41,5 @@ int main(int argc, char* argv[])
     const double emptyLines = OpenSeconds(second, argv[3]);
     std::printf("open %-40s %.3f s  (after %s: %d columns x %d rows)\n", argv[3], emptyLines,
                 argv[2], second.Grid().ColCount(), second.Grid().RowCount());
-    return first.Form().State().DatabaseLoaded && second.Form().State().DatabaseLoaded ? 0 : 1;
+    return first.Form().DatabaseLoaded() && second.Form().DatabaseLoaded() ? 0 : 1;
 }

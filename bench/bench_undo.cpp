@@ -7,6 +7,7 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,7 +75,7 @@ int main(int argc, char* argv[])
 
     MainFormHarness harness;
     harness.Open(table);
-    if (!harness.Form().State().DatabaseLoaded) {
+    if (!harness.Form().DatabaseLoaded()) {
         std::fprintf(stderr, "could not open %s\n", argv[1]);
         return 1;
     }
@@ -85,7 +86,7 @@ int main(int argc, char* argv[])
     std::printf("step  RSS MiB  growth MiB  history MiB\n");
     for (int step = 1; step <= steps; ++step) {
         MultiplyAll(harness, step % 2 == 1 ? u"0.5"_s : u"2"_s);
-        const std::size_t history = harness.Form().UndoByteSize();
+        const std::size_t history = harness.Form().Document().UndoByteSize();
         if (step == 1)
             firstStep = history;
         const long rss = ResidentKiB();

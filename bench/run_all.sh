@@ -79,3 +79,10 @@ with open('$data/empty-lines.tsv', 'w') as f:
 "
 echo "baseline     $(seconds build-bench/bench/tsvparse "$data/wide-then-short.tsv" "$data/out.tsv") s  (tsvparse on wide-then-short.tsv)"
 build-bench/bench/bench_headers "$data/wide-then-short.tsv" "$data/wide.tsv" "$data/empty-lines.tsv" 2>/dev/null
+echo "== Block commands on wide rows not yet edited"
+for shape in "20 20000" "3 100000" "3 1000000"; do
+    build-bench/bench/bench_wide $shape 2>/dev/null
+done
+echo "== Memory of short rows: a file of 100 MB of empty lines"
+[ -f "$data/empty-100MB.tsv" ] || python3 -c "open('$data/empty-100MB.tsv', 'wb').write(b'\n' * 100_000_000)"
+build-bench/bench/bench_shortrows "$data/empty-100MB.tsv" 2>/dev/null

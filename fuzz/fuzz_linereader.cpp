@@ -106,5 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(!reader.NextLine());
     FUZZ_CHECK(lines == ReferenceLines(text));
+    FUZZ_CHECK(LineReader::CountLines(text) == lines.size());
     return 0;
 }

@@ -1,16 +1,57 @@
 #!/usr/bin/env bash
-# Builds Qt's base module for 64-bit Windows with MinGW-w64, once, into a
-# cache folder outside the clone ($DRAVEL_QT_MINGW, default
-# ~/.cache/dravel-qt-mingw-<version>), and reuses it when it is complete.
-# The source is Debian's own package of the Qt version the Linux build uses,
-# and Debian's Linux Qt provides moc, rcc and uic. Prints the Qt folder.
+# Provides Qt's base module for 64-bit Windows (MinGW-w64) in a cache folder
+# outside the clone ($DRAVEL_QT_MINGW, default ~/.cache/dravel-qt-mingw-<version>),
+# once, and reuses it when it is complete. Prints the Qt folder.
+#
+# With --archive FILE (or $DRAVEL_QT_ARCHIVE) it unpacks a relocatable install
+# made by --pack: seconds instead of an hour. Otherwise it builds Qt from
+# Debian's own source package of the Qt version the Linux build uses (Debian's
+# Linux Qt provides moc, rcc and uic) and installs it into the cache; with
+# --pack FILE it then packs that install into such an archive.
+# Usage: build-windows-qt.sh [--archive FILE] [--pack FILE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+archive=${DRAVEL_QT_ARCHIVE:-}
+pack=
+while [ $# -gt 0 ]; do
+    case $1 in
+    --archive) archive=$(realpath "$2"); shift 2 ;;
+    --pack) pack=$(realpath -m "$2"); shift 2 ;;
+    *) echo "Usage: $0 [--archive FILE] [--pack FILE]" >&2; exit 2 ;;
+    esac
+done
 
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/+.*//')
 cache=${DRAVEL_QT_MINGW:-$HOME/.cache/dravel-qt-mingw-$qt_version}
 qt=$cache/qt
+# The archive's single folder; the install it holds finds everything relative to it.
+archive_folder=qt6-base-mingw64
+
+pack_install() {
+    [ -n "$pack" ] || return 0
+    echo "Packing $qt into $pack" >&2
+    mkdir -p "$(dirname "$pack")"
+    tar -C "$cache" --transform "s,^qt,$archive_folder," -cJf "$pack" qt
+}
+
 if [ -f "$cache/complete" ]; then
+    pack_install
+    echo "$qt"
+    exit 0
+fi
+
+if [ -n "$archive" ]; then
+    echo "Unpacking Qt for Windows from $archive" >&2
+    rm -rf "$qt" "$cache/$archive_folder"
+    mkdir -p "$cache"
+    tar -C "$cache" -xJf "$archive"
+    mv "$cache/$archive_folder" "$qt"
+    [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] || {
+        echo "$archive holds no Qt install in $archive_folder/" >&2
+        exit 1
+    }
+    touch "$cache/complete"
     echo "$qt"
     exit 0
 fi
@@ -44,14 +85,13 @@ if [ -z "$source_dir" ]; then
 fi
 
 
-# The install prefix is the build folder itself, so the build is usable
-# where it stands and only the targets built below need to exist.
 # Debian's source lacks the tablet header wintab.h; the Windows platform
 # plugin does not compile without OpenGL, which it loads at run time; and
 # Qt's Gui builds its DirectWrite 3 font database only with Direct2D, which
 # the plugin does not ask for before it links against it.
-echo "Configuring Qt for Windows in $qt" >&2
-cmake -S "$source_dir" -B "$qt" -G Ninja \
+build=$cache/build
+echo "Configuring Qt for Windows in $build" >&2
+cmake -S "$source_dir" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/MinGW-w64.cmake" \
     -DCMAKE_INSTALL_PREFIX="$qt" \
     -DCMAKE_BUILD_TYPE=Release \
@@ -77,11 +117,12 @@ cmake -S "$source_dir" -B "$qt" -G Ninja \
     exit 1
 }
 
-# Only what the editor and its tests use: no tools (the host's are used),
-# no other plugins.
-targets=(Core Gui Widgets Test EntryPointImplementation
-    QWindowsIntegrationPlugin QOffscreenIntegrationPlugin QWindowsVistaStylePlugin)
-echo "Building Qt targets ${targets[*]} (about an hour on two busy cores)" >&2
-cmake --build "$qt" --target "${targets[@]}" -j "$(nproc)" >&2
+# Everything the options above leave, so that the install is complete: no
+# tools (the host's are used).
+echo "Building Qt for Windows (about an hour on two busy cores)" >&2
+cmake --build "$build" -j "$(nproc)" >&2
+rm -rf "$qt"
+cmake --install "$build" >&2
 touch "$cache/complete"
+pack_install
 echo "$qt"

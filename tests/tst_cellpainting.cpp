@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -71,21 +73,9 @@ void VerifyColumn(const QImage& image, int x, int fromY, int toY, const QColor& 
     }
 }
 
-// WCAG relative luminance and contrast ratio, 1 (none) to 21 (black on white).
-double Luminance(const QColor& colour)
-{
-    const auto linear = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-           0.0722 * linear(colour.blueF());
-}
-
 double Contrast(const QColor& a, const QColor& b)
 {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return ContrastRatio(a, b);
 }
 
 // The strongest contrast between the cell's background and a pixel of its text.
@@ -101,32 +91,44 @@ double TextContrast(const TStringGrid& grid, int col, int row)
     return strongest;
 }
 
-// A dark desktop palette for as long as it lives.
-class DarkPalette {
+// A desktop palette for as long as it lives.
+class ScopedPalette {
 public:
-    DarkPalette()
-    {
-        QPalette dark;
-        const auto set = [&dark](QPalette::ColorRole role, const QColor& colour) {
-            dark.setColor(QPalette::All, role, colour);
-        };
-        set(QPalette::Window, QColor(45, 45, 45));
-        set(QPalette::WindowText, QColor(230, 230, 230));
-        set(QPalette::Base, QColor(30, 30, 30));
-        set(QPalette::Text, QColor(230, 230, 230));
-        set(QPalette::Button, QColor(50, 50, 50));
-        set(QPalette::ButtonText, QColor(230, 230, 230));
-        set(QPalette::Mid, QColor(70, 70, 70));
-        set(QPalette::Highlight, QColor(40, 100, 180));
-        QApplication::setPalette(dark);
-    }
-    ~DarkPalette() { QApplication::setPalette(m_saved); }
-    DarkPalette(const DarkPalette&) = delete;
-    DarkPalette& operator=(const DarkPalette&) = delete;
+    explicit ScopedPalette(const QPalette& palette) { QApplication::setPalette(palette); }
+    ~ScopedPalette() { QApplication::setPalette(m_saved); }
+    ScopedPalette(const ScopedPalette&) = delete;
+    ScopedPalette& operator=(const ScopedPalette&) = delete;
 
 private:
     QPalette m_saved = QApplication::palette();
 };
+
+QPalette DarkDesktopPalette()
+{
+    QPalette dark;
+    const auto set = [&dark](QPalette::ColorRole role, const QColor& colour) {
+        dark.setColor(QPalette::All, role, colour);
+    };
+    set(QPalette::Window, QColor(45, 45, 45));
+    set(QPalette::WindowText, QColor(230, 230, 230));
+    set(QPalette::Base, QColor(30, 30, 30));
+    set(QPalette::Text, QColor(230, 230, 230));
+    set(QPalette::Button, QColor(50, 50, 50));
+    set(QPalette::ButtonText, QColor(230, 230, 230));
+    set(QPalette::Mid, QColor(70, 70, 70));
+    set(QPalette::Highlight, QColor(40, 100, 180));
+    return dark;
+}
+
+// Qt's palette for Windows: its inactive highlight is a grey next to white.
+QPalette WindowsPalette()
+{
+    QPalette windows(Qt::black, QColor(240, 240, 240), Qt::white, QColor(160, 160, 160),
+                     QColor(160, 160, 160), Qt::black, Qt::white, Qt::white, QColor(240, 240, 240));
+    windows.setColor(QPalette::Active, QPalette::Highlight, QColor(0, 120, 215));
+    windows.setColor(QPalette::Inactive, QPalette::Highlight, QColor(240, 240, 240));
+    return windows;
+}
 
 } // namespace
 
@@ -199,7 +201,7 @@ private slots:
     {
         QFETCH(int, col);
         QFETCH(int, row);
-        const DarkPalette dark;
+        const ScopedPalette dark(DarkDesktopPalette());
         MainFormHarness harness;
         OpenTable(harness, ItemTable(6, 4));
         TStringGrid& grid = harness.Grid();
@@ -216,6 +218,35 @@ private slots:
         const double edge = Contrast(outline, Background(grid, col, row));
         QVERIFY2(edge >= (col < FixedCols || row < FixedRows ? 3.0 : 1.3),
                  qPrintable(QString::number(edge)));
+    }
+
+    void selectionStandsOutUnderEveryPalette_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        QPalette paleHighlight = WindowsPalette();
+        paleHighlight.setColor(QPalette::All, QPalette::Highlight, QColor(250, 250, 250));
+        QTest::newRow("Windows") << WindowsPalette();
+        QTest::newRow("Fusion")
+            << QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+        QTest::newRow("dark") << DarkDesktopPalette();
+        QTest::newRow("pale highlight") << paleHighlight;
+    }
+    void selectionStandsOutUnderEveryPalette()
+    {
+        QFETCH(QPalette, palette);
+        const ScopedPalette scoped(palette);
+        MainFormHarness harness;
+        OpenTable(harness, ItemTable(6, 4));
+        TStringGrid& grid = harness.Grid();
+        Click(grid, 3, 4);
+        Click(grid, 4, 5, Qt::LeftButton, Qt::ShiftModifier);
+        grid.Repaint();
+
+        const QColor selected = Background(grid, 3, 5);
+        const double fromCells = Contrast(selected, Background(grid, 5, 5));
+        QVERIFY2(fromCells >= MinimumSelectionContrast, qPrintable(QString::number(fromCells)));
+        const double text = TextContrast(grid, 3, 5);
+        QVERIFY2(text >= 7, qPrintable(QString::number(text)));
     }
 
     void theImageHasAPixelForEveryDevicePixel()

@@ -89,7 +89,7 @@ private slots:
         const QMimeData* mime = QApplication::clipboard()->mimeData();
         QCOMPARE(mime->text(), text);
         QCOMPARE(QString::fromUtf8(mime->data(u"text/tab-separated-values"_s)), text);
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
     }
 
     void copyDeletePasteGivesTheBytesBack()
@@ -200,7 +200,7 @@ private slots:
                  message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty())
             QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtInformation);
-        QVERIFY(harness.Form().State().DatabaseModified);
+        QVERIFY(harness.Form().DatabaseModified());
         QCOMPARE(harness.PanelText(0), u"MOD"_s);
         QCOMPARE((std::vector<int>{grid.ColWidths(2), grid.ColWidths(3), grid.ColWidths(4)}),
                  widths);
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(harness.Dialogs.Messages(),
                  QStringList{u"Text contains characters that cannot be stored in the table!"_s});
         QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
         QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
         QCOMPARE(SaveAs(harness, u"after.txt"_s), untouched);
     }
@@ -276,7 +276,7 @@ private slots:
             }
         }
         QCOMPARE(CellBytes(grid, 2, 3), QByteArray("12"));
-        QCOMPARE(harness.Form().State().DatabaseModified, changes);
+        QCOMPARE(harness.Form().DatabaseModified(), changes);
         QCOMPARE(harness.Action("UndoMenuItem").isEnabled(), changes);
         if (changes) {
             harness.Action("UndoMenuItem").trigger();
@@ -357,7 +357,7 @@ private slots:
                             Qt::KeyboardModifiers(modifiers));
         QCOMPARE((TGridCoord{grid.Col(), grid.Row()}), current);
         QCOMPARE(harness.Dialogs.Asked.back().kind, ScriptedDialogs::Kind::Open); // no Edit Cell
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
     }
 
     void menusAndShortcuts()

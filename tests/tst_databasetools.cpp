@@ -68,7 +68,7 @@ bool OpenModifiedTable(MainFormHarness& harness)
     });
     harness.Action("EditCellMenuItem").trigger();
     harness.Dialogs.Asked.clear();
-    return harness.Form().State().DatabaseModified && harness.Dialogs.AllAnswered();
+    return harness.Form().DatabaseModified() && harness.Dialogs.AllAnswered();
 }
 
 void ResizeWindow(MainFormHarness& harness)
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(harness.Dialogs.Messages(), messages);
         QVERIFY2(harness.Dialogs.Errors.isEmpty(), qPrintable(harness.Dialogs.Errors.join(u'\n')));
         QVERIFY(harness.Dialogs.AllAnswered());
-        QCOMPARE(harness.Form().State().DatabaseModified, saveAnswer != Saves);
+        QCOMPARE(harness.Form().DatabaseModified(), saveAnswer != Saves);
         QCOMPARE(harness.PanelText(0), saveAnswer == Saves ? QString() : QStringLiteral("MOD"));
         if (saveAnswer == Saves)
             QVERIFY(GameDirectory::ReadFile(savedTable).contains("Sword\t11\t"));
@@ -455,8 +455,8 @@ private slots:
 
         QCOMPARE(harness.Dialogs.Messages(), QStringList{Restored});
         QCOMPARE(GameDirectory::ReadFile(GameDatabase(harness)), QByteArray("ze-der"));
-        QVERIFY(harness.Form().State().DatabaseLoaded);
-        QVERIFY(harness.Form().State().DatabaseModified);
+        QVERIFY(harness.Form().DatabaseLoaded());
+        QVERIFY(harness.Form().DatabaseModified());
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
         QCOMPARE(harness.PanelText(1), fileName);
         QVERIFY(harness.Action("SaveMenuItem").isEnabled());

@@ -134,6 +134,38 @@ private slots:
         QVERIFY(!layout.isEmpty());
     }
 
+    // Each row costs memory beside its bytes, so a file of short lines far
+    // within the limit may still hold more rows than fit: the load fails
+    // before it makes them, as a failed read does.
+    void rowsBeyondTheMemoryLimitFailTheLoad_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("empty lines") << QByteArray(1000, '\n') << 1000;
+        QTest::newRow("empty CR LF lines") << QByteArray("\r\n").repeated(700) << 700;
+        QTest::newRow("short rows, the last unterminated")
+            << QByteArray("a\tb\r\n").repeated(300) + "c" << 301;
+        QTest::newRow("lines after a Ctrl+Z are no rows")
+            << QByteArray(100, '\n') + '\x1a' + QByteArray(100000, '\n') << 100;
+    }
+    void rowsBeyondTheMemoryLimitFailTheLoad()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, rows);
+        Fixture f;
+        const QString path = f.folder.filePath(QStringLiteral("short.txt"));
+        WriteContents(path, file);
+        const std::uint64_t needed =
+            static_cast<std::uint64_t>(file.size()) + rows * TableDocument::MemoryPerRow;
+
+        f.document.SetMemoryLimit(needed - 1);
+        QCOMPARE(f.document.Load(path), LoadStatus::ReadFailed);
+        QVERIFY(!f.document.IsLoaded());
+        f.document.SetMemoryLimit(needed);
+        QCOMPARE(f.document.Load(path), LoadStatus::Loaded);
+        QCOMPARE(f.document.Data().RowCount(), rows + 1);
+    }
+
     void everyEditIsOneStepThatUndoAndRedoTakeBack_data()
     {
         QTest::addColumn<int>("kind");

@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(harness.Dialogs.Asked.back().text, QStringLiteral(" Edit Cell..."));
         QCOMPARE(textShown, shown);
         QCOMPARE(CellOf(grid, col, row), stored);
-        QCOMPARE(harness.Form().State().DatabaseModified, modified);
+        QCOMPARE(harness.Form().DatabaseModified(), modified);
         QCOMPARE(harness.PanelText(0), modified ? QStringLiteral("MOD") : QString());
         QCOMPARE(harness.Action("SaveMenuItem").isEnabled(), modified);
         QCOMPARE(grid.FixedCols(), 2);
@@ -194,7 +194,7 @@ private slots:
             return form.result();
         });
         harness.Action("EditCellMenuItem").trigger();
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
         harness.Action("EditCellMenuItem").trigger();
 
         QVERIFY(harness.Dialogs.AllAnswered());
@@ -224,7 +224,7 @@ private slots:
 
         QVERIFY(harness.Dialogs.AllAnswered());
         QCOMPARE(CellOf(harness.Grid(), 2, 3), QByteArray("12"));
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
         QCOMPARE(harness.PanelText(0), QString());
     }
 
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
         QCOMPARE(harness.Dialogs.Asked.back().buttons, TMsgDlgButtons(mbOK));
         QCOMPARE(CellOf(harness.Grid(), 2, 3), QByteArray("12"));
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
     }
 
     void enterInTheGrid_data()
@@ -322,7 +322,7 @@ private slots:
         QVERIFY(harness.Dialogs.Errors.isEmpty());
         QCOMPARE(harness.Dialogs.Asked.size(), std::size_t{1}); // the open dialog only
         QCOMPARE(CellOf(grid, 3, 4), QByteArray());
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
     }
 
     void doubleClick_data()
@@ -398,7 +398,7 @@ private slots:
             static_cast<QDialog&>(dialog).accept(); // accepts the typed file name
         });
         mainForm.findChild<QAction*>(QStringLiteral("OpenMenuItem"))->trigger();
-        QVERIFY(mainForm.State().DatabaseLoaded);
+        QVERIFY(mainForm.DatabaseLoaded());
         auto& grid = *mainForm.findChild<TStringGrid*>(QStringLiteral("DBStringGrid"));
         mainForm.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&mainForm));
@@ -440,7 +440,7 @@ private slots:
                  QStringLiteral("Text contains characters that cannot be stored in the table!"));
         QVERIFY(openAfterRefusal);
         QCOMPARE(CellOf(grid, 2, 3), QByteArray("x y"));
-        QVERIFY(mainForm.State().DatabaseModified);
+        QVERIFY(mainForm.DatabaseModified());
 
         mainForm.move(mainForm.pos() + QPoint(40, 30));
         mainForm.activateWindow(); // as the window manager does when a dialog closes
@@ -516,7 +516,7 @@ private slots:
         QVERIFY(size.width() > 225 && size.height() > 28);
         QCOMPARE(CellOf(harness.Grid(), 3, 2),
                  longText + QByteArray::fromStdString(*EncodeCellText(typed)));
-        QCOMPARE(harness.Form().State().DatabaseModified, modified);
+        QCOMPARE(harness.Form().DatabaseModified(), modified);
 
         // The next, short cell is shown as every short cell is.
         harness.Grid().MoveCurrent(2, 2);

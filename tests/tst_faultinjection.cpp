@@ -106,7 +106,7 @@ private slots:
         if (saveBy != SaveBy::SaveCommand)
             QCOMPARE(GameDirectory::ReadFile(original), WeaponsTable);
         QCOMPARE(GridContent(harness.Grid()), contentBefore);
-        QVERIFY(harness.Form().State().DatabaseModified);
+        QVERIFY(harness.Form().DatabaseModified());
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
         QVERIFY(harness.Action("SaveMenuItem").isEnabled());
     }
@@ -137,7 +137,7 @@ private slots:
         harness.Action("SaveMenuItem").trigger();
 
         QVERIFY(harness.Dialogs.Messages().isEmpty());
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
         const QByteArray saved = GameDirectory::ReadFile(path);
         QVERIFY(saved.startsWith("Weapons\t"));
         QVERIFY(saved.contains("\t99\t"));

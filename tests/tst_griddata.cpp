@@ -1,16 +1,26 @@
+#include "BlockEdits.h"
+#include "BlockText.h"
 #include "ColumnWidths.h"
 #include "CutField.h"
 #include "DataEdge.h"
 #include "GridData.h"
+#include "HeapCounter.h"
 #include "NumberTexts.h"
+#include "SelectionModification.h"
+#include "TableRules.h"
 
 #include <QTest>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 Q_DECLARE_METATYPE(GridRow::EndWidth)
+
+// A command that reads a block of cells of a grid.
+using BlockRead = std::function<void(const GridData&, const TGridRect&)>;
+Q_DECLARE_METATYPE(BlockRead)
 
 namespace {
 
@@ -53,6 +63,23 @@ GridData DataOf(const std::vector<std::string>& rows)
                              std::string(1, rows[row][col]));
         }
     }
+    return data;
+}
+
+// A grid whose data rows view the lines of `text` in place, as a load leaves
+// them, under a header row; the column count fits the widest line.
+GridData DataOfLines(const std::shared_ptr<const std::string>& text)
+{
+    std::vector<GridRow> rows;
+    int cols = 1;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const std::string_view line = CutField(rest, '\n');
+        rows.push_back(GridRow::OfLine(line));
+        cols = std::max(cols, rows.back().CellCount());
+    }
+    GridData data(cols, static_cast<int>(rows.size()) + 1, 1, 1);
+    data.AssignRows(1, std::move(rows), text);
     return data;
 }
 
@@ -451,6 +478,19 @@ private slots:
         QVERIFY(watched.expired());
     }
 
+    // A grid that held a large table and is made small, as for the next
+    // table, gives the large one's rows back.
+    void fewerRowsGiveTheirMemoryBack()
+    {
+        GridData data(2, 2, 1, 1);
+        constexpr std::size_t RowsBytes = 1'000'000 * sizeof(GridRow);
+        const std::size_t before = LiveHeapBytes();
+        data.SetRowCount(1'000'000);
+        QVERIFY(LiveHeapBytes() > before + RowsBytes / 2);
+        data.SetRowCount(2);
+        QVERIFY(LiveHeapBytes() < before + RowsBytes / 100);
+    }
+
     void numberTextsOfEveryLength()
     {
         NumberTexts numbers;
@@ -484,6 +524,132 @@ private slots:
         }
         QCOMPARE(widest[0], AdvancesOf("4", advances));
         QCOMPARE(widest[2], std::int64_t{0});
+    }
+
+    // The numbers of column 0 are measured without their texts.
+    void widestNumberOfManyRows()
+    {
+        GridData data(2, 12346, 1, 1);
+        data.NumberRows(1);
+        const ByteAdvances advances = DistinctAdvances();
+        const auto widestNumber = [&] {
+            std::int64_t widest = 0;
+            for (int row = 0; row < data.RowCount(); ++row)
+                widest = std::max(widest, AdvancesOf(data.Cell(0, row), advances));
+            return widest;
+        };
+        const std::int64_t widest = widestNumber();
+        QCOMPARE(WidestCellTexts(data, advances).front(), widest);
+        // Rows without their numbers leave gaps in the count.
+        for (int row = 1; row < data.RowCount(); ++row) {
+            if (AdvancesOf(data.Cell(0, row), advances) == widest)
+                data.SetCell(0, row, "");
+        }
+        QVERIFY(widestNumber() < widest);
+        QCOMPARE(WidestCellTexts(data, advances).front(), widestNumber());
+    }
+
+    // Reads that jump about a line, on and back, near and far, find the
+    // cells its fields hold.
+    void cellsOfALineInAnyOrder()
+    {
+        const auto text = std::make_shared<const std::string>("\tb\t\tdd\te\t\t\th\ti\t\n1\t2");
+        const GridData data = DataOfLines(text);
+        const GridRow& row = data.Row(1);
+        std::vector<std::string_view> cells;
+        row.Cells(cells);
+        const auto cellAt = [&cells](int col) {
+            return col < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(col)]
+                                                        : std::string_view();
+        };
+        for (const int col : {3, 4, 2, 1, 5, 9, 8, 12, 11, 6, 0, 10, 9, 1, 7, 7, 2, 13, 1}) {
+            QVERIFY2(data.Cell(col, 1) == cellAt(col), qPrintable(QString::number(col)));
+            // The next row's reads keep their own place.
+            QVERIFY(data.Cell(2, 2) == "2");
+        }
+        LineFields fields;
+        for (const int col : {9, 1, 10, 4, 5, 3})
+            QVERIFY(row.Cell(col, fields) == cellAt(col));
+    }
+
+    // Commands that read a block of rows that still view their lines read
+    // each line once, whatever its width: a read of every cell from the
+    // line's first field took the square of the width.
+    void blockCommandsWalkEachLineOnce_data()
+    {
+        QTest::addColumn<BlockRead>("read");
+        QTest::newRow("copy") << BlockRead(
+            [](const GridData& data, const TGridRect& block) { BlockText::Join(data, block); });
+        QTest::newRow("copy with names")
+            << BlockRead([](const GridData& data, const TGridRect& block) {
+                   BlockText::JoinWithNames(data, block);
+               });
+        QTest::newRow("delete") << BlockRead([](const GridData& data, const TGridRect& block) {
+            TGridRect area;
+            BlockEdits::Clear(data, block, area);
+        });
+        QTest::newRow("paste") << BlockRead([](const GridData& data, const TGridRect& block) {
+            const std::vector<std::vector<std::string_view>> rows(
+                static_cast<std::size_t>(block.Bottom - block.Top + 1),
+                std::vector<std::string_view>(static_cast<std::size_t>(block.Right - block.Left),
+                                              "7"));
+            BlockEdits::PasteRows(data, block, rows);
+        });
+        QTest::newRow("modify") << BlockRead([](const GridData& data, const TGridRect& block) {
+            const std::optional<SelectionModification> modification =
+                SelectionModification::Compute(data, block, ModifyOperationType::Multiply, 2);
+            QVERIFY(modification);
+            modification->Changes(data);
+        });
+        QTest::newRow("Ctrl+Right and Ctrl+Left")
+            << BlockRead([](const GridData& data, const TGridRect& block) {
+                   for (int row = block.Top; row <= block.Bottom; ++row) {
+                       const TGridCoord right = DataEdge(data, {block.Left, row}, 1, 0);
+                       QCOMPARE(right.X, block.Right);
+                       QCOMPARE(DataEdge(data, right, -1, 0).X, block.Left);
+                   }
+               });
+        QTest::newRow("cells right to left")
+            << BlockRead([](const GridData& data, const TGridRect& block) {
+                   for (int row = block.Top; row <= block.Bottom; ++row)
+                       for (int col = block.Right; col >= block.Left; --col)
+                           QVERIFY(!data.Cell(col, row).empty());
+               });
+        // Cross lines repaint a column of the rows on screen.
+        QTest::newRow("column by column")
+            << BlockRead([](const GridData& data, const TGridRect& block) {
+                   for (int col = block.Left; col <= block.Right; ++col)
+                       for (int row = block.Top; row <= block.Bottom; ++row)
+                           QVERIFY(!data.Cell(col, row).empty());
+               });
+    }
+    void blockCommandsWalkEachLineOnce()
+    {
+        QFETCH(BlockRead, read);
+        constexpr int Rows = 3;
+        constexpr int Fields = 2000;
+        std::string lines;
+        for (int row = 0; row < Rows; ++row) {
+            lines += "name";
+            for (int field = 1; field < Fields; ++field)
+                lines += '\t' + std::to_string(field % 97);
+            lines += '\n';
+        }
+        const GridData data = DataOfLines(std::make_shared<const std::string>(lines));
+        QCOMPARE(data.ColCount(), Fields + 1);
+        read(data, {1, 1, Fields, Rows});
+        // There and back at most: a quadratic walk is about Fields / 4 times more.
+        QVERIFY2(data.FieldsWalked() <= std::uint64_t{2} * Rows * Fields,
+                 qPrintable(QString::number(data.FieldsWalked())));
+    }
+
+    // The last row with text ends a save; rows that look empty may hold text
+    // in their last field only.
+    void lastRowWithTextLooksAtEveryField()
+    {
+        const auto text = std::make_shared<const std::string>("a\n\t\tz\n\t\t\n");
+        const GridData data = DataOfLines(text);
+        QCOMPARE(TableRules::LastRowWithText(data), 2);
     }
 
     // Ctrl+Arrow's target, from data cell (col, row) one step (dx, dy) at a time.

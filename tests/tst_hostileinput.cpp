@@ -79,7 +79,7 @@ private slots:
         const QByteArray binary = program.readAll();
         MainFormHarness harness;
         const QString path = harness.OpenTable(binary, QStringLiteral("true.txt"));
-        QVERIFY(harness.Form().State().DatabaseLoaded);
+        QVERIFY(harness.Form().DatabaseLoaded());
         harness.Grid().Repaint();
 
         const QString copy = harness.Game.DatabaseDir() + QStringLiteral("copy.txt");
@@ -106,7 +106,7 @@ private slots:
         MainFormHarness harness;
         harness.OpenTable(line);
         TStringGrid& grid = harness.Grid();
-        QVERIFY(harness.Form().State().DatabaseLoaded);
+        QVERIFY(harness.Form().DatabaseLoaded());
         QCOMPARE(grid.Cells(2, 1).size(), std::size_t(line.size() - 5));
         QVERIFY(grid.ColWidths(2) > 0);
         grid.Repaint();
@@ -182,7 +182,7 @@ private slots:
                  QStringList{QStringLiteral("Error reading from file!")});
         QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
         QVERIFY(harness.Grid().isHidden());
-        QVERIFY(!harness.Form().State().DatabaseLoaded);
+        QVERIFY(!harness.Form().DatabaseLoaded());
         QVERIFY(!harness.Action("SaveAsMenuItem").isEnabled());
         QVERIFY(!harness.Action("EditCellMenuItem").isEnabled());
         QCOMPARE(harness.PanelText(1), QString());
@@ -195,7 +195,7 @@ private slots:
         const QString name = QStringLiteral("Wäffen Tabelle ü.txt");
         MainFormHarness harness;
         const QString path = harness.OpenTable("Name\tHP\r\nWolf\t10\r\n", name);
-        QVERIFY(harness.Form().State().DatabaseLoaded);
+        QVERIFY(harness.Form().DatabaseLoaded());
         QVERIFY2(harness.PanelText(1).endsWith(name), qPrintable(harness.PanelText(1)));
         const QStringList entriesBefore = QDir(harness.Game.DatabaseDir()).entryList(QDir::Files);
 
@@ -203,7 +203,7 @@ private slots:
         harness.Action("SaveMenuItem").trigger();
 
         QVERIFY(harness.Dialogs.Messages().isEmpty());
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
         QVERIFY(GameDirectory::ReadFile(path).startsWith("Name\tHP\t"));
         QVERIFY(GameDirectory::ReadFile(path).contains("\r\nWolf\t25\t"));
         QCOMPARE(QDir(harness.Game.DatabaseDir()).entryList(QDir::Files), entriesBefore);

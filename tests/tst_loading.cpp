@@ -31,14 +31,14 @@ void VerifyNoTableAfterFailure(MainFormHarness& harness, const QString& before,
     QCOMPARE(harness.Dialogs.Messages(), QStringList{message});
     QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
     QVERIFY(harness.Grid().isHidden());
-    QVERIFY(!harness.Form().State().DatabaseLoaded);
+    QVERIFY(!harness.Form().DatabaseLoaded());
     QVERIFY(!harness.Action("SaveAsMenuItem").isEnabled());
     QCOMPARE(harness.PanelText(1), QString());
     QCOMPARE(harness.Form().CurrentFileName(), before);
     QVERIFY(harness.Dialogs.Errors.isEmpty());
 
     harness.Open(before);
-    QVERIFY(harness.Form().State().DatabaseLoaded);
+    QVERIFY(harness.Form().DatabaseLoaded());
     QCOMPARE(RowOf(harness.Grid(), 2, 2), QByteArray("Wolf|10"));
 }
 
@@ -144,8 +144,8 @@ private slots:
         const QString path =
             harness.OpenTable("Name\tHP\r\nWolf\t10\r\n", QStringLiteral("beasts.txt"));
         QVERIFY(!harness.Grid().isHidden());
-        QVERIFY(harness.Form().State().DatabaseLoaded);
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(harness.Form().DatabaseLoaded());
+        QVERIFY(!harness.Form().DatabaseModified());
         QCOMPARE(harness.Form().CurrentFileName(), path);
         QVERIFY(harness.PanelText(1).endsWith(QStringLiteral("beasts.txt")));
         QVERIFY(harness.Action("SaveAsMenuItem").isEnabled());
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(grid.FixedRows(), 3);
         QCOMPARE(CellOf(grid, 0, 3), QByteArray("1"));
         QVERIFY(!grid.isHidden());
-        QVERIFY(harness.Form().State().DatabaseLoaded);
+        QVERIFY(harness.Form().DatabaseLoaded());
     }
 
     void aMissingFileLeavesNoTableOpen()
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(harness.Dialogs.Messages(), QStringList{QStringLiteral("Error opening file!")});
         QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
         QVERIFY(harness.Grid().isHidden());
-        QVERIFY(!harness.Form().State().DatabaseLoaded);
+        QVERIFY(!harness.Form().DatabaseLoaded());
         QVERIFY(!harness.Action("SaveAsMenuItem").isEnabled());
         QCOMPARE(harness.PanelText(1), QString());
     }
@@ -209,7 +209,7 @@ private slots:
         harness.Dialogs.AnswerMessage(mrOk);
         harness.Action("OpenMenuItem").trigger();
         QCOMPARE(harness.Dialogs.Messages(), QStringList{QStringLiteral("Error opening file!")});
-        QVERIFY(!harness.Form().State().DatabaseLoaded);
+        QVERIFY(!harness.Form().DatabaseLoaded());
     }
 
     // None of these is read: the error box comes at once, without waiting
@@ -285,7 +285,7 @@ private slots:
 
         VerifyNoTableAfterFailure(harness, before, QStringLiteral("Error reading from file!"));
         harness.Open(path);
-        QVERIFY(harness.Form().State().DatabaseLoaded);
+        QVERIFY(harness.Form().DatabaseLoaded());
         QCOMPARE(harness.Form().CurrentFileName(), path);
     }
 
@@ -306,7 +306,7 @@ private slots:
         QFETCH(int, rowCount);
         MainFormHarness harness;
         harness.OpenTable(file);
-        QVERIFY(harness.Form().State().DatabaseLoaded);
+        QVERIFY(harness.Form().DatabaseLoaded());
         if (rowCount > 0)
             QCOMPARE(harness.Grid().RowCount(), rowCount);
         QVERIFY(harness.Dialogs.Errors.isEmpty());

@@ -3,6 +3,7 @@
 #include "MainFormHarness.h"
 #include "TStatusBar.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 #include "UserSettings.h"
 
 #include <QAction>
@@ -315,11 +316,11 @@ private slots:
                     busyWhileShown = busyWhileShown && cursor && cursor->shape() == Qt::WaitCursor;
                 });
 
-        harness.Form().SetProgressFileSize(table.size() + 1);
+        harness.Form().Document().SetProgressFileSize(table.size() + 1);
         harness.OpenTable(table);
         QCOMPARE(shown, QStringList());
 
-        harness.Form().SetProgressFileSize(table.size());
+        harness.Form().Document().SetProgressFileSize(table.size());
         harness.OpenTable(table, QStringLiteral("large.txt"));
         QVERIFY(busyWhileShown);
         QVERIFY2(shown.size() >= 50, qPrintable(shown.join(QLatin1Char(','))));
@@ -438,7 +439,7 @@ private slots:
             .constFirst()
             ->trigger();
         QCOMPARE(harness.Form().CurrentFileName(), tablePath);
-        QVERIFY(harness.Form().State().DatabaseLoaded);
+        QVERIFY(harness.Form().DatabaseLoaded());
     }
 
     void recentTablesKeepTheLastEightOnce()
@@ -451,6 +452,25 @@ private slots:
         QCOMPARE(settings.RecentTables(),
                  (QStringList{u"/t/5.txt"_s, u"/t/10.txt"_s, u"/t/9.txt"_s, u"/t/8.txt"_s,
                               u"/t/7.txt"_s, u"/t/6.txt"_s, u"/t/4.txt"_s, u"/t/3.txt"_s}));
+    }
+
+    void recentTablesShortenLongPaths()
+    {
+        QTemporaryDir folder;
+        UserSettings settings(folder.filePath(QStringLiteral("settings.ini")));
+        const QString longPath = QStringLiteral("/mods/") + QString(280, QLatin1Char('d')) +
+                                 QStringLiteral("/Creatures.txt");
+        settings.AddRecentTable(longPath);
+        MainFormHarness harness;
+        harness.Form().UseSettings(settings);
+        const QMenu* menu =
+            harness.Form().findChild<QMenu*>(QStringLiteral("RecentTablesMenuItem"));
+        const QString caption = RecentTableCaptions(harness.Form()).constFirst();
+        QVERIFY2(caption.endsWith(QDir::toNativeSeparators(u"/Creatures.txt"_s)),
+                 qPrintable(caption));
+        QVERIFY(caption.contains(u"..."_s));
+        QVERIFY2(menu->sizeHint().width() < 600,
+                 qPrintable(QString::number(menu->sizeHint().width())));
     }
 
     // Settings that cannot be read or written leave the editor as it is

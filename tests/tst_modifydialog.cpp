@@ -101,7 +101,7 @@ public:
         return cells;
     }
 
-    bool Marked() { return harness.Form().State().DatabaseModified; }
+    bool Marked() { return harness.Form().DatabaseModified(); }
 
     MainFormHarness harness;
 
@@ -467,7 +467,7 @@ private slots:
                                     QStringLiteral("Information: Only 1 of 2 cells modified!")}));
         QCOMPARE(CellOf(*grid, 2, FirstCellRow), QByteArray("6"));
         QCOMPARE(CellOf(*grid, 2, FirstCellRow + 1), QByteArray("abc"));
-        QVERIFY(window.State().DatabaseModified);
+        QVERIFY(window.DatabaseModified());
     }
 
     // Real key events all the way: Ctrl+M on the grid, then the value typed

@@ -308,7 +308,7 @@ private slots:
         harness.Form().OpenFile(path);
         QCOMPARE(harness.Dialogs.Messages(),
                  message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(harness.Form().State().DatabaseLoaded, message.isEmpty());
+        QCOMPARE(harness.Form().DatabaseLoaded(), message.isEmpty());
         QCOMPARE(harness.Grid().isHidden(), !message.isEmpty());
         if (message.isEmpty()) {
             QCOMPARE(harness.Form().CurrentFileName(), path);
@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
         QCOMPARE(harness.Form().CurrentFileName(), open);
         QCOMPARE(FirstName(harness), QByteArray("Wolf"));
-        QVERIFY(harness.Form().State().DatabaseLoaded);
+        QVERIFY(harness.Form().DatabaseLoaded());
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 
@@ -398,7 +398,7 @@ private slots:
                      QStringList{QStringLiteral("Save current database?")});
             QCOMPARE(harness.Form().CurrentFileName(), opened ? path : open);
             QCOMPARE(FirstName(harness), QByteArray(opened ? "Goblin" : "Wolf"));
-            QCOMPARE(harness.Form().State().DatabaseModified, !opened);
+            QCOMPARE(harness.Form().DatabaseModified(), !opened);
             QCOMPARE(GameDirectory::ReadFile(open), Wolves);
             QVERIFY(harness.Dialogs.Errors.isEmpty());
         }

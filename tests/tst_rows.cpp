@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(asked.buttons, TMsgDlgButtons(mbYes | mbNo));
         QCOMPARE(asked.defaultButton, mbNo);
         QCOMPARE(grid.RowCount(), 6);
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
     }
 
     void removedRowsAreNamedInTheStatusBarUntilSavedOrUndone()
@@ -284,7 +284,7 @@ private slots:
         Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
         QCOMPARE(CellOf(grid, 3, 4), QByteArray("300"));
         QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
     }
 
     void selectAllSelectsEveryDataCell()

@@ -5,6 +5,7 @@
 #include "QtDialogService.h"
 #include "SystemCalls.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 #include "TableFileWriter.h"
 #include "WhenModal.h"
 
@@ -250,7 +251,7 @@ private slots:
         harness.Action("SaveMenuItem").trigger();
 
         QCOMPARE(GameDirectory::ReadFile(path), Line({"Name", "Attack"}) + Line({"Sword", "13"}));
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
         QCOMPARE(harness.PanelText(0), QString());
         QVERIFY(!harness.Action("SaveMenuItem").isEnabled());
         QCOMPARE(harness.Dialogs.Asked.size(),
@@ -293,8 +294,8 @@ private slots:
         QCOMPARE(prompt.text, QStringLiteral("Save current database?"));
         QCOMPARE(prompt.type, TMsgDlgType::mtConfirmation);
         QCOMPARE(prompt.buttons, TMsgDlgButtons(mbYes | mbNo | mbCancel));
-        QCOMPARE(harness.Form().State().DatabaseLoaded, true);
-        QCOMPARE(harness.Form().State().DatabaseModified, !saved);
+        QCOMPARE(harness.Form().DatabaseLoaded(), true);
+        QCOMPARE(harness.Form().DatabaseModified(), !saved);
         QCOMPARE(GameDirectory::ReadFile(path) != WeaponsTable, saved);
     }
 
@@ -339,7 +340,7 @@ private slots:
         QCOMPARE(harness.Dialogs.Messages().front(), QStringLiteral("Save current database?"));
         QCOMPARE(harness.Form().isVisible(), !closes);
         const bool saved = answer == mrYes && !readOnlyTarget;
-        QCOMPARE(harness.Form().State().DatabaseModified, !saved);
+        QCOMPARE(harness.Form().DatabaseModified(), !saved);
         QCOMPARE(GameDirectory::ReadFile(path) != WeaponsTable, saved);
         QCOMPARE(GameDirectory::ReadFile(readOnly), QByteArray("old"));
         QCOMPARE(QDir(harness.Game.DatabaseDir()).entryList(QDir::Files), filesBefore);
@@ -386,7 +387,7 @@ private slots:
         harness.Dialogs.AnswerMessage(mrOk);
         harness.Action("SaveAsMenuItem").trigger();
         QCOMPARE(harness.Dialogs.Messages(), QStringList{message});
-        QVERIFY(harness.Form().State().DatabaseModified);
+        QVERIFY(harness.Form().DatabaseModified());
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
         QCOMPARE(harness.Form().CurrentFileName(), target);
         // The status bar shows the new name only at its next update.
@@ -399,7 +400,7 @@ private slots:
         harness.Action("SaveMenuItem").trigger();
         QVERIFY(GameDirectory::ReadFile(target).startsWith(Line({"Weapons"})));
         QCOMPARE(GameDirectory::ReadFile(original), WeaponsTable);
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
         QVERIFY(harness.PanelText(1).endsWith(QStringLiteral("target.txt")));
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
@@ -427,7 +428,8 @@ private slots:
             QVERIFY(MakeHardLink(path, otherName));
         harness.EditCurrentCell(QStringLiteral("99"));
         const QStringList filesBefore = QDir(harness.Game.DatabaseDir()).entryList(QDir::Files);
-        harness.Form().SetTableWriter(std::make_unique<FailingTableWriter>(bytesBeforeFailure));
+        harness.Form().Document().SetTableWriter(
+            std::make_unique<FailingTableWriter>(bytesBeforeFailure));
 
         harness.Dialogs.AnswerMessage(mrOk);
         harness.Action("SaveMenuItem").trigger();
@@ -438,16 +440,16 @@ private slots:
         if (hardLink)
             QCOMPARE(GameDirectory::ReadFile(otherName), WeaponsTable);
         QCOMPARE(QDir(harness.Game.DatabaseDir()).entryList(QDir::Files), filesBefore);
-        QVERIFY(harness.Form().State().DatabaseModified);
+        QVERIFY(harness.Form().DatabaseModified());
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
         QVERIFY(harness.Action("SaveMenuItem").isEnabled());
 
-        harness.Form().SetTableWriter(std::make_unique<TableFileWriter>());
+        harness.Form().Document().SetTableWriter(std::make_unique<TableFileWriter>());
         harness.Dialogs.Asked.clear();
         harness.Action("SaveMenuItem").trigger();
         QVERIFY(harness.Dialogs.Messages().isEmpty());
         QVERIFY(GameDirectory::ReadFile(path).contains("\t99\t"));
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
     }
 
     // A disk too full for the new content of a table written in place (it
@@ -477,7 +479,7 @@ private slots:
         QCOMPARE(GameDirectory::ReadFile(otherName), WeaponsTable);
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
         harness.Action("UndoMenuItem").trigger();
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
         QVERIFY(harness.Dialogs.Errors.isEmpty());
 #endif
     }
@@ -542,7 +544,7 @@ private slots:
         QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
         QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
         QVERIFY(!QFileInfo(path).permissions().testFlag(QFile::WriteOwner));
-        QVERIFY(harness.Form().State().DatabaseModified);
+        QVERIFY(harness.Form().DatabaseModified());
     }
 
     void saveToAFullDeviceFails()
@@ -567,7 +569,7 @@ private slots:
         // What the device holds now is no state of the history, the loaded one included.
         harness.Action("UndoMenuItem").trigger();
         QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
-        QVERIFY(harness.Form().State().DatabaseModified);
+        QVERIFY(harness.Form().DatabaseModified());
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
         QVERIFY(harness.Action("SaveMenuItem").isEnabled());
 #endif
@@ -590,7 +592,7 @@ private slots:
 
         QCOMPARE(harness.Dialogs.Messages(),
                  QStringList{QStringLiteral("Error creating new file!")});
-        QVERIFY(harness.Form().State().DatabaseModified);
+        QVERIFY(harness.Form().DatabaseModified());
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
         QCOMPARE(StatusOf(pipe)->Type, FileStatus::Kind::Other);
         QVERIFY(harness.Dialogs.Errors.isEmpty());
@@ -618,7 +620,7 @@ private slots:
         harness.Action("SaveMenuItem").trigger();
 
         QVERIFY(harness.Dialogs.Messages().isEmpty());
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
         QVERIFY(GameDirectory::ReadFile(path).contains("\t99\t"));
         QCOMPARE(GameDirectory::ReadFile(otherName), GameDirectory::ReadFile(path));
         const std::optional<FileStatus> after = StatusOf(path);
@@ -675,7 +677,7 @@ private slots:
         QCOMPARE(GameDirectory::ReadFile(path).contains("\t99\t"), saved);
         if (!saved)
             QCOMPARE(GameDirectory::ReadFile(path), changed);
-        QCOMPARE(harness.Form().State().DatabaseModified, !saved);
+        QCOMPARE(harness.Form().DatabaseModified(), !saved);
         QCOMPARE(harness.Action("SaveMenuItem").isEnabled(), !saved);
 
         // Once saved, the file is known as the editor wrote it.
@@ -726,7 +728,7 @@ private slots:
         QVERIFY(harness.Dialogs.AllAnswered());
         QCOMPARE(harness.Dialogs.Messages().contains(ChangedQuestion), sameName);
         QCOMPARE(GameDirectory::ReadFile(target).contains("\t99\t"), !sameName);
-        QCOMPARE(harness.Form().State().DatabaseModified, sameName);
+        QCOMPARE(harness.Form().DatabaseModified(), sameName);
         QCOMPARE(harness.Form().isVisible(), saveAs || sameName);
     }
 
@@ -772,14 +774,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         OpenThroughRealDialog(form, path);
-        QVERIFY(form.State().DatabaseLoaded);
+        QVERIFY(form.DatabaseLoaded());
         WhenModal<QDialog>(form, [](QDialog& editForm) {
             QTest::keyClicks(editForm.findChild<QLineEdit*>(QStringLiteral("ValueEdit")), u"99"_s);
             QTest::keyClick(editForm.findChild<QLineEdit*>(QStringLiteral("ValueEdit")),
                             Qt::Key_Return);
         });
         form.findChild<QAction*>(QStringLiteral("EditCellMenuItem"))->trigger();
-        QVERIFY(form.State().DatabaseModified);
+        QVERIFY(form.DatabaseModified());
 
         QString title, text, defaultButton, escapeButton;
         bool saveDialogShown = false;
@@ -811,7 +813,7 @@ private slots:
         QCOMPARE(escapeButton, QStringLiteral("Cancel"));
         QCOMPARE(saveDialogShown, key == Qt::Key_Return);
         QCOMPARE(form.isVisible(), !closes);
-        QVERIFY(form.State().DatabaseModified);
+        QVERIFY(form.DatabaseModified());
         QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
@@ -841,7 +843,7 @@ private slots:
             editForm.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
         });
         form.findChild<QAction*>(QStringLiteral("EditCellMenuItem"))->trigger();
-        QVERIFY(form.State().DatabaseModified);
+        QVERIFY(form.DatabaseModified());
 
         QStringList messages;
         bool openAfterRefusal = false;
@@ -876,7 +878,7 @@ private slots:
         QVERIFY2(messages.back().contains(QStringLiteral("The folder does not exist.")),
                  qPrintable(messages.back()));
         QCOMPARE(form.CurrentFileName(), path);
-        QVERIFY(form.State().DatabaseModified);
+        QVERIFY(form.DatabaseModified());
         QVERIFY(form.isVisible());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }

@@ -217,7 +217,7 @@ private slots:
             harness.EditCurrentCell(QStringLiteral("a much longer text than before"));
             QCOMPARE(CellOf(grid, 2, 3), QByteArray("a much longer text than before"));
         }
-        QVERIFY(harness.Form().State().DatabaseModified);
+        QVERIFY(harness.Form().DatabaseModified());
         QCOMPARE(grid.ColWidths(2), width);
     }
 
@@ -249,7 +249,7 @@ private slots:
 
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, border());
         QCOMPARE(grid.ColWidths(2), fitted);
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 };

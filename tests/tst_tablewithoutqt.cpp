@@ -212,6 +212,13 @@ void ChecksLineReader()
          "cd\r\ng\r\n",
          {"ab", "g"}},
         {"8-bit bytes and NUL pass unchanged", "K\xe4lte\n\x00\xff\n"sv, {"K\xe4lte", "\x00\xff"s}},
+        {"no text, no line", "", {}},
+        {"Ctrl+Z first: no line", "\x1a\r\na\r\n", {}},
+        {"empty lines", "\n\r\n\n", {"", "", ""}},
+        {"Ctrl+Z after a lone CR is inside the line",
+         "a\r\x1a"
+         "b\nc",
+         {"a", "c"}},
     };
     for (const LineCase& lineCase : cases) {
         Lines lines;
@@ -222,6 +229,8 @@ void ChecksLineReader()
         for (const std::string& line : lines)
             described += Quoted(line) + ' ';
         Check(lines == lineCase.lines, lineCase.name, described);
+        Check(LineReader::CountLines(lineCase.text) == lines.size(), lineCase.name,
+              "counted " + std::to_string(LineReader::CountLines(lineCase.text)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -62,7 +63,7 @@ QByteArray SaveAs(MainFormHarness& harness, const QString& name)
 
 bool Modified(MainFormHarness& harness)
 {
-    const bool modified = harness.Form().State().DatabaseModified;
+    const bool modified = harness.Form().DatabaseModified();
     // The flag, the panel and Save always agree.
     if (modified != (harness.PanelText(0) == u"MOD"_s) ||
         modified != harness.Action("SaveMenuItem").isEnabled())
@@ -341,7 +342,7 @@ private slots:
         QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
         QVERIFY(!harness.Action("RedoMenuItem").isEnabled());
         QVERIFY(!Modified(harness));
-        QCOMPARE(harness.Form().State().DatabaseLoaded, loads);
+        QCOMPARE(harness.Form().DatabaseLoaded(), loads);
         QVERIFY(harness.Dialogs.AllAnswered());
     }
 
@@ -406,8 +407,8 @@ private slots:
         MainFormHarness harness;
         harness.OpenTable(ItemsTable);
         EditCell(harness, 2, 3, u"101"_s);
-        const std::size_t stepSize = harness.Form().UndoByteSize();
-        harness.Form().SetUndoByteLimit(3 * stepSize);
+        const std::size_t stepSize = harness.Form().Document().UndoByteSize();
+        harness.Form().Document().SetUndoByteLimit(3 * stepSize);
         EditCell(harness, 2, 4, u"102"_s);
         EditCell(harness, 2, 5, u"103"_s);
         QVERIFY(!harness.PanelText(1).contains(u"dropped"_s));
@@ -415,7 +416,7 @@ private slots:
         QCOMPARE(harness.PanelText(1), u"Oldest undo steps dropped to save memory"_s);
         EditCell(harness, 3, 4, u"105"_s);
         QVERIFY(harness.PanelText(1).endsWith(u"table.txt"_s));
-        QCOMPARE(harness.Form().UndoByteSize(), 3 * stepSize);
+        QCOMPARE(harness.Form().Document().UndoByteSize(), 3 * stepSize);
 
         int undone = 0;
         for (; harness.Action("UndoMenuItem").isEnabled(); ++undone)

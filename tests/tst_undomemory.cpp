@@ -2,6 +2,7 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -64,10 +65,10 @@ private slots:
         MainFormHarness harness;
         harness.OpenTable(NumbersTable());
         MultiplyAll(harness, u"2"_s);
-        const std::size_t stepBytes = harness.Form().UndoByteSize();
+        const std::size_t stepBytes = harness.Form().Document().UndoByteSize();
         QVERIFY(stepBytes > std::size_t{DataRows} * DataCols * 10);
         const std::size_t byteLimit = 2 * stepBytes;
-        harness.Form().SetUndoByteLimit(byteLimit);
+        harness.Form().Document().SetUndoByteLimit(byteLimit);
         MultiplyAll(harness, u"0.5"_s);
         const std::size_t heapBefore = LiveHeapBytes();
 
@@ -76,7 +77,7 @@ private slots:
 
         QVERIFY(harness.Dialogs.AllAnswered());
         QVERIFY(harness.Dialogs.Errors.isEmpty());
-        QVERIFY(harness.Form().UndoByteSize() <= byteLimit);
+        QVERIFY(harness.Form().Document().UndoByteSize() <= byteLimit);
         const std::size_t heapAfter = LiveHeapBytes();
         const std::size_t growth = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
         QVERIFY2(growth <= stepBytes,
@@ -101,7 +102,7 @@ private slots:
         for (int row = first; row < first + count; ++row)
             for (int col = 1; col < grid.ColCount(); ++col)
                 rowBytes += grid.Cells(col, row).size() + 1;
-        const std::size_t stepsBefore = harness.Form().UndoByteSize();
+        const std::size_t stepsBefore = harness.Form().Document().UndoByteSize();
         // All but the last row, as the keys select them.
         grid.setFocus();
         QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
@@ -116,7 +117,7 @@ private slots:
         QCOMPARE(grid.RowCount(), first + 1);
         const std::size_t heapAfter = LiveHeapBytes();
         const std::size_t growth = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
-        const std::size_t step = harness.Form().UndoByteSize() - stepsBefore;
+        const std::size_t step = harness.Form().Document().UndoByteSize() - stepsBefore;
         QVERIFY2(
             growth <= rowBytes / 4,
             qPrintable(u"the heap grew by %1 bytes for rows of %2"_s.arg(growth).arg(rowBytes)));

@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(harness.Dialogs.Messages(),
                  QStringList{u"Text contains characters that cannot be stored in the table!"_s});
         QCOMPARE(Column(harness.Grid(), NoteCol), QByteArray("grey||grey|slow"));
-        QVERIFY(!harness.Form().State().DatabaseModified);
+        QVERIFY(!harness.Form().DatabaseModified());
     }
 
     void aFilteredModifyChangesOnlyTheShownRowsAndSavesEveryRow()

@@ -46,7 +46,7 @@ TableDocument::TableDocument(QObject* parent)
                                m_comparison->CellsWritten(Data(), changes, side);
                        }})),
       m_history(new UndoHistory(UndoByteLimit, this)),
-      m_tableWriter(std::make_unique<TableFileWriter>())
+      m_tableWriter(std::make_unique<TableFileWriter>()), m_memoryLimit(TableSizeLimit())
 {
     connect(m_history, &UndoHistory::Changed, this, [this] {
         // Back at the saved table, no row differs from it, even rows that
@@ -74,7 +74,7 @@ const ChangeMarks& TableDocument::Marks() const
 LoadStatus TableDocument::Load(const QString& fileName, const LoadProgress& progress)
 {
     Close();
-    const TableFileContents contents = ReadTableFile(fileName);
+    const TableFileContents contents = ReadTableFile(fileName, m_memoryLimit);
     if (contents.status == ReadStatus::OpenFailed)
         return LoadStatus::OpenFailed;
     if (contents.status == ReadStatus::ReadFailed)
@@ -82,9 +82,13 @@ LoadStatus TableDocument::Load(const QString& fileName, const LoadProgress& prog
     // The rows view the file's bytes in place, so the cells keep them (a
     // shared copy: the bytes themselves are not copied).
     const auto bytes = std::make_shared<const QByteArray>(contents.bytes);
+    // The file fits, so bytes->size() is within the limit.
+    const std::uint64_t rowMemory = m_memoryLimit - static_cast<std::uint64_t>(bytes->size());
     if (!ReadRowsInMemory(
             {std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())), bytes},
-            progress))
+            progress,
+            static_cast<std::size_t>(
+                std::min<std::uint64_t>(rowMemory / MemoryPerRow, TableRules::MaxRows))))
         return LoadStatus::ReadFailed;
     m_fileName = fileName;
     m_fileVersion.Remember(fileName, contents.file, contents.bytes);
@@ -103,7 +107,7 @@ LoadStatus TableDocument::Load(const QString& fileName, const LoadProgress& prog
 }
 
 bool TableDocument::ReadRowsInMemory(const TableRules::TableText& text,
-                                     const LoadProgress& progress)
+                                     const LoadProgress& progress, std::size_t maxRows)
 {
     TableRules::ReadProgress byteProgress;
     if (progress && text.Bytes.size() >= static_cast<std::size_t>(m_progressFileSize)) {
@@ -123,7 +127,7 @@ bool TableDocument::ReadRowsInMemory(const TableRules::TableText& text,
     // instead of ending the program, and leave the counts as they were, so
     // that no view needs memory to follow them.
     try {
-        TableRules::ReadRows(m_cells, text, byteProgress);
+        TableRules::ReadRows(m_cells, text, byteProgress, maxRows);
         return true;
     }
     catch (const std::bad_alloc&) {

@@ -57,9 +57,17 @@ public:
 
     // Reads the table from the file; whatever was open is closed first, and
     // after a failure no table is open. Files of at least ProgressFileSize
-    // bytes report their progress.
+    // bytes report their progress. A file whose bytes and rows together would
+    // take more than the memory limit (half the physical memory unless set)
+    // fails as a failed read does, before any row is made.
     LoadStatus Load(const QString& fileName, const LoadProgress& progress = {});
     void SetProgressFileSize(qsizetype bytes) { m_progressFileSize = bytes; }
+    void SetMemoryLimit(std::uint64_t bytes) { m_memoryLimit = bytes; }
+    // What a table row costs beside its text, counted against the limit: the
+    // grid's row, its number's text, its places in a view's order and its
+    // height in the window that shows it.
+    static constexpr std::uint64_t MemoryPerRow =
+        sizeof(GridRow) + NumberTexts::SlotSize + 2 * sizeof(int) + sizeof(int);
     // Empties the cells and forgets the history and the file; counts stay.
     void Close();
 
@@ -156,7 +164,8 @@ signals:
     void ComparisonChanged();
 
 private:
-    bool ReadRowsInMemory(const TableRules::TableText& text, const LoadProgress& progress);
+    bool ReadRowsInMemory(const TableRules::TableText& text, const LoadProgress& progress,
+                          std::size_t maxRows);
     void ClearMarks();
     void EmitChangedCells();
     // Applies the filter and the sort to the table's rows as they are now.
@@ -195,4 +204,5 @@ private:
     // Loaded from an empty file: it saves only the rows up to the last one typed into.
     bool m_fromEmptyFile = false;
     qsizetype m_progressFileSize = 50'000'000;
+    std::uint64_t m_memoryLimit;
 };

@@ -3,6 +3,7 @@
 #include "CellChangesCommand.h"
 
 #include <QUndoStack>
+#include <algorithm>
 
 UndoHistory::UndoHistory(std::size_t byteLimit, QObject* parent)
     : QObject(parent), m_stack(new QUndoStack(this)), m_byteLimit(byteLimit)
@@ -12,20 +13,23 @@ UndoHistory::UndoHistory(std::size_t byteLimit, QObject* parent)
 void UndoHistory::Push(std::unique_ptr<CellChangesCommand> step)
 {
     // The stack deletes the steps that could have been redone.
-    m_steps.resize(static_cast<std::size_t>(m_stack->index()));
+    const auto index = static_cast<std::size_t>(m_stack->index());
+    for (std::size_t i = std::max(index, m_firstKept); i < m_steps.size(); ++i)
+        m_bytes -= m_steps[i]->ByteSize();
+    m_steps.resize(index);
     m_steps.push_back(step.get());
     m_stack->push(step.release());
+    m_bytes += m_steps.back()->ByteSize();
     DropOldest();
     emit Changed();
 }
 
 void UndoHistory::DropOldest()
 {
-    std::size_t bytes = ByteSize();
     bool dropped = false;
-    while (bytes > m_byteLimit && m_firstKept + 1 < m_steps.size()) {
+    while (m_bytes > m_byteLimit && m_firstKept + 1 < m_steps.size()) {
         CellChangesCommand* oldest = m_steps[m_firstKept++];
-        bytes -= oldest->ByteSize();
+        m_bytes -= oldest->ByteSize();
         oldest->Release();
         dropped = true;
     }
@@ -33,6 +37,14 @@ void UndoHistory::DropOldest()
         m_dropped = true;
         emit OldestStepsDropped();
     }
+}
+
+template <typename Move> void UndoHistory::MoveThrough(std::size_t stepIndex, Move move)
+{
+    const CellChangesCommand& step = *m_steps[stepIndex];
+    const std::size_t before = step.ByteSize();
+    move();
+    m_bytes = m_bytes - before + step.ByteSize();
 }
 
 bool UndoHistory::CanUndo() const
@@ -59,7 +71,7 @@ void UndoHistory::Undo()
 {
     if (!CanUndo())
         return;
-    m_stack->undo();
+    MoveThrough(static_cast<std::size_t>(m_stack->index()) - 1, [this] { m_stack->undo(); });
     emit Changed();
 }
 
@@ -67,7 +79,7 @@ void UndoHistory::Redo()
 {
     if (!CanRedo())
         return;
-    m_stack->redo();
+    MoveThrough(static_cast<std::size_t>(m_stack->index()), [this] { m_stack->redo(); });
     emit Changed();
 }
 
@@ -93,14 +105,7 @@ void UndoHistory::Clear()
     m_stack->clear();
     m_steps.clear();
     m_firstKept = 0;
+    m_bytes = 0;
     m_dropped = false;
     emit Changed();
-}
-
-std::size_t UndoHistory::ByteSize() const
-{
-    std::size_t bytes = 0;
-    for (std::size_t i = m_firstKept; i < m_steps.size(); ++i)
-        bytes += m_steps[i]->ByteSize();
-    return bytes;
 }

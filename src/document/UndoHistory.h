@@ -40,7 +40,7 @@ public:
     // Forgets every step; the table as it is becomes the clean state.
     void Clear();
     // Bytes held by the steps that can still be undone or redone.
-    std::size_t ByteSize() const;
+    std::size_t ByteSize() const { return m_bytes; }
 
 signals:
     // After every push, undo, redo, clear and SetClean.
@@ -50,6 +50,9 @@ signals:
 
 private:
     void DropOldest();
+    // Undoes or redoes the step at the stack's index through `move`, keeping
+    // the byte total: a step holds the rows it removed only while it is done.
+    template <typename Move> void MoveThrough(std::size_t stepIndex, Move move);
 
     QUndoStack* m_stack;
     // The stack's commands, in its order: it owns them, but gives out only const ones.
@@ -57,5 +60,7 @@ private:
     // Steps before this index have been dropped.
     std::size_t m_firstKept = 0;
     std::size_t m_byteLimit;
+    // The sum of the kept steps' sizes, kept as they come and go.
+    std::size_t m_bytes = 0;
     bool m_dropped = false;
 };

@@ -89,9 +89,7 @@ void TFormEdit::OkButtonClick()
     // A tab, line end or Ctrl+Z stored in a cell would split or cut the table
     // when the file is read again, and a character with no byte would be lost.
     if (!EncodeCellText(Value())) {
-        m_dialogs.MessageDlg(
-            QStringLiteral("Text contains characters that cannot be stored in the table!"),
-            TMsgDlgType::mtError, mbOK);
+        m_dialogs.MessageDlg(UnstorableTextMessage(), TMsgDlgType::mtError, mbOK);
         if (ShowsLongText())
             LongValueEdit->setFocus();
         else

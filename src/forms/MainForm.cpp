@@ -83,16 +83,6 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
 
 TFormMain::~TFormMain() = default;
 
-void TFormMain::SetTableWriter(std::unique_ptr<TableFileWriter> writer)
-{
-    m_document->SetTableWriter(std::move(writer));
-}
-
-void TFormMain::SetProgressFileSize(qsizetype bytes)
-{
-    m_document->SetProgressFileSize(bytes);
-}
-
 void TFormMain::CreateComponents()
 {
     ClientPanel = new HintPanel(this);
@@ -341,14 +331,24 @@ void TFormMain::FormCreate()
     UpdateControls();
 }
 
+bool TFormMain::DatabaseLoaded() const
+{
+    return m_document->IsLoaded();
+}
+
+bool TFormMain::DatabaseModified() const
+{
+    return m_document->IsModified();
+}
+
 void TFormMain::UpdateControls()
 {
-    SaveMenuItem->setEnabled(m_state.DatabaseLoaded && m_state.DatabaseModified);
-    SaveAsMenuItem->setEnabled(m_state.DatabaseLoaded);
-    FontMenuItem->setEnabled(m_state.DatabaseLoaded);
+    SaveMenuItem->setEnabled(DatabaseLoaded() && DatabaseModified());
+    SaveAsMenuItem->setEnabled(DatabaseLoaded());
+    FontMenuItem->setEnabled(DatabaseLoaded());
     for (QAction* action :
          {FindMenuItem, FindNextMenuItem, FindPreviousMenuItem, GoToRowMenuItem, ReplaceMenuItem})
-        action->setEnabled(m_state.DatabaseLoaded);
+        action->setEnabled(DatabaseLoaded());
     UpdateViewCommands();
     UpdateEditCommands();
     UpdateHistoryCommands();
@@ -362,13 +362,12 @@ void TFormMain::UpdateControls()
         FileExists(m_state.DatabaseDir + QString::fromUtf16(GameFiles::OriginalDBName)));
     RestoreModDBMenuItem->setEnabled(
         FileExists(m_state.DatabaseDir + QString::fromUtf16(GameFiles::ModDBName)));
-    StatusBar->SetPanelText(ModifiedPanel, m_state.DatabaseLoaded && m_state.DatabaseModified
-                                               ? QStringLiteral("MOD")
-                                               : QString());
+    StatusBar->SetPanelText(
+        ModifiedPanel, DatabaseLoaded() && DatabaseModified() ? QStringLiteral("MOD") : QString());
     const int width = FileNamePanelWidth();
     StatusBar->SetPanelWidth(FileNamePanel, width);
     QString fileText = std::exchange(m_statusNotice, QString());
-    if (fileText.isEmpty() && m_state.DatabaseLoaded)
+    if (fileText.isEmpty() && DatabaseLoaded())
         fileText = FileNameText(width);
     StatusBar->SetPanelText(FileNamePanel, fileText);
     UpdateCaption();
@@ -402,13 +401,13 @@ void TFormMain::ShowFittedPanelText(int panel, const QString& text)
 void TFormMain::UpdateCaption()
 {
     const QString title = QString::fromUtf16(ProgramTitle);
-    if (!m_state.DatabaseLoaded) {
+    if (!DatabaseLoaded()) {
         setWindowTitle(title);
         ClientPanel->SetHint(EmptyWindowHint);
         return;
     }
     ClientPanel->SetHint(QString());
-    const QString modified = m_state.DatabaseModified ? QStringLiteral("*") : QString();
+    const QString modified = DatabaseModified() ? QStringLiteral("*") : QString();
     setWindowTitle(QFileInfo(SaveDBDialog.FileName).fileName() + modified + QStringLiteral(" - ") +
                    title);
 }
@@ -422,14 +421,13 @@ void TFormMain::ShowProgress(const QString& text)
 
 void TFormMain::UpdateEditCommands()
 {
-    const bool editable =
-        m_state.DatabaseLoaded && DBStringGrid->Col() >= 0 && DBStringGrid->Row() >= 0;
+    const bool editable = DatabaseLoaded() && DBStringGrid->Col() >= 0 && DBStringGrid->Row() >= 0;
     for (QAction* command : {ModifyMenuItem, ModifyPopupMenuItem, CopyMenuItem, CopyPopupMenuItem,
                              PasteMenuItem, PastePopupMenuItem, DeleteMenuItem, CutMenuItem,
                              CutPopupMenuItem, CopyWithNamesMenuItem, CopyWithNamesPopupMenuItem})
         command->setEnabled(editable);
-    SelectAllMenuItem->setEnabled(m_state.DatabaseLoaded);
-    SelectAllPopupMenuItem->setEnabled(m_state.DatabaseLoaded);
+    SelectAllMenuItem->setEnabled(DatabaseLoaded());
+    SelectAllPopupMenuItem->setEnabled(DatabaseLoaded());
     const TGridRect selection = DBStringGrid->Selection();
     // Rows above the first data row are never inserted into, copied or removed,
     // and rows come and go only where the table's order shows.

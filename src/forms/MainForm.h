@@ -44,20 +44,17 @@ public:
     ~TFormMain() override;
 
     const MainFormState& State() const { return m_state; }
+    // The open table, as the window shows it.
+    TableDocument& Document() const { return *m_document; }
+    bool DatabaseLoaded() const;
+    bool DatabaseModified() const;
+    // The name File, Save As offers: the last table opened or saved, kept
+    // when a load fails.
     QString CurrentFileName() const { return SaveDBDialog.FileName; }
-    // Replaces how tables are written; tests use it to make writing fail.
-    void SetTableWriter(std::unique_ptr<TableFileWriter> writer);
-    // The memory the undo history may hold before it drops its oldest steps.
-    void SetUndoByteLimit(std::size_t bytes);
-    // Bytes held by the undo history's steps.
-    std::size_t UndoByteSize() const;
     // Opens a table by name as File, Open does once its dialog has given the
     // name: the save prompt first when the open table is modified, then the
     // same loading and error boxes.
     void OpenFile(const QString& fileName);
-    // Loads of files of at least this many bytes show their progress in the
-    // status bar (50 MB unless changed).
-    void SetProgressFileSize(qsizetype bytes);
     // Takes the window's place and size, the grid's font and the recent
     // tables from settings now, and keeps them there from now on. The
     // settings must outlive the window.
@@ -118,6 +115,9 @@ private:
     bool SaveDatabase(const QString& fileName);
     bool MayOverwrite(const QString& fileName);
     int AskSaveDatabase();
+    // True when nothing unsaved would be lost, or the user has saved it or
+    // chosen to discard it; false when the save prompt was cancelled.
+    bool MayDiscardChanges();
     void SaveMenuItemClick();
     void SaveAsMenuItemClick();
     void FormCloseQuery(bool& canClose);

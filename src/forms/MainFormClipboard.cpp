@@ -51,9 +51,7 @@ void TFormMain::PasteMenuItemClick()
 {
     const std::optional<std::string> bytes = EncodeBlockText(QGuiApplication::clipboard()->text());
     if (!bytes) {
-        m_dialogs.MessageDlg(
-            QStringLiteral("Text contains characters that cannot be stored in the table!"),
-            TMsgDlgType::mtError, mbOK);
+        m_dialogs.MessageDlg(UnstorableTextMessage(), TMsgDlgType::mtError, mbOK);
         return;
     }
     CellEdit paste =

@@ -82,8 +82,8 @@ void TFormMain::CreateCompareMenu()
 void TFormMain::UpdateCompareCommands()
 {
     const TableComparison* comparison = m_document->Comparison();
-    const bool comparing = m_state.DatabaseLoaded && comparison != nullptr;
-    CompareWithOriginalMenuItem->setEnabled(m_state.DatabaseLoaded);
+    const bool comparing = DatabaseLoaded() && comparison != nullptr;
+    CompareWithOriginalMenuItem->setEnabled(DatabaseLoaded());
     for (QAction* action :
          {StopComparingMenuItem, NextDifferenceMenuItem, PreviousDifferenceMenuItem,
           OnlyChangedRowsMenuItem, RevertToOriginalMenuItem, CopyChangesMenuItem})
@@ -94,7 +94,7 @@ void TFormMain::UpdateCompareCommands()
     OnlyChangedRowsMenuItem->setChecked(m_document->ShowsOnlyChangedRows());
     // A merge needs the original as the common ancestor.
     MergeFromTableMenuItem->setEnabled(comparing);
-    const bool conflicts = m_state.DatabaseLoaded && !m_document->Conflicts().IsEmpty();
+    const bool conflicts = DatabaseLoaded() && !m_document->Conflicts().IsEmpty();
     for (QAction* action : {NextConflictMenuItem, TakeTheirsMenuItem, KeepMineMenuItem})
         action->setEnabled(conflicts);
     // Fitted again here, as the window's width changes.
@@ -112,7 +112,7 @@ void TFormMain::CompareWithOriginalMenuItemClick()
 
 void TFormMain::CompareWith(const QString& originalFileName)
 {
-    if (!m_state.DatabaseLoaded)
+    if (!DatabaseLoaded())
         return;
     const LoadStatus status = [&] {
         const BusyCursor busy(this);
@@ -138,7 +138,7 @@ void TFormMain::OriginalsFolderMenuItemClick()
 
 void TFormMain::CompareWithOriginalsFolder()
 {
-    if (!m_state.DatabaseLoaded || m_originalsFolder.isEmpty())
+    if (!DatabaseLoaded() || m_originalsFolder.isEmpty())
         return;
     const QFileInfo table(SaveDBDialog.FileName);
     const QFileInfo original(QDir(m_originalsFolder).filePath(table.fileName()));
@@ -189,7 +189,7 @@ void TFormMain::ShowCurrentOriginal()
     const int col = DBStringGrid->Col();
     const int row = DBStringGrid->Row();
     QString text = CurrentConflictText();
-    if (text.isEmpty() && comparison != nullptr && m_state.DatabaseLoaded && row >= 0 &&
+    if (text.isEmpty() && comparison != nullptr && DatabaseLoaded() && row >= 0 &&
         row < view.RowCount()) {
         const int tableRow = view.TableRow(row);
         if (comparison->IsAddedRow(tableRow)) {

@@ -84,7 +84,7 @@ void TFormMain::DBStringGridDblClick()
     const QPoint cursor = DBStringGrid->viewport()->mapFromGlobal(QCursor::pos());
     // A row's name cells are frozen, yet a new row needs a name of its own.
     const TGridCoord nameCell = DBStringGrid->MouseCoord(cursor.x(), cursor.y());
-    if (m_state.DatabaseLoaded && nameCell.X >= 1 && nameCell.X < DBStringGrid->FixedCols() &&
+    if (DatabaseLoaded() && nameCell.X >= 1 && nameCell.X < DBStringGrid->FixedCols() &&
         nameCell.Y >= DBStringGrid->FixedRows()) {
         EditCell(nameCell.X, nameCell.Y);
         return;

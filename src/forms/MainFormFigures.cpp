@@ -20,8 +20,8 @@ constexpr int RowsBetweenClockLooks = 64;
 void TFormMain::UpdateSelectionFigures(bool cellsChanged)
 {
     const TGridRect selection = DBStringGrid->Selection();
-    const bool severalCells = m_state.DatabaseLoaded && (selection.Left != selection.Right ||
-                                                         selection.Top != selection.Bottom);
+    const bool severalCells = DatabaseLoaded() && (selection.Left != selection.Right ||
+                                                   selection.Top != selection.Bottom);
     if (!severalCells) {
         m_figuresTimer->stop();
         m_figures = FiguresCount();

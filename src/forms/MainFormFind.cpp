@@ -60,7 +60,7 @@ QString ShownSearchText(const QString& text)
 
 bool TFormMain::FindCell(FindDirection direction)
 {
-    if (!m_state.DatabaseLoaded)
+    if (!DatabaseLoaded())
         return false;
     const QString text = DBFindBar->Text();
     if (text.isEmpty()) {
@@ -144,7 +144,7 @@ void TFormMain::ReplaceMenuItemClick()
 
 std::optional<std::string> TFormMain::ReplacementBytes()
 {
-    if (!m_state.DatabaseLoaded)
+    if (!DatabaseLoaded())
         return std::nullopt;
     if (DBFindBar->Text().isEmpty()) {
         DBFindBar->Activate(true);
@@ -152,9 +152,7 @@ std::optional<std::string> TFormMain::ReplacementBytes()
     }
     std::optional<std::string> bytes = EncodeCellText(DBFindBar->ReplaceText());
     if (!bytes) {
-        m_dialogs.MessageDlg(
-            QStringLiteral("Text contains characters that cannot be stored in the table!"),
-            TMsgDlgType::mtError, mbOK);
+        m_dialogs.MessageDlg(UnstorableTextMessage(), TMsgDlgType::mtError, mbOK);
     }
     return bytes;
 }

@@ -5,7 +5,7 @@
 
 void TFormMain::OpenMenuItemClick()
 {
-    if (m_state.DatabaseLoaded && m_state.DatabaseModified && AskSaveDatabase() == mrCancel)
+    if (!MayDiscardChanges())
         return;
     if (!m_dialogs.ExecuteOpen(OpenDBDialog))
         return;
@@ -14,7 +14,7 @@ void TFormMain::OpenMenuItemClick()
 
 void TFormMain::OpenFile(const QString& fileName)
 {
-    if (m_state.DatabaseLoaded && m_state.DatabaseModified && AskSaveDatabase() == mrCancel)
+    if (!MayDiscardChanges())
         return;
     OpenDBDialog.FileName = fileName;
     LoadDatabase();

@@ -100,7 +100,7 @@ QString TFormMain::CurrentConflictText() const
 {
     const TableView& view = DBStringGrid->View();
     const int row = DBStringGrid->Row();
-    if (!m_state.DatabaseLoaded || row < 0 || row >= view.RowCount())
+    if (!DatabaseLoaded() || row < 0 || row >= view.RowCount())
         return {};
     const int col = DBStringGrid->Col();
     const MergeConflict* conflict = m_document->Conflicts().Find(col, view.TableRow(row));

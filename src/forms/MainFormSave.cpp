@@ -49,6 +49,11 @@ int TFormMain::AskSaveDatabase()
     return SaveDatabase(SaveDBDialog.FileName) ? mrYes : mrCancel;
 }
 
+bool TFormMain::MayDiscardChanges()
+{
+    return !(DatabaseLoaded() && DatabaseModified()) || AskSaveDatabase() != mrCancel;
+}
+
 void TFormMain::SaveMenuItemClick()
 {
     SaveDatabase(SaveDBDialog.FileName);
@@ -62,6 +67,5 @@ void TFormMain::SaveAsMenuItemClick()
 
 void TFormMain::FormCloseQuery(bool& canClose)
 {
-    canClose =
-        !(m_state.DatabaseLoaded && m_state.DatabaseModified && AskSaveDatabase() == mrCancel);
+    canClose = MayDiscardChanges();
 }

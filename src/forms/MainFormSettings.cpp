@@ -1,4 +1,5 @@
 #include "MainForm.h"
+#include "PathShortening.h"
 #include "TStringGrid.h"
 #include "UserSettings.h"
 
@@ -6,7 +7,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QMenu>
+
+namespace {
+
+// Long paths are shortened to about this many pixels, so that the menu stays
+// narrower than the window.
+constexpr int RecentTableWidth = 480;
+
+} // namespace
 
 void TFormMain::UseSettings(UserSettings& settings)
 {
@@ -16,7 +26,7 @@ void TFormMain::UseSettings(UserSettings& settings)
     const QString fontDescription = settings.FontDescription();
     if (QFont font; !fontDescription.isEmpty() && font.fromString(fontDescription)) {
         DBStringGrid->Canvas().Font.Font = font;
-        if (m_state.DatabaseLoaded)
+        if (DatabaseLoaded())
             AutoSizeGrid(*DBStringGrid);
     }
     FillRecentTablesMenu();
@@ -45,9 +55,13 @@ void TFormMain::FillRecentTablesMenu()
         old->deleteLater();
     }
     const QStringList tables = m_settings ? m_settings->RecentTables() : QStringList();
+    const QFontMetrics metrics(RecentTablesMenuItem->font());
     for (qsizetype i = 0; i < tables.size(); ++i) {
         const QString table = tables.at(i);
-        QString caption = QDir::toNativeSeparators(table);
+        QString caption = MinimizeName(
+            QDir::toNativeSeparators(table), RecentTableWidth,
+            [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
+            QDir::separator());
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* action =
             RecentTablesMenuItem->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));

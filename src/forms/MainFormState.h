@@ -2,10 +2,9 @@
 
 #include <QString>
 
-// State shared by the main window's handlers for the whole run.
+// State shared by the main window's handlers for the whole run; what the
+// table itself knows (loaded, modified) is asked of its document.
 struct MainFormState {
-    bool DatabaseLoaded = false;
-    bool DatabaseModified = false;
     int MarkedRow = -1; // row marked by a click in a fixed column
     int CrossCol = -1;  // cell where the cross lines were last drawn
     int CrossRow = -1;

@@ -18,7 +18,7 @@ void TFormMain::TestMenuItemClick()
 
 void TFormMain::RunScript(const QString& scriptName, const QString& errorText)
 {
-    if (m_state.DatabaseLoaded && m_state.DatabaseModified && AskSaveDatabase() == mrCancel)
+    if (!MayDiscardChanges())
         return;
     const QString script = m_state.DatabaseDir + scriptName;
     // The command stays enabled when the script is deleted after the last

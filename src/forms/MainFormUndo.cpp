@@ -20,16 +20,6 @@ QString PrefixedCaption(const QString& caption, const QString& stepText)
 
 } // namespace
 
-void TFormMain::SetUndoByteLimit(std::size_t bytes)
-{
-    m_document->SetUndoByteLimit(bytes);
-}
-
-std::size_t TFormMain::UndoByteSize() const
-{
-    return m_document->UndoByteSize();
-}
-
 void TFormMain::ApplyEdit(CellEdit edit)
 {
     m_document->Apply(std::move(edit));
@@ -47,8 +37,6 @@ void TFormMain::RedoMenuItemClick()
 
 void TFormMain::DocumentStateChanged()
 {
-    m_state.DatabaseLoaded = m_document->IsLoaded();
-    m_state.DatabaseModified = m_document->IsModified();
     UpdateControls();
 }
 

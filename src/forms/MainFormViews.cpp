@@ -104,8 +104,8 @@ void TFormMain::ShownRowsChanged()
 void TFormMain::UpdateViewCommands()
 {
     for (QAction* action : {FilterRowsMenuItem, SortAscendingMenuItem, SortDescendingMenuItem})
-        action->setEnabled(m_state.DatabaseLoaded);
-    FileOrderMenuItem->setEnabled(m_state.DatabaseLoaded && m_document->IsSorted());
+        action->setEnabled(DatabaseLoaded());
+    FileOrderMenuItem->setEnabled(DatabaseLoaded() && m_document->IsSorted());
     FilterRowsMenuItem->setChecked(m_document->IsFiltered());
     DBFindBar->SetShowsOnlyMatchingRows(m_document->IsFiltered());
     UpdateCompareCommands();

@@ -15,3 +15,9 @@ std::optional<std::string> EncodeCellText(const QString& text);
 // except that tabs and line ends are kept, as they split the text into cells
 // and rows.
 std::optional<std::string> EncodeBlockText(const QString& text);
+
+// What the user is told when text is refused by either rule.
+inline QString UnstorableTextMessage()
+{
+    return QStringLiteral("Text contains characters that cannot be stored in the table!");
+}

@@ -3,6 +3,7 @@
 #include <QString>
 
 #ifdef Q_OS_WIN
+#include <QDir>
 #include <QFileInfo>
 #include <qt_windows.h>
 #include <shellapi.h>
@@ -18,8 +19,11 @@ bool StartScript(const QString& scriptPath, const QString& workingDirectory)
     // The shell would start the script in its own folder instead.
     if (!QFileInfo(workingDirectory).isDir())
         return false;
-    const HINSTANCE result = ShellExecuteW(nullptr, nullptr, qUtf16Printable(scriptPath), nullptr,
-                                           qUtf16Printable(workingDirectory), SW_SHOWNORMAL);
+    // A script reads its own path as %0, in the system's own form.
+    const QString script = QDir::toNativeSeparators(scriptPath);
+    const QString folder = QDir::toNativeSeparators(workingDirectory);
+    const HINSTANCE result = ShellExecuteW(nullptr, nullptr, qUtf16Printable(script), nullptr,
+                                           qUtf16Printable(folder), SW_SHOWNORMAL);
     // Values up to 32 are error codes.
     return reinterpret_cast<INT_PTR>(result) > 32;
 #else

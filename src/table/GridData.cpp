@@ -27,6 +27,9 @@ void GridData::SetRowCount(int count)
     if (count <= m_fixedRows)
         m_fixedRows = count - 1;
     m_rows.resize(static_cast<std::size_t>(count));
+    // After a large table, a small one gives the rows' memory back.
+    if (m_rows.capacity() / 2 > m_rows.size())
+        m_rows.shrink_to_fit();
     m_rowCount = count;
 }
 
@@ -53,7 +56,20 @@ std::string_view GridData::Cell(int col, int row) const
     const GridRow& gridRow = m_rows[static_cast<std::size_t>(row)];
     if (col == 0 && gridRow.Number() != 0)
         return m_numbers.Text(static_cast<std::uint32_t>(gridRow.Number()));
-    return gridRow.Cell(col);
+    return gridRow.Cell(col, m_recentLines[static_cast<std::size_t>(row) % RecentLineCount]);
+}
+
+std::uint64_t GridData::FieldsWalked() const
+{
+    std::uint64_t walked = 0;
+    for (const LineFields& fields : m_recentLines)
+        walked += fields.Walked();
+    return walked;
+}
+
+void GridData::ForgetLines()
+{
+    m_recentLines.fill(LineFields());
 }
 
 void GridData::SetCell(int col, int row, std::string_view text)
@@ -98,7 +114,9 @@ void GridData::AssignRow(int row, std::span<const std::string_view> cells)
 void GridData::AssignRows(int firstRow, std::vector<GridRow> rows,
                           std::shared_ptr<const void> bytes)
 {
-    if (bytes)
+    ForgetLines();
+    // A table is read into the grid a part at a time, each with the same owner.
+    if (bytes && std::ranges::find(m_lineOwners, bytes) == m_lineOwners.end())
         m_lineOwners.push_back(std::move(bytes));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto row = static_cast<std::size_t>(firstRow) + i;
@@ -202,6 +220,7 @@ void GridData::ClearCells()
     for (GridRow& row : m_rows)
         row = GridRow();
     m_lineOwners.clear();
+    ForgetLines();
     m_numbers.Clear();
     m_numberedFrom = -1;
 }

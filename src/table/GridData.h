@@ -4,6 +4,8 @@
 #include "NumberTexts.h"
 #include "RowBlock.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -29,8 +31,14 @@ public:
     bool SetFixedCols(int count);
     bool SetFixedRows(int count);
 
-    // Empty text for cells outside the grid.
+    // Empty text for cells outside the grid. Reading a row's cells one
+    // after the other, either way, walks a line it views once, as does
+    // reading along the rows on a screen: the grid keeps where the last read
+    // of each of the last few rows stood (so reads are for one thread only).
     std::string_view Cell(int col, int row) const;
+    // The fields of lines that Cell() stepped over since the last load: the
+    // work that its reads took.
+    std::uint64_t FieldsWalked() const;
     void SetCell(int col, int row, std::string_view text);
     // Replaces several cells of one row (distinct columns) at once; cells
     // outside the grid are ignored.
@@ -67,8 +75,15 @@ public:
 private:
     // Numbers the rows from `row` on whose column 0 holds no text of their own.
     void Renumber(int row);
+    // Drops the places of the reads, whose lines may go.
+    void ForgetLines();
+
+    // Enough for the rows on any screen.
+    static constexpr std::size_t RecentLineCount = 256;
 
     std::vector<GridRow> m_rows;
+    // Row r's reads go through m_recentLines[r % RecentLineCount].
+    mutable std::array<LineFields, RecentLineCount> m_recentLines;
     std::vector<std::shared_ptr<const void>> m_lineOwners;
     NumberTexts m_numbers;
     // The first row NumberRows numbered; -1 when it was not called.

@@ -160,17 +160,18 @@ int GridRow::CellCount() const
 
 std::string_view GridRow::Cell(int col) const
 {
+    LineFields fields;
+    return Cell(col, fields);
+}
+
+std::string_view GridRow::Cell(int col, LineFields& fields) const
+{
     if (IsLine()) {
         if (col < 1)
             return {};
-        std::string_view rest = Line();
-        for (int field = 1; field < col; ++field) {
-            const std::size_t tab = rest.find(FieldSeparator);
-            if (tab == std::string_view::npos)
-                return {};
-            rest.remove_prefix(tab + 1);
-        }
-        return rest.substr(0, rest.find(FieldSeparator));
+        if (!fields.Of(Line()))
+            fields.Restart(Line());
+        return fields.Field(static_cast<std::size_t>(col) - 1);
     }
     const Layout layout = ReadLayout();
     if (col < 0 || static_cast<std::size_t>(col) >= layout.Count)
@@ -221,11 +222,12 @@ void GridRow::AppendCells(int first, int end, char separator, std::string& out) 
         out += StoredLine();
         col = count;
     }
+    LineFields fields;
     for (; col < end; ++col) {
         if (col > first)
             out.push_back(separator);
         if (col < count)
-            out += Cell(col);
+            out += Cell(col, fields);
     }
 }
 

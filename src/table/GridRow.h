@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LineFields.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -50,6 +52,11 @@ public:
     // Number of stored cells; cells at or beyond it are empty.
     int CellCount() const;
     std::string_view Cell(int col) const;
+    // The same for a row that views a line, found through `fields`: from the
+    // field they found last when they are this line's, from the first field
+    // otherwise, after which they are. Reading a row's cells in order
+    // through the same fields walks its line once.
+    std::string_view Cell(int col, LineFields& fields) const;
     // A text that holds every stored cell's bytes: the cells one after the
     // other, with or without a tab between them. One look at a whole row for
     // a search.

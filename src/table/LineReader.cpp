@@ -2,6 +2,7 @@
 
 #include "FileFormat.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,21 @@ const char* Find(const char* begin, const char* end, char byte)
 } // namespace
 
 LineReader::LineReader(std::string_view text) : m_text(text) {}
+
+std::size_t LineReader::CountLines(std::string_view text)
+{
+    // The text ends at the first Ctrl+Z that starts a line.
+    for (std::size_t end = text.find(EndOfText); end != std::string_view::npos;
+         end = text.find(EndOfText, end + 1)) {
+        if (end == 0 || text[end - 1] == LineFeed) {
+            text = text.substr(0, end);
+            break;
+        }
+    }
+    const auto lineFeeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), LineFeed));
+    // The last line needs no terminator.
+    return text.empty() || text.back() == LineFeed ? lineFeeds : lineFeeds + 1;
+}
 
 std::optional<std::string_view> LineReader::NextLine()
 {

@@ -18,6 +18,9 @@ public:
     // The reader keeps a view of text, which must outlive it.
     explicit LineReader(std::string_view text);
 
+    // How many lines NextLine gives for text, found without taking them apart.
+    static std::size_t CountLines(std::string_view text);
+
     // The next line, or nullopt at the end of the text. The view points into the
     // text or into the reader and stays valid until the next call.
     std::optional<std::string_view> NextLine();

@@ -36,22 +36,45 @@ GridRow CopiedRow(std::string_view line, std::vector<std::string_view>& cells)
     return row;
 }
 
+// Rows handed to the grid at a time while reading.
+constexpr std::size_t RowsPerPart = 1 << 16;
+
 } // namespace
 
-void ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progress)
+void ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progress,
+              std::size_t maxRows)
 {
-    // The rows are gathered first and put into the grid at once, which
-    // sizes the grid's arrays once instead of line by line.
+    // Rows beyond the limit do not fit: the count comes before any row is made.
+    const std::size_t lines = LineReader::CountLines(text.Bytes);
+    if (lines > std::min(maxRows, MaxRows))
+        throw std::bad_alloc();
+    if (lines == 0) {
+        if (progress)
+            progress(text.Bytes.size());
+        return;
+    }
+    // The grid's rows are made once, at their count, and filled a part at a
+    // time: rows gathered in full beside them would take their memory twice.
+    // A row count of 2 is the only one on the way that can lower FixedRows.
+    grid.SetRowCount(2);
+    grid.SetRowCount(static_cast<int>(lines) + 1);
     LineReader reader(text.Bytes);
     std::vector<GridRow> rows;
     std::vector<std::string_view> cells;
     std::size_t widestLine = 0;
+    int firstRow = 1;
     const std::size_t progressStep = std::max<std::size_t>(text.Bytes.size() / 100, 1);
     std::size_t nextProgress = progressStep;
+    const auto assignRows = [&] {
+        if (static_cast<int>(widestLine) + 1 > grid.Data().ColCount())
+            grid.SetColCount(static_cast<int>(widestLine) + 1);
+        const int count = static_cast<int>(rows.size());
+        grid.AssignRows(firstRow, std::move(rows), text.Owner);
+        firstRow += count;
+        rows.clear();
+    };
+    rows.reserve(RowsPerPart);
     while (const std::optional<std::string_view> line = reader.NextLine()) {
-        // Row numbers and the column count are ints; a table beyond them does not fit.
-        if (rows.size() >= static_cast<std::size_t>(INT_MAX - 1))
-            throw std::bad_alloc();
         const std::size_t fields = FieldCount(*line);
         if (fields >= static_cast<std::size_t>(INT_MAX - 1))
             throw std::bad_alloc();
@@ -60,19 +83,14 @@ void ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progres
             rows.push_back(GridRow::OfLine(*line));
         else
             rows.push_back(CopiedRow(*line, cells));
+        if (rows.size() == RowsPerPart)
+            assignRows();
         if (progress && reader.Position() >= nextProgress) {
             progress(reader.Position());
             nextProgress = reader.Position() + progressStep;
         }
     }
-    if (!rows.empty()) {
-        // A row count of 2 is the only one on the way that can lower FixedRows.
-        grid.SetRowCount(2);
-        grid.SetRowCount(static_cast<int>(rows.size()) + 1);
-        if (static_cast<int>(widestLine) + 1 > grid.Data().ColCount())
-            grid.SetColCount(static_cast<int>(widestLine) + 1);
-        grid.AssignRows(1, std::move(rows), text.Owner);
-    }
+    assignRows();
     if (progress)
         progress(text.Bytes.size());
 }
@@ -80,7 +98,7 @@ void ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progres
 void ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress)
 {
     const auto copy = std::make_shared<const std::string>(text);
-    ReadRows(grid, TableText{*copy, copy}, progress);
+    ReadRows(grid, TableText{*copy, copy}, progress, MaxRows);
 }
 
 std::optional<TGridCoord> FirstNumericCell(const GridData& data)
@@ -140,12 +158,11 @@ void AppendSavedRow(const GridData& data, int row, std::string& line)
 
 int LastRowWithText(const GridData& data)
 {
+    // FindCell passes only cells with text to the test.
+    const auto hasText = [](std::string_view) { return true; };
     for (int row = data.RowCount() - 1; row >= 1; --row) {
-        const int cellCount = std::min(data.Row(row).CellCount(), data.ColCount());
-        for (int col = 1; col < cellCount; ++col) {
-            if (!data.Cell(col, row).empty())
-                return row;
-        }
+        if (data.Row(row).FindCell(1, data.ColCount(), hasText) >= 0)
+            return row;
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "GridTypes.h"
 
+#include <climits>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -27,11 +28,18 @@ struct TableText {
     std::shared_ptr<const void> Owner;
 };
 
+// The most rows a table can have: row numbers are ints.
+constexpr std::size_t MaxRows = INT_MAX - 2;
+
 // Puts every line of text into the rows from 1 on and grows the column
 // count to the widest line + 1; the row count becomes the line count + 1
 // (left as it was for a text without lines). Reports its progress about
-// every hundredth of the text and at the end.
-void ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progress = {});
+// every hundredth of the text and at the end. A text of more than maxRows
+// lines (or of a line with INT_MAX fields or more) throws std::bad_alloc,
+// as a table that does not fit in memory does; the line count is known
+// before any row is made.
+void ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progress = {},
+              std::size_t maxRows = MaxRows);
 // The same for a text the grid cannot keep: it keeps a copy.
 void ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress = {});
 

@@ -1,5 +1,6 @@
 #include "QtDialogService.h"
 
+#include "ActiveModal.h"
 #include "FontDialogWindow.h"
 #include "SaveFileDialog.h"
 
@@ -59,7 +60,11 @@ QStringList NameFilters(const QString& filter)
 
 void Configure(QFileDialog& fileDialog, const TFileDialog& dialog)
 {
+#ifndef Q_OS_WIN
+    // Windows users expect the system's own file dialog; elsewhere the
+    // desktop's may be missing or differ from desktop to desktop.
     fileDialog.setOption(QFileDialog::DontUseNativeDialog);
+#endif
     fileDialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = NameFilters(dialog.Filter);
     fileDialog.setNameFilters(filters);
@@ -108,7 +113,7 @@ int QtDialogService::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgBu
         break;
     }
     box.setEscapeButton(cancel ? cancel : (no ? no : ok));
-    box.exec();
+    ExecAsActiveWindow(box);
     const QAbstractButton* clicked = box.clickedButton();
     if (clicked == nullptr)
         clicked = box.escapeButton();
@@ -128,7 +133,7 @@ bool QtDialogService::ExecuteOpen(TOpenDialog& dialog)
     fileDialog.setAcceptMode(QFileDialog::AcceptOpen);
     fileDialog.setFileMode((dialog.Options & ofFileMustExist) != 0 ? QFileDialog::ExistingFile
                                                                    : QFileDialog::AnyFile);
-    if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty())
+    if (ExecAsActiveWindow(fileDialog) != QDialog::Accepted || fileDialog.selectedFiles().isEmpty())
         return false;
     dialog.FileName = fileDialog.selectedFiles().constFirst();
     return true;
@@ -140,7 +145,7 @@ bool QtDialogService::ExecuteSave(TSaveDialog& dialog)
     Configure(fileDialog, dialog);
     fileDialog.setDefaultSuffix(dialog.DefaultExt);
     fileDialog.setOption(QFileDialog::DontConfirmOverwrite, !(dialog.Options & ofOverwritePrompt));
-    if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty())
+    if (ExecAsActiveWindow(fileDialog) != QDialog::Accepted || fileDialog.selectedFiles().isEmpty())
         return false;
     dialog.FileName = fileDialog.selectedFiles().constFirst();
     return true;
@@ -165,7 +170,7 @@ bool QtDialogService::ExecuteFont(TFontDialog& dialog)
         if (dialog.OnApply)
             dialog.OnApply();
     });
-    if (window.exec() != QDialog::Accepted)
+    if (ExecAsActiveWindow(window) != QDialog::Accepted)
         return false;
     dialog.Font = window.SelectedFont();
     return true;
@@ -173,5 +178,5 @@ bool QtDialogService::ExecuteFont(TFontDialog& dialog)
 
 int QtDialogService::ShowModal(QDialog& form)
 {
-    return form.exec();
+    return ExecAsActiveWindow(form);
 }

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 namespace SystemColors {
 
@@ -32,8 +34,26 @@ QPalette GridPalette()
         return system;
     QPalette light(Qt::black, QColor(240, 240, 240), Qt::white, QColor(160, 160, 160),
                    QColor(180, 180, 180), Qt::black, Qt::white, Qt::white, QColor(240, 240, 240));
-    light.setColor(QPalette::Highlight, QColor(0, 120, 215));
+    light.setColor(QPalette::Highlight, StandardHighlight());
     return light;
+}
+
+// The relative luminance of a colour, by the sRGB curve.
+double Luminance(const QColor& colour)
+{
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
+           0.0722 * linear(colour.blue());
+}
+
+QColor SelectionTint(const QColor& highlight)
+{
+    // Black cell text must stay readable on it, so the full highlight colour
+    // is too dark: a third of it over the window colour.
+    return Blend(highlight, clWindow(), 1.0 / 3.0);
 }
 
 } // namespace
@@ -50,10 +70,12 @@ QColor clBtnFace()
 
 QColor clInactiveCaption()
 {
-    // Black cell text must stay readable on it, so the full highlight colour
-    // is too dark: a third of it over the window colour.
-    return Blend(GridPalette().color(QPalette::Inactive, QPalette::Highlight), clWindow(),
-                 1.0 / 3.0);
+    // From the active highlight: Qt's palette for Windows makes the inactive
+    // one a grey close to the window colour, which left the selection unseen.
+    const QColor tint = SelectionTint(GridPalette().color(QPalette::Active, QPalette::Highlight));
+    if (ContrastRatio(tint, clWindow()) >= MinimumSelectionContrast)
+        return tint;
+    return SelectionTint(StandardHighlight());
 }
 
 QColor clActiveBorder()
@@ -64,6 +86,13 @@ QColor clActiveBorder()
 QColor clWindowText()
 {
     return GridPalette().color(QPalette::WindowText);
+}
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double lighter = std::max(Luminance(a), Luminance(b));
+    const double darker = std::min(Luminance(a), Luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
 }
 
 } // namespace SystemColors
