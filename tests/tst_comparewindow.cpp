@@ -358,28 +358,30 @@ private slots:
     {
         QTemporaryDir settingsFolder;
         UserSettings settings(settingsFolder.filePath(QStringLiteral("settings.ini")));
+        QString keptFolder;
         {
             MainFormHarness harness;
             harness.Form().UseSettings(settings);
-            const QString folder = harness.Game.ExeDir() + QStringLiteral("Originals");
+            keptFolder = harness.Game.ExeDir() + QStringLiteral("Originals");
             harness.Game.WriteFile(QStringLiteral("Originals/Creatures.txt"), Lines(OriginalLines));
             harness.OpenTable(Lines(ModLines), QStringLiteral("Creatures.txt"));
-            harness.Dialogs.AnswerFolder(folder);
+            harness.Dialogs.AnswerFolder(keptFolder);
             harness.Action("OriginalsFolderMenuItem").trigger();
             QVERIFY(harness.PanelText(ComparisonPanel)
                         .startsWith(QStringLiteral("Against Creatures.txt: 3 cells")));
             harness.OpenTable("Other\r\nName\tLevel\r\nWolf\t1\r\n", QStringLiteral("Other.txt"));
             QCOMPARE(harness.PanelText(ComparisonPanel), QString());
-            QCOMPARE(settings.OriginalsFolder(), folder);
+            QCOMPARE(settings.OriginalsFolder(), keptFolder);
         }
+        // A new window starts from the folder kept.
         MainFormHarness harness;
         harness.Form().UseSettings(settings);
         harness.Game.WriteFile(QStringLiteral("Originals/Creatures.txt"), Lines(OriginalLines));
-        const QString folder = harness.Game.ExeDir() + QStringLiteral("Originals");
-        harness.Dialogs.AnswerFolder(folder);
+        harness.Dialogs.AnswerFolder(std::nullopt);
         harness.Action("OriginalsFolderMenuItem").trigger();
-        // The dialog starts in the folder kept.
-        QVERIFY(harness.Dialogs.Asked.back().folder.endsWith(QStringLiteral("/Originals")));
+        QCOMPARE(harness.Dialogs.Asked.back().folder, keptFolder);
+        harness.Dialogs.AnswerFolder(harness.Game.ExeDir() + QStringLiteral("Originals"));
+        harness.Action("OriginalsFolderMenuItem").trigger();
         harness.OpenTable(Lines(ModLines), QStringLiteral("Creatures.txt"));
         QVERIFY(harness.PanelText(ComparisonPanel)
                     .startsWith(QStringLiteral("Against Creatures.txt: 3 cells")));
@@ -387,6 +389,7 @@ private slots:
         QCOMPARE(harness.PanelText(ComparisonPanel), QString());
         QVERIFY(!harness.Action("NextDifferenceMenuItem").isEnabled());
     }
+
     // Merging another mod: what only it changed comes in, the conflict is
     // marked and told, Take Theirs and Keep Mine resolve it, undo takes the
     // whole merge back.
