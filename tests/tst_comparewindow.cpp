@@ -228,6 +228,33 @@ private slots:
         QVERIFY(BottomMiddle(grid, Level, Wolf) != ComparisonMark);
     }
 
+    // Sorted, the marks stay on their rows and the summary stays.
+    void aSortedViewKeepsTheMarksOnTheirRows()
+    {
+        Compared c;
+        TStringGrid& grid = c.harness.Grid();
+        grid.MoveCurrent(HP, Wolf);
+        c.Trigger("SortDescendingMenuItem");
+        QStringList names;
+        for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+            names << QString::fromLatin1(CellOf(grid, 1, row));
+        QCOMPARE(names, (QStringList{QStringLiteral("Troll"), QStringLiteral("Goblin"),
+                                     QStringLiteral("Wolf"), QStringLiteral("Warg")}));
+        Repaint(grid);
+        QCOMPARE(BottomLeft(grid, HP, 5), ComparisonMark);
+        QVERIFY(BottomLeft(grid, HP, 6) != ComparisonMark);
+        QCOMPARE(LeftEdge(grid, 0, 6), ComparisonMark);
+        QCOMPARE(BottomLeft(grid, Loot, 4), ComparisonMark);
+        QCOMPARE(c.Summary(),
+                 QStringLiteral("Against Creatures.txt: 3 cells changed in 2 rows, 1 row added, "
+                                "1 removed"));
+        c.harness.Dialogs.AnswerSave(c.harness.Game.DatabaseDir() + QStringLiteral("Sorted.txt"));
+        c.Trigger("SaveAsMenuItem");
+        QCOMPARE(c.Summary(),
+                 QStringLiteral("Against Creatures.txt: 3 cells changed in 2 rows, 1 row added, "
+                                "1 removed"));
+    }
+
     // F8 and Shift+F8 go round the differences in the order shown.
     void nextAndPreviousDifferenceWrap_data()
     {
