@@ -1,7 +1,10 @@
 #include "CellChanges.h"
+#include "ChangeLog.h"
+#include "Differences.h"
 #include "MemoryGrid.h"
 #include "TableComparison.h"
 #include "TableRules.h"
+#include "TableView.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -74,6 +77,13 @@ const std::string Creatures = "Creatures\n"
                               "Troll\t5\t90\n";
 
 } // namespace
+
+Q_DECLARE_METATYPE(TGridCoord)
+
+char* toString(const TGridCoord& cell)
+{
+    return QTest::toString(QStringLiteral("(%1, %2)").arg(cell.X).arg(cell.Y));
+}
 
 class TestTableComparison : public QObject {
     Q_OBJECT
@@ -243,6 +253,90 @@ private slots:
         WriteCell(table, *comparison, 1, 3, "Wolf");
         QCOMPARE(OriginalRows(*comparison, table.Data()), (QList<int>{1, 2, 3, 4, 5, 6}));
         QVERIFY(!comparison->HasDifferences());
+    }
+
+    // The differences in the order shown, from a cell on, wrapping: changed
+    // cells, added rows, and the row below removed ones (the last row, for
+    // removed rows at the end).
+    void differencesGoRoundInOrder_data()
+    {
+        QTest::addColumn<std::string>("table");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QList<TGridCoord>>("visited");
+        QTest::newRow("changed cells")
+            << std::string("Creatures\nName\tLevel\tHP\nWolf\t1\t11\nBear\t3\t40\nWolf\t2\t15\n"
+                           "Troll\t6\t91\n")
+            << true << QList<TGridCoord>{{3, 3}, {2, 6}, {3, 6}, {3, 3}};
+        QTest::newRow("backwards")
+            << std::string("Creatures\nName\tLevel\tHP\nWolf\t1\t11\nBear\t3\t40\nWolf\t2\t15\n"
+                           "Troll\t6\t91\n")
+            << false << QList<TGridCoord>{{3, 6}, {2, 6}, {3, 3}, {3, 6}};
+        QTest::newRow("an added row and removed ones at the end")
+            << std::string("Creatures\nName\tLevel\tHP\nWolf\t1\t10\nImp\t1\t1\nBear\t3\t40\n")
+            << true << QList<TGridCoord>{{2, 4}, {2, 5}, {2, 4}};
+        QTest::newRow("removed after the header and after a row")
+            << std::string("Creatures\nName\tLevel\tHP\nBear\t3\t40\nTroll\t5\t90\n") << true
+            << QList<TGridCoord>{{2, 4}, {2, 3}, {2, 4}};
+    }
+    void differencesGoRoundInOrder()
+    {
+        QFETCH(std::string, table);
+        QFETCH(bool, forward);
+        QFETCH(QList<TGridCoord>, visited);
+        const LoadedTable loaded(table);
+        const auto comparison = ComparisonOf(Creatures);
+        comparison->Compare(loaded.Data());
+        TGridCoord at{2, 3};
+        QList<TGridCoord> found;
+        for (qsizetype i = 0; i < visited.size(); ++i) {
+            const std::optional<TGridCoord> next =
+                Differences::Next(loaded.Data(), *comparison, at, forward);
+            QVERIFY(next.has_value());
+            found << *next;
+            at = *next;
+        }
+        QCOMPARE(found, visited);
+    }
+
+    void noDifferenceIsNone()
+    {
+        const LoadedTable loaded(Creatures);
+        const auto comparison = ComparisonOf(Creatures);
+        comparison->Compare(loaded.Data());
+        QVERIFY(!Differences::Next(loaded.Data(), *comparison, {2, 3}, true));
+        QVERIFY(!Differences::Next(loaded.Data(), *comparison, {2, 3}, false));
+    }
+
+    // Rows by their names (several name columns joined, "line N" without),
+    // columns by the nearest header cell above the data, "column N" without.
+    void theChangeLogNamesRowsAndFields_data()
+    {
+        QTest::addColumn<std::string>("original");
+        QTest::addColumn<std::string>("table");
+        QTest::addColumn<std::string>("lines");
+        QTest::newRow("names and fields")
+            << Creatures
+            << std::string("Creatures\nName\tLevel\tHP\nWolf\t1\t10\nBear\t4\t\nWolf\t2\t15\n"
+                           "Imp\t1\t1\n")
+            << std::string("T.txt\tBear\tLevel\t3\t4\nT.txt\tBear\tHP\t40\t\n"
+                           "T.txt\tImp\tadded\nT.txt\tTroll\tremoved\n");
+        QTest::newRow("two name columns, a field name two rows up")
+            << std::string("Kind\tName\tCost\tWeight\n\t\t\tkg\nSword\tShort\t10\t3\n")
+            << std::string("Kind\tName\tCost\tWeight\n\t\t\tkg\nSword\tShort\t11\t4\n")
+            << std::string("T.txt\tSword Short\tCost\t10\t11\nT.txt\tSword Short\tkg\t3\t4\n");
+        QTest::newRow("no names, no header")
+            << std::string("1\t2\n3\t4\n") << std::string("1\t5\n")
+            << std::string("T.txt\tline 1\tcolumn 2\t2\t5\nT.txt\tline 2\tremoved\n");
+    }
+    void theChangeLogNamesRowsAndFields()
+    {
+        QFETCH(std::string, original);
+        QFETCH(std::string, table);
+        QFETCH(std::string, lines);
+        const LoadedTable loaded(table);
+        const auto comparison = ComparisonOf(original);
+        comparison->Compare(loaded.Data());
+        QCOMPARE(ChangeLog::Lines("T.txt", loaded.Data(), *comparison), lines);
     }
 
     // Whatever the edits, the comparison kept up to date says what a fresh
