@@ -172,6 +172,8 @@ private:
     void DrawChangeMark(TCanvas& canvas, const TRect& rect);
 
     // Copy, paste and delete of the selected block (MainFormClipboard.cpp)
+    // Tab-separated lines of cell bytes, as plain text and as a spreadsheet's.
+    static void PutOnClipboard(const std::string& bytes);
     void CopyMenuItemClick();
     void PasteMenuItemClick();
     void DeleteMenuItemClick();
@@ -242,6 +244,8 @@ private:
     void OpenDroppedFiles(const QList<QUrl>& urls);
 
     // Comparing with the original (MainFormCompare.cpp)
+    // "1 cell", "2 cells".
+    static QString Counted(long long count, const char* one, const char* many);
     void CreateCompareMenu();
     void UpdateCompareCommands();
     void CompareWithOriginalMenuItemClick();

@@ -10,9 +10,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-namespace {
-
-void PutOnClipboard(const std::string& bytes)
+void TFormMain::PutOnClipboard(const std::string& bytes)
 {
     const QString text = DecodeWin1252(bytes);
     auto* mime = new QMimeData;
@@ -20,8 +18,6 @@ void PutOnClipboard(const std::string& bytes)
     mime->setData(QStringLiteral("text/tab-separated-values"), text.toUtf8());
     QGuiApplication::clipboard()->setMimeData(mime);
 }
-
-} // namespace
 
 void TFormMain::CopyMenuItemClick()
 {

@@ -12,11 +12,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMimeData>
 #include <algorithm>
 
 namespace {
@@ -27,12 +25,12 @@ const QColor ComparisonMarkColor(0, 90, 210);
 // The width of an added row's bar and of the line where rows were removed.
 constexpr int ComparisonLineWidth = 3;
 
-QString Counted(long long count, const char* one, const char* many)
+} // namespace
+
+QString TFormMain::Counted(long long count, const char* one, const char* many)
 {
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
 }
-
-} // namespace
 
 void TFormMain::CreateCompareMenu()
 {
@@ -315,11 +313,7 @@ void TFormMain::CopyChangesMenuItemClick()
         ShowStatusMessage(QStringLiteral("No difference from the original to copy."));
         return;
     }
-    const QString text = DecodeWin1252(lines);
-    auto* mime = new QMimeData;
-    mime->setText(text);
-    mime->setData(QStringLiteral("text/tab-separated-values"), text.toUtf8());
-    QGuiApplication::clipboard()->setMimeData(mime);
+    PutOnClipboard(lines);
     ShowStatusMessage(
         Counted(std::count(lines.begin(), lines.end(), '\n'), "difference", "differences") +
         QStringLiteral(" copied"));

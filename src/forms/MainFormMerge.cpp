@@ -14,11 +14,6 @@ namespace {
 const QColor ConflictMarkColor(190, 0, 170);
 constexpr int ConflictFrameWidth = 2;
 
-QString Counted(long long count, const char* one, const char* many)
-{
-    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
-}
-
 QString Shown(std::string_view text)
 {
     return text.empty() ? QStringLiteral("(empty)") : DecodeWin1252(text);
