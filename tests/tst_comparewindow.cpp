@@ -367,16 +367,19 @@ private slots:
         QCOMPARE(c.harness.PanelText(1), QStringLiteral("5 differences copied"));
     }
 
-    // An original that cannot be read gets the boxes of a load and no comparison.
+    // An original that cannot be read gets the boxes of a load and no
+    // comparison, not even the one before.
     void anUnreadableOriginalIsReported()
     {
-        MainFormHarness harness;
-        harness.OpenTable(Lines(ModLines), QStringLiteral("Creatures.txt"));
-        harness.Dialogs.AnswerOpen(harness.Game.DatabaseDir() + QStringLiteral("missing.txt"));
-        harness.Action("CompareWithOriginalMenuItem").trigger();
-        QCOMPARE(harness.Dialogs.Messages(), QStringList{QStringLiteral("Error opening file!")});
-        QVERIFY(!harness.Action("StopComparingMenuItem").isEnabled());
-        QCOMPARE(harness.PanelText(ComparisonPanel), QString());
+        Compared c;
+        c.Trigger("OnlyChangedRowsMenuItem");
+        c.harness.Dialogs.AnswerOpen(c.harness.Game.DatabaseDir() + QStringLiteral("missing.txt"));
+        c.Trigger("CompareWithOriginalMenuItem");
+        QCOMPARE(c.harness.Dialogs.Messages(), QStringList{QStringLiteral("Error opening file!")});
+        QVERIFY(!c.harness.Action("StopComparingMenuItem").isEnabled());
+        QVERIFY(!c.harness.Action("OnlyChangedRowsMenuItem").isChecked());
+        QCOMPARE(c.harness.Grid().RowCount(), 7);
+        QCOMPARE(c.Summary(), QString());
     }
 
     // With an originals folder, each table opened is compared with its

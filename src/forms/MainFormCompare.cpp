@@ -116,11 +116,14 @@ void TFormMain::CompareWith(const QString& originalFileName)
         const BusyCursor busy(this);
         return m_document->CompareWith(originalFileName);
     }();
-    if (status == LoadStatus::OpenFailed)
-        m_dialogs.MessageDlg(QStringLiteral("Error opening file!"), TMsgDlgType::mtError, mbOK);
-    else if (status == LoadStatus::ReadFailed)
-        m_dialogs.MessageDlg(QStringLiteral("Error reading from file!"), TMsgDlgType::mtError,
-                             mbOK);
+    if (status == LoadStatus::Loaded)
+        return;
+    m_dialogs.MessageDlg(status == LoadStatus::OpenFailed
+                             ? QStringLiteral("Error opening file!")
+                             : QStringLiteral("Error reading from file!"),
+                         TMsgDlgType::mtError, mbOK);
+    // No comparison is better than one with another original than chosen.
+    ChangeShownRows([this] { m_document->StopComparing(); });
 }
 
 void TFormMain::OriginalsFolderMenuItemClick()
