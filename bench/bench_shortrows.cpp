@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     harness.Open(file.absoluteFilePath());
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     const double after = PeakResidentMegabytes();
-    if (!harness.Form().State().DatabaseLoaded) {
+    if (!harness.Form().DatabaseLoaded()) {
         std::printf("open %s (%.0f MB): not loaded (%s), peak %.0f MB\n", argv[1],
                     static_cast<double>(file.size()) / 1e6,
                     qPrintable(harness.Dialogs.Asked.empty() ? QStringLiteral("no message")

@@ -71,7 +71,7 @@ int main(int argc, char* argv[])
     // the rows it touched buffers of their own.
     const auto opened = [&](MainFormHarness& harness) {
         const double open = Milliseconds([&] { harness.OpenTable(table); });
-        if (!harness.Form().State().DatabaseLoaded || harness.Grid().ColCount() != fields + 1) {
+        if (!harness.Form().DatabaseLoaded() || harness.Grid().ColCount() != fields + 1) {
             std::fprintf(stderr, "could not open the %d x %d table\n", rows, fields);
             std::exit(1);
         }
