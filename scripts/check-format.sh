@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Checks that every C++ source and header of src/ and tests/ is as
+# clang-format lays it out with the repository's .clang-format; lists the
+# files that are not and fails. `clang-format -i FILE` fixes one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if ! command -v clang-format >/dev/null; then
+    echo "clang-format is missing: apt-get install clang-format" >&2
+    exit 1
+fi
+mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h')
+failed=()
+for file in "${files[@]}"; do
+    clang-format --dry-run -Werror "$file" 2>/dev/null || failed+=("$file")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    printf 'Not clang-formatted: %s\n' "${failed[@]}" >&2
+    exit 1
+fi
+echo "clang-format: ${#files[@]} files of src/ and tests/ as laid out."
