@@ -5,6 +5,7 @@
 #include "Win1252.h"
 
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -54,6 +55,9 @@ TStringGrid::TStringGrid(QWidget* parent)
 {
     Color = SystemColors::clWindow();
     setFocusPolicy(Qt::StrongFocus);
+    // Dead keys and input methods compose characters that arrive as
+    // input-method events, not as key presses.
+    setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(1);
@@ -776,15 +780,45 @@ void TStringGrid::keyPressEvent(QKeyEvent* event)
     default:
         handled = false;
     }
-    const QString text = event->text();
+    if (!handled)
+        handled = TypeCharacter(event->text());
+    event->setAccepted(handled);
+}
+
+bool TStringGrid::TypeCharacter(const QString& text)
+{
     const std::optional<std::string> typed =
         text.size() == 1 ? EncodeWin1252(text) : std::optional<std::string>();
-    if (!handled && OnKeyPress && typed) {
-        char ch = typed->front();
-        OnKeyPress(ch);
-        handled = ch == 0;
-    }
-    event->setAccepted(handled);
+    if (!OnKeyPress || !typed)
+        return false;
+    char ch = typed->front();
+    OnKeyPress(ch);
+    return ch == 0;
+}
+
+void TStringGrid::inputMethodEvent(QInputMethodEvent* event)
+{
+    // The grid shows no text being composed; only the finished character counts.
+    const QString committed = event->commitString();
+    if (committed.isEmpty())
+        return;
+    // The keys that composed the character went to the input method, not to
+    // the grid: report the key down that comes before every typed character,
+    // without modifiers, as a composed character is never a command.
+    int key = Qt::Key_unknown;
+    if (OnKeyDown)
+        OnKeyDown(key, Qt::NoModifier);
+    TypeCharacter(committed);
+}
+
+QVariant TStringGrid::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query != Qt::ImCursorRectangle)
+        return QAbstractScrollArea::inputMethodQuery(query);
+    // Candidate windows open beside the cell that will be edited.
+    const TRect cell = CellRect(m_current.X, m_current.Y);
+    return QRect(cell.Left, cell.Top, cell.Right - cell.Left, cell.Bottom - cell.Top)
+        .translated(viewport()->pos());
 }
 
 void TStringGrid::MoveToAdjacentCell(bool forward)
