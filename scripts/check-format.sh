@@ -8,7 +8,8 @@ if ! command -v clang-format >/dev/null; then
     echo "clang-format is missing: apt-get install clang-format" >&2
     exit 1
 fi
-mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h')
+mapfile -t files < <(git ls-files --cached --others --exclude-standard -- \
+    'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h')
 failed=()
 for file in "${files[@]}"; do
     clang-format --dry-run -Werror "$file" 2>/dev/null || failed+=("$file")
