@@ -1,6 +1,7 @@
 #include "TStringGrid.h"
 
 #include "DataEdge.h"
+#include "GridAnnouncements.h"
 #include "SystemColors.h"
 #include "Win1252.h"
 
@@ -86,6 +87,7 @@ void TStringGrid::SetColCount(int count)
         SetFixedCols(FixedCols());
     ClampCurrentToBounds();
     LayoutChanged();
+    GridAnnouncements::Reset(*this);
 }
 
 void TStringGrid::SetRowCount(int count)
@@ -98,6 +100,7 @@ void TStringGrid::SetRowCount(int count)
         SetFixedRows(FixedRows());
     ClampCurrentToBounds();
     LayoutChanged();
+    GridAnnouncements::Reset(*this);
 }
 
 void TStringGrid::SetFixedCols(int count)
@@ -117,11 +120,13 @@ void TStringGrid::FixedCountChanged()
     m_current = m_anchor = {FixedCols(), FixedRows()};
     m_topLeft = m_current;
     LayoutChanged();
+    GridAnnouncements::Reset(*this);
 }
 
 void TStringGrid::SetCells(int col, int row, std::string_view text)
 {
     OwnData().SetCell(col, row, text);
+    GridAnnouncements::CellsChanged(*this, {col, row, col, row});
     if (isHidden())
         return; // shown again with a full repaint
     const TRect rect = CellRect(col, row);
@@ -132,6 +137,7 @@ void TStringGrid::SetCells(int col, int row, std::string_view text)
 void TStringGrid::SetRowCells(int row, std::span<const CellText> cells)
 {
     OwnData().SetRowCells(row, cells);
+    GridAnnouncements::CellsChanged(*this, {0, row, ColCount() - 1, row});
     if (isHidden())
         return; // shown again with a full repaint
     const int width = viewport()->width();
@@ -176,10 +182,12 @@ void TStringGrid::RowsReset()
     m_rowHeights.resize(static_cast<std::size_t>(std::max(RowCount(), 1)), height);
     ClampCurrentToBounds();
     LayoutChanged();
+    GridAnnouncements::Reset(*this);
 }
 
 void TStringGrid::CellsChanged(const TGridRect& cells)
 {
+    GridAnnouncements::CellsChanged(*this, cells);
     if (isHidden())
         return; // shown again with a full repaint
     // A changed text may run on into the cells to its right.
@@ -245,6 +253,7 @@ void TStringGrid::RowsInserted(int row, int count)
                         static_cast<std::size_t>(count), height);
     ClampCurrentToBounds();
     LayoutChanged();
+    GridAnnouncements::RowsInserted(*this, row, count);
 }
 
 void TStringGrid::RowsRemoved(int row, int count)
@@ -258,6 +267,7 @@ void TStringGrid::RowsRemoved(int row, int count)
     m_rowHeights.resize(static_cast<std::size_t>(std::max(RowCount(), 1)), DefaultRowHeight);
     ClampCurrentToBounds();
     LayoutChanged();
+    GridAnnouncements::RowsRemoved(*this, row, count);
 }
 
 void TStringGrid::ClearCells()
@@ -337,6 +347,7 @@ void TStringGrid::MoveCurrent(int col, int row, bool extend)
         m_anchor = m_current;
     ScrollIntoView(m_current.X, m_current.Y);
     InvalidateSelectionChange(oldSelection, oldCurrent);
+    GridAnnouncements::SelectionChanged(*this, oldCurrent, oldSelection);
 }
 
 TGridRect TStringGrid::Selection() const
@@ -352,6 +363,7 @@ void TStringGrid::SetSelection(const TGridRect& selection)
     m_anchor = {selection.Left, selection.Top};
     m_current = {selection.Right, selection.Bottom};
     InvalidateSelectionChange(oldSelection, oldCurrent);
+    GridAnnouncements::SelectionChanged(*this, oldCurrent, oldSelection);
 }
 
 void TStringGrid::InvalidateSelectionChange(const TGridRect& oldSelection, TGridCoord oldCurrent)
@@ -860,6 +872,7 @@ void TStringGrid::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     Invalidate();
+    GridAnnouncements::FocusIn(*this);
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent* event)
