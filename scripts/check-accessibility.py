@@ -81,33 +81,44 @@ def expect_cell(table, expected, what):
     return cell
 
 
-def focused_cell_after(key):
-    """The cell that the focus event after pressing key names."""
-    focused = []
+class FocusListener:
+    """Hears the cells that take the focus. Registered early, so that the
+    editor has learnt of the listener before the key is pressed."""
+    EVENTS = ("focus:", "object:state-changed:focused")
+    CELLS = (pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_ROW_HEADER, pyatspi.ROLE_COLUMN_HEADER)
 
-    def heard(event):
-        if event.source is not None and event.source.getRole() in (
-                pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_ROW_HEADER, pyatspi.ROLE_COLUMN_HEADER):
-            if event.type.startswith("focus") or event.detail1 == 1:
-                focused.append(event.source)
-                pyatspi.Registry.stop()
+    def __init__(self):
+        self.pressed = False
+        self.focused = []
+        pyatspi.Registry.registerEventListener(self.heard, *self.EVENTS)
 
-    def press():
-        subprocess.run(["xdotool", "key", key], check=True)
-        return False
+    def heard(self, event):
+        # Events from before the key press wait in the queue until now.
+        if not self.pressed or event.source is None:
+            return
+        if event.source.getRole() in self.CELLS and (
+                event.type.startswith("focus") or event.detail1 == 1):
+            self.focused.append(event.source)
+            pyatspi.Registry.stop()
 
-    def give_up():
-        pyatspi.Registry.stop()
-        return False
+    def cell_after(self, key):
+        """The cell that the focus event after pressing key names."""
+        def press():
+            self.pressed = True
+            subprocess.run(["xdotool", "key", key], check=True)
+            return False
 
-    pyatspi.Registry.registerEventListener(heard, "focus:", "object:state-changed:focused")
-    GLib.timeout_add(300, press)
-    GLib.timeout_add_seconds(EVENT_SECONDS, give_up)
-    pyatspi.Registry.start()
-    pyatspi.Registry.deregisterEventListener(heard, "focus:", "object:state-changed:focused")
-    if not focused:
-        fail(f"no cell took the focus after {key}")
-    return focused[-1]
+        def give_up():
+            pyatspi.Registry.stop()
+            return False
+
+        GLib.timeout_add(500, press)
+        GLib.timeout_add_seconds(EVENT_SECONDS, give_up)
+        pyatspi.Registry.start()
+        pyatspi.Registry.deregisterEventListener(self.heard, *self.EVENTS)
+        if not self.focused:
+            fail(f"no cell took the focus after {key}")
+        return self.focused[-1]
 
 
 def main():
@@ -118,6 +129,7 @@ def main():
     key = sys.argv[4]
 
     table = find_table(application)
+    listener = FocusListener()
     grid = table.queryTable()
     print(f"table: {grid.nRows} rows, {grid.nColumns} columns")
     cell = expect_cell(table, named, "named cell")
@@ -128,7 +140,7 @@ def main():
         fail(f"the cell at row {current[0]}, column {current[1]} is not the focused one")
     print(f"current cell: row {current[0]}, column {current[1]} is focused, reads {cell.name!r}")
 
-    cell = focused_cell_after(key)
+    cell = listener.cell_after(key)
     row, col = place_of(cell)
     if (row, col, cell.name) != moved:
         fail(f"after {key} the focus went to row {row}, column {col} reading {cell.name!r},"
