@@ -31,10 +31,11 @@ def parse_cell(argument):
     return row, col, text
 
 
-def find_role(accessible, role, depth=0):
-    """The first descendant of that role, breadth first; tables are not entered."""
+def find_role(accessible, role, depth=12):
+    """The first descendant of that role, breadth first, at most depth levels
+    down; tables, whose children are their cells, are not entered."""
     level = [accessible]
-    while level and depth < 12:
+    for _ in range(depth):
         below = []
         for node in level:
             if node is None:
@@ -44,7 +45,6 @@ def find_role(accessible, role, depth=0):
             if node.getRole() != pyatspi.ROLE_TABLE:
                 below.extend(node.getChildAtIndex(i) for i in range(node.childCount))
         level = below
-        depth += 1
     return None
 
 
