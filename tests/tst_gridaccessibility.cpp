@@ -267,6 +267,30 @@ private slots:
         QVERIFY(!f.Cells().isColumnSelected(2));
     }
 
+    // A list names every selected cell up to ListedCells, and no more.
+    void theSelectedCellsListedAtTheLimit_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("listed");
+        // The selection is 4 columns wide: ListedCells / 4 rows fill a list.
+        constexpr int FullRows = StringGridAccessible::ListedCells / 4;
+        QTest::newRow("a full list") << FullRows << StringGridAccessible::ListedCells;
+        QTest::newRow("one row more") << FullRows + 1 << StringGridAccessible::ListedCells;
+        QTest::newRow("one row less") << FullRows - 1 << StringGridAccessible::ListedCells - 4;
+    }
+    void theSelectedCellsListedAtTheLimit()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, listed);
+        Fixture f;
+        f.grid->SetRowCount(1000);
+        f.grid->SetSelection({2, 3, 5, 3 + rows - 1});
+        QCOMPARE(f.Cells().selectedCellCount(), 4 * rows);
+        const QList<QAccessibleInterface*> cells = f.Cells().selectedCells();
+        QCOMPARE(cells.size(), listed);
+        QCOMPARE(cells.back(), &f.Cell(5, 3 + listed / 4 - 1));
+    }
+
     // Every cell of 100,000 rows selected: the counts are the true ones, the
     // lists name a few cells, and no more cell interfaces than that are made.
     void aHugeSelectionListsAFewCells()
@@ -287,27 +311,34 @@ private slots:
         QCOMPARE(f.Table().childCount(), 600000);
     }
 
-    // Cells made for a long walk through the table: while one request runs
-    // every cell it made stays, then only the latest KeptCells do.
+    // Cells made for a walk through the table: while one request runs every
+    // cell it made stays, then only the latest KeptCells do.
+    void onlyTheLatestCellsAreKept_data()
+    {
+        QTest::addColumn<int>("walked");
+        QTest::newRow("as many as are kept") << StringGridAccessible::KeptCells;
+        QTest::newRow("one more") << StringGridAccessible::KeptCells + 1;
+        QTest::newRow("a long walk") << StringGridAccessible::KeptCells + 700;
+    }
     void onlyTheLatestCellsAreKept()
     {
+        QFETCH(int, walked);
         Fixture f;
         f.grid->SetRowCount(2000);
-        constexpr int Walked = StringGridAccessible::KeptCells + 300;
         std::vector<QAccessible::Id> ids;
-        for (int row = 0; row < Walked; ++row)
+        for (int row = 0; row < walked; ++row)
             ids.push_back(QAccessible::uniqueId(&f.Cell(3, row)));
         QVERIFY(std::all_of(ids.begin(), ids.end(), Alive));
 
         QCoreApplication::processEvents();
         const auto kept = std::count_if(ids.begin(), ids.end(), Alive);
         QCOMPARE(kept, StringGridAccessible::KeptCells);
-        QVERIFY(!Alive(ids.front()));
+        QCOMPARE(Alive(ids.front()), walked == StringGridAccessible::KeptCells);
         QVERIFY(Alive(ids.back()));
         // A dropped cell is made anew when asked for.
-        QAccessibleInterface& again = f.Cell(3, 0);
-        QVERIFY(again.isValid());
-        QCOMPARE(again.text(QAccessible::Name), u"c3r0"_s);
+        QAccessibleInterface& first = f.Cell(3, 0);
+        QVERIFY(first.isValid());
+        QCOMPARE(first.text(QAccessible::Name), u"c3r0"_s);
     }
 
     void cellsGoWithTheirGrid()
@@ -389,6 +420,30 @@ private slots:
         });
         QVERIFY(focus != heard.rend());
         QCOMPARE((TGridCoord{focus->col, focus->row}), (TGridCoord{2, 3}));
+    }
+
+    // The cells a change selects or unselects are announced one by one up to
+    // ListedCells of them; more are one announcement for the table.
+    void announcesASelectionCellByCellUpToTheLimit_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("added");
+        // From the first data cell alone to a block of one column.
+        constexpr int Limit = StringGridAccessible::ListedCells;
+        QTest::newRow("at the limit") << Limit + 1 << Limit;
+        QTest::newRow("past it") << Limit + 2 << 0;
+    }
+    void announcesASelectionCellByCellUpToTheLimit()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, added);
+        Fixture f;
+        f.grid->SetRowCount(1000);
+        heard.clear();
+        f.grid->SetSelection({2, 3, 2, 3 + rows - 1});
+        QCOMPARE(CountHeard(QAccessible::SelectionAdd), added);
+        QCOMPARE(CountHeard(QAccessible::SelectionWithin), 1);
+        QCOMPARE(HeardCell(QAccessible::SelectionAdd, 2, 3 + rows - 1), added > 0);
     }
 
     // Ctrl+Shift+Space on 100,000 rows: one announcement, not one a cell.
