@@ -5,19 +5,16 @@
 # has scripts/check-accessibility.py find the table in its window, read a
 # named cell and find the current cell before and after a key moves it. Then
 # runs the grid's accessibility tests on that bus, where the announcements
-# they listen for are made. Needs at-spi2-core, python3-pyatspi, dbus and
-# xdotool.
+# they listen for are made. Installs at-spi2-core, python3-pyatspi, D-Bus
+# and xdotool when they are missing.
 # Usage: xvfb-run -a -s "-screen 0 1280x900x24" scripts/check-accessibility.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 OUT=${OUT:-/tmp/accessibility-check}
 if [ -z "${DRAVEL_ACCESSIBILITY_BUS:-}" ]; then
+    bash scripts/install-deps.sh at-spi2-core python3-pyatspi dbus-daemon dbus-bin xdotool
     exec env DRAVEL_ACCESSIBILITY_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
-if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
-    echo "pyatspi is missing: apt-get install at-spi2-core python3-pyatspi" >&2
-    exit 1
 fi
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The accessibility bus first, so that the editor finds it as it starts.

@@ -4,10 +4,7 @@
 # files that are not and fails. `clang-format -i FILE` fixes one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! command -v clang-format >/dev/null; then
-    echo "clang-format is missing: apt-get install clang-format" >&2
-    exit 1
-fi
+bash scripts/install-deps.sh clang-format
 mapfile -t files < <(git ls-files --cached --others --exclude-standard -- \
     'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h')
 failed=()

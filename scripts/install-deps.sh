@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the editor needs to build, test and run,
-# when any of them is missing. Needs root, or sudo. Wine, which Compile and
-# Test use on Linux, is optional and not installed here.
+# Installs the Debian packages the editor needs to build, test and run, and
+# those named as arguments (what a check script needs besides), when any of
+# them is missing. Needs root, or sudo. Wine, which Compile and Test use on
+# Linux, is optional and not installed here.
 set -euo pipefail
 
-packages=(build-essential cmake qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core python3)
+packages=(build-essential cmake qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core python3 "$@")
 
 missing=()
 for package in "${packages[@]}"; do
