@@ -11,6 +11,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(TGridRect)
+Q_DECLARE_METATYPE(QList<TGridCoord>)
 
 namespace {
 
@@ -420,6 +421,52 @@ private slots:
         });
         QVERIFY(focus != heard.rend());
         QCOMPARE((TGridCoord{focus->col, focus->row}), (TGridCoord{2, 3}));
+    }
+
+    // From a 2 x 2 block at (3, 4) to another: exactly the cells it gains
+    // and loses are announced.
+    void announcesTheCellsASelectionGainsAndLoses_data()
+    {
+        using Cells = QList<TGridCoord>;
+        QTest::addColumn<TGridRect>("selection");
+        QTest::addColumn<Cells>("added");
+        QTest::addColumn<Cells>("removed");
+        QTest::newRow("grown left") << TGridRect{2, 4, 4, 5} << Cells{{2, 4}, {2, 5}} << Cells{};
+        QTest::newRow("grown down") << TGridRect{3, 4, 4, 6} << Cells{{3, 6}, {4, 6}} << Cells{};
+        QTest::newRow("shrunk from the right")
+            << TGridRect{3, 4, 3, 5} << Cells{} << Cells{{4, 4}, {4, 5}};
+        QTest::newRow("shrunk from the top")
+            << TGridRect{3, 5, 4, 5} << Cells{} << Cells{{3, 4}, {4, 4}};
+        QTest::newRow("moved by one diagonally")
+            << TGridRect{4, 5, 5, 6} << Cells{{5, 5}, {4, 6}, {5, 6}}
+            << Cells{{3, 4}, {4, 4}, {3, 5}};
+        QTest::newRow("moved apart") << TGridRect{2, 6, 3, 6} << Cells{{2, 6}, {3, 6}}
+                                     << Cells{{3, 4}, {4, 4}, {3, 5}, {4, 5}};
+    }
+    void announcesTheCellsASelectionGainsAndLoses()
+    {
+        using Cells = QList<TGridCoord>;
+        QFETCH(TGridRect, selection);
+        QFETCH(Cells, added);
+        QFETCH(Cells, removed);
+        Fixture f;
+        f.grid->SetSelection({3, 4, 4, 5});
+        heard.clear();
+        f.grid->SetSelection(selection);
+        // Row by row, in whatever order they were announced.
+        const auto cells = [](QAccessible::Event type) {
+            Cells announced;
+            for (const Heard& what : heard) {
+                if (what.type == type)
+                    announced << TGridCoord{what.col, what.row};
+            }
+            std::sort(announced.begin(), announced.end(), [](TGridCoord a, TGridCoord b) {
+                return std::pair(a.Y, a.X) < std::pair(b.Y, b.X);
+            });
+            return announced;
+        };
+        QCOMPARE(cells(QAccessible::SelectionAdd), added);
+        QCOMPARE(cells(QAccessible::SelectionRemove), removed);
     }
 
     // The cells a change selects or unselects are announced one by one up to
