@@ -3,6 +3,7 @@
 #include "NativeFileNames.h"
 #include "ProgramInfo.h"
 #include "QtDialogService.h"
+#include "StringGridAccessible.h"
 #include "UserSettings.h"
 
 #include <QApplication>
@@ -61,6 +62,8 @@ int main(int argc, char* argv[])
     // of this name supplies it.
     QApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("DravelEditor"));
+    // Screen readers read the grid as a table of cells.
+    StringGridAccessible::InstallFactory();
     QtDialogService dialogs;
     UserSettings settings;
     TFormMain formMain(QApplication::applicationDirPath(), dialogs);
