@@ -23,6 +23,6 @@ int main(int argc, char* argv[])
         return status == WriteStatus::Ok ? 0 : status == WriteStatus::CreateFailed ? 1 : 2;
     }
     if (arguments.size() == 4 && arguments.at(1) == QStringLiteral("restore"))
-        return CopyReplacing(arguments.at(2), arguments.at(3)) ? 0 : 1;
+        return CopyReplacing(arguments.at(2), arguments.at(3)) == CopyStatus::Copied ? 0 : 1;
     return 3;
 }

@@ -4,6 +4,7 @@
 #include "CellFinder.h"
 #include "GridTypes.h"
 #include "KnownFileVersion.h"
+#include "OldContentBackup.h"
 #include "RowOrder.h"
 #include "ShownRows.h"
 #include "TableFileWriter.h"
@@ -55,8 +56,12 @@ public:
 
     // Reads the table from the file; whatever was open is closed first, and
     // after a failure no table is open. Files of at least ProgressFileSize
-    // bytes report their progress.
+    // bytes report their progress. A save of the file in place that did not
+    // finish is undone first (PutBackUnfinishedSave), and LastUnfinishedSave
+    // tells of it.
     LoadStatus Load(const QString& fileName, const LoadProgress& progress = {});
+    // What the last Load found of a save that did not finish.
+    const UnfinishedSave& LastUnfinishedSave() const { return m_unfinishedSave; }
     void SetProgressFileSize(qsizetype bytes) { m_progressFileSize = bytes; }
     // Empties the cells and forgets the history and the file; counts stay.
     void Close();
@@ -143,5 +148,6 @@ private:
     bool m_loaded = false;
     // Loaded from an empty file: it saves only the rows up to the last one typed into.
     bool m_fromEmptyFile = false;
+    UnfinishedSave m_unfinishedSave;
     qsizetype m_progressFileSize = 50'000'000;
 };
