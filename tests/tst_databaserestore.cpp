@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #ifndef Q_OS_WIN
 #include "FileSizeLimit.h"
+
+#include <sys/resource.h>
 #endif
 
 namespace {
@@ -302,6 +305,42 @@ private slots:
         QCOMPARE(Contents(Path("target")), SourceContent);
         QCOMPARE(StatusOf(Path("target"))->Owner, 0U);
         QCOMPARE(Entries(), entriesBefore);
+    }
+
+    // A stored copy as large as all the memory the program may have is
+    // copied and compared a block at a time: the restore succeeds where
+    // reading it whole would end the program.
+    void restoresACopyLargerThanTheMemoryLeft()
+    {
+#if defined(Q_OS_WIN)
+        QSKIP("Windows has no limit of a process's address space to set");
+#elif defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer needs more address space than any such limit");
+#else
+        constexpr qint64 Size = qint64{160} << 20;
+        QFile source(Path("source"));
+        QVERIFY(source.open(QIODevice::ReadWrite));
+        QVERIFY(source.resize(Size)); // a hole, read as zeros
+        QVERIFY(source.seek(Size / 2));
+        QVERIFY(source.write(SourceContent) == SourceContent.size());
+        source.close();
+        QVERIFY(MakeHardLink(Path("target"), Path("other")));
+
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.setChildProcessModifier([] {
+            const rlimit limit{Size, Size};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        child.start(QStringLiteral(FILE_CHILD_PATH),
+                    {QStringLiteral("restore"), Path("source"), Path("target")});
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QFileInfo(Path("target")).size(), Size);
+        QVERIFY(Contents(Path("target")) == Contents(Path("source")));
+        QCOMPARE(Contents(Path("other")), OldTargetContent);
+#endif
     }
 
     void makeOwnerWritableKeepsTheSpecialModeBits()
