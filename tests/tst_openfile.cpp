@@ -373,6 +373,9 @@ private slots:
     // that such a save is a failed write the window reports.
     void theEditorIgnoresTheSignalsOfFailedWrites()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no such signals: a failed write is an error there");
+#else
         if (!QFileInfo::exists(QStringLiteral("/proc/self/status")))
             QSKIP("needs /proc to read another process's signal dispositions");
         QProcess editor;
@@ -398,6 +401,7 @@ private slots:
         };
         const quint64 wanted = (quint64{1} << (SIGPIPE - 1)) | (quint64{1} << (SIGXFSZ - 1));
         QTRY_COMPARE(ignored() & wanted, wanted);
+#endif
     }
 };
 
