@@ -555,6 +555,31 @@ private slots:
         QCOMPARE(QDir(harness.Game.ResDir()).entryList(), resEntriesBefore);
     }
 
+    // The game holds its database open without sharing it (Windows): the
+    // restore says so and leaves the database as it was.
+    void restoreOfADatabaseTheGameHolds()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("outside Windows, holding a file open stops no other program");
+#else
+        MainFormHarness harness;
+        const QString target = GameDatabase(harness);
+        const HANDLE holder = CreateFileW(reinterpret_cast<const wchar_t*>(target.utf16()),
+                                          GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        QVERIFY(holder != INVALID_HANDLE_VALUE);
+        harness.Dialogs.AnswerMessage(mrOk);
+
+        harness.Action("RestoreOriginalDBMenuItem").trigger();
+        CloseHandle(holder);
+
+        QCOMPARE(harness.Dialogs.Messages(),
+                 QStringList{QStringLiteral("databaselmp.res is in use by another program! Close "
+                                            "it there and restore again.")});
+        QCOMPARE(harness.Dialogs.Asked.front().type, TMsgDlgType::mtError);
+        QCOMPARE(GameDirectory::ReadFile(target), QByteArray("compiled"));
+#endif
+    }
+
     void restoreLeavesTheModifiedTableAlone()
     {
         MainFormHarness harness;
