@@ -1,6 +1,7 @@
 #include "FileFixtures.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
+#include "SystemCalls.h"
 #include "TStringGrid.h"
 
 #include <QAction>
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #ifndef Q_OS_WIN
+#include "FileSizeLimit.h"
+
 #include <sys/resource.h>
 #endif
 
@@ -211,6 +214,45 @@ private slots:
         QVERIFY(harness.Form().State().DatabaseLoaded);
         QCOMPARE(CellOf(harness.Grid(), 1, 3), QByteArray("Sword"));
         QVERIFY(!harness.Form().State().DatabaseModified);
+    }
+
+    // The old content of an unfinished save does not fit back (the disk is
+    // full): the table is opened as it is, and the message says where the
+    // copy of the old content is kept.
+    void anUnfinishedSaveThatCannotBePutBackIsKept()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no file size limit to stand for a full disk");
+#else
+        GameDirectory game;
+        const QByteArray cut = "Weapons\r\nName\tAttack\r\n";
+        const QString path = game.WriteTable(QStringLiteral("weapons.txt"), cut);
+        const FileStatus status = *StatusOf(path);
+        const QString copy = game.DatabaseDir() + QStringLiteral(".DravelEditor-old-%1-%2")
+                                                      .arg(status.Device, 0, 16)
+                                                      .arg(status.Inode, 0, 16);
+        const QByteArray old = WeaponsTable.repeated(100);
+        game.WriteFile(QStringLiteral("Res/Database/") + QFileInfo(copy).fileName(), old);
+
+        MainFormHarness harness;
+        harness.Dialogs.AnswerOpen(path);
+        harness.Dialogs.AnswerMessage(mrOk);
+        {
+            const FileSizeLimit fullDisk(old.size() / 2);
+            QVERIFY(fullDisk.IsActive());
+            harness.Action("OpenMenuItem").trigger();
+        }
+
+        QCOMPARE(harness.Dialogs.Messages(),
+                 QStringList{QStringLiteral("A save of weapons.txt did not finish, and the table "
+                                            "could not be put back as it was before that save. "
+                                            "Its old content is kept in %1.")
+                                 .arg(QDir::toNativeSeparators(copy))});
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QCOMPARE(GameDirectory::ReadFile(path), cut);
+        QCOMPARE(GameDirectory::ReadFile(copy), old);
+        QVERIFY(harness.Form().State().DatabaseLoaded);
+#endif
     }
 
     // Past the user's file size limit (ulimit -f), a save fails as on a full
