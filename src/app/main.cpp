@@ -4,6 +4,7 @@
 #include "ProgramInfo.h"
 #include "QtDialogService.h"
 #include "StringGridAccessible.h"
+#include "SystemCalls.h"
 #include "UserSettings.h"
 
 #include <QApplication>
@@ -47,6 +48,9 @@ bool PrintedWithoutDisplay(int& argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // A save to a pipe whose reader has gone, or past the user's file size
+    // limit, is then a failed write that the window reports.
+    IgnoreSignalsOfFailedWrites();
     if (PrintedWithoutDisplay(argc, argv))
         return 0;
     QApplication application(argc, argv);
