@@ -5,5 +5,5 @@
 # screen readers use. Needs root, or sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-packages.sh xvfb xauth xdotool x11-utils xclip imagemagick unzip dbus \
+bash scripts/install-packages.sh xvfb xauth xdotool x11-utils xclip imagemagick unzip dbus-daemon dbus-bin \
     at-spi2-core python3-pyatspi

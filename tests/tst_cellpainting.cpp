@@ -13,6 +13,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace GridPixels;
 using namespace SystemColors;
@@ -226,8 +227,8 @@ private slots:
         QPalette paleHighlight = WindowsPalette();
         paleHighlight.setColor(QPalette::All, QPalette::Highlight, QColor(250, 250, 250));
         QTest::newRow("Windows") << WindowsPalette();
-        QTest::newRow("Fusion")
-            << QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        QTest::newRow("Fusion") << fusion->standardPalette();
         QTest::newRow("dark") << DarkDesktopPalette();
         QTest::newRow("pale highlight") << paleHighlight;
     }

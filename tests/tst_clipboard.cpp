@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -323,6 +324,89 @@ private slots:
         QCOMPARE(CellBytes(grid, 3, 3), QByteArray("K\xe4lte"));
         QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
         QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    // A character composed by an input method or a dead key (´ then e) comes
+    // as an input-method event, not as a key press, and opens Edit Cell as a
+    // typed one does, whatever key with Ctrl came before it.
+    void composedCharacterOpensEditCell_data()
+    {
+        QTest::addColumn<int>("keyBefore");
+        QTest::addColumn<int>("modifiersBefore");
+        QTest::addColumn<QString>("committed");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("e acute") << int(Qt::Key_unknown) << int(Qt::NoModifier) << u"\u00e9"_s
+                                 << QByteArray("\xe9"
+                                               "5x");
+        QTest::newRow("euro sign, not Latin-1")
+            << int(Qt::Key_unknown) << int(Qt::NoModifier) << u"\u20ac"_s
+            << QByteArray("\x80"
+                          "5x");
+        QTest::newRow("after Ctrl+Down")
+            << int(Qt::Key_Down) << int(Qt::ControlModifier) << u"\u00e9"_s
+            << QByteArray("\xe9"
+                          "5x");
+    }
+    void composedCharacterOpensEditCell()
+    {
+        QFETCH(int, keyBefore);
+        QFETCH(int, modifiersBefore);
+        QFETCH(QString, committed);
+        QFETCH(QByteArray, stored);
+        MainFormHarness harness;
+        harness.OpenTable(ItemsTable);
+        TStringGrid& grid = harness.Grid();
+        grid.setFocus();
+        // As the platform asks before it sends the grid composed text.
+        QInputMethodQueryEvent enabled(Qt::ImEnabled);
+        QApplication::sendEvent(&grid, &enabled);
+        QVERIFY(enabled.value(Qt::ImEnabled).toBool());
+        if (keyBefore != Qt::Key_unknown)
+            QTest::keyClick(&grid, Qt::Key(keyBefore), Qt::KeyboardModifiers(modifiersBefore));
+        const TGridCoord cell{grid.Col(), grid.Row()};
+        const QByteArray before = CellBytes(grid, cell.X, cell.Y);
+        EditCellShown dialog;
+        AnswerEditCell(harness, dialog, u"5x"_s);
+        QInputMethodEvent composing(u"\u00b4"_s, {});
+        QApplication::sendEvent(&grid, &composing);
+        QInputMethodEvent composed;
+        composed.setCommitString(committed);
+        QApplication::sendEvent(&grid, &composed);
+
+        QCOMPARE(dialog.text, committed);
+        QCOMPARE(dialog.cursor, 1);
+        QCOMPARE(CellBytes(grid, cell.X, cell.Y), stored);
+        harness.Action("UndoMenuItem").trigger();
+        QCOMPARE(CellBytes(grid, cell.X, cell.Y), before);
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    // What a typed key would not open Edit Cell with, a composed one does not
+    // either: a character Windows-1252 lacks, or no table to edit.
+    void composedCharacterOpensNothing_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("committed");
+        QTest::newRow("outside Windows-1252") << true << u"\u0151"_s;
+        QTest::newRow("no table open") << false << u"\u00e9"_s;
+    }
+    void composedCharacterOpensNothing()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(QString, committed);
+        MainFormHarness harness;
+        if (loaded)
+            harness.OpenTable(ItemsTable);
+        TStringGrid& grid = harness.Grid();
+        grid.setFocus();
+        const std::size_t asked = harness.Dialogs.Asked.size();
+        QInputMethodEvent composed;
+        composed.setCommitString(committed);
+        QApplication::sendEvent(&grid, &composed);
+
+        QCOMPARE(harness.Dialogs.Asked.size(), asked);
+        QCOMPARE(CellBytes(grid, 2, 3), loaded ? QByteArray("12") : QByteArray());
+        QVERIFY(!harness.Form().DatabaseModified());
     }
 
     void keysOfTheGridKeepTheirMeaning_data()

@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #ifndef Q_OS_WIN
 #include "FileSizeLimit.h"
+
+#include <sys/resource.h>
 #endif
 
 namespace {
@@ -104,7 +107,7 @@ private slots:
     void copiesOverTheTarget()
     {
         QFETCH(QString, target);
-        QVERIFY(CopyReplacing(Path("source"), m_folder->filePath(target)));
+        QCOMPARE(CopyReplacing(Path("source"), m_folder->filePath(target)), CopyStatus::Copied);
         QCOMPARE(Contents(m_folder->filePath(target)), SourceContent);
         QCOMPARE(Contents(Path("source")), SourceContent);
     }
@@ -117,15 +120,15 @@ private slots:
         QVERIFY(large.size() > 3 << 20);
         QVERIFY(WriteContents(Path("source"), large));
 
-        QVERIFY(CopyReplacing(Path("source"), Path("target")));
+        QCOMPARE(CopyReplacing(Path("source"), Path("target")), CopyStatus::Copied);
         QVERIFY(Contents(Path("target")) == large);
     }
 
     void afterMakeOwnerWritableTheCopySucceeds()
     {
-        QVERIFY(!CopyReplacing(Path("source"), Path("readonly")));
+        QCOMPARE(CopyReplacing(Path("source"), Path("readonly")), CopyStatus::Failed);
         MakeOwnerWritable(Path("readonly"));
-        QVERIFY(CopyReplacing(Path("source"), Path("readonly")));
+        QCOMPARE(CopyReplacing(Path("source"), Path("readonly")), CopyStatus::Copied);
         QCOMPARE(Contents(Path("readonly")), SourceContent);
     }
 
@@ -148,8 +151,6 @@ private slots:
         QTest::newRow("source is a pipe") << QStringLiteral("pipe") << target;
         QTest::newRow("source is an endless device") << QStringLiteral("zero") << target;
         QTest::newRow("target is a pipe") << source << QStringLiteral("pipe");
-        QTest::newRow("target is a link loop") << source << QStringLiteral("loop");
-        QTest::newRow("target is a link to nothing") << source << QStringLiteral("dangling");
 #endif
     }
     void failedCopyChangesNothing()
@@ -158,7 +159,8 @@ private slots:
         QFETCH(QString, target);
         const QStringList entriesBefore = Entries();
 
-        QVERIFY(!CopyReplacing(m_folder->filePath(source), m_folder->filePath(target)));
+        QCOMPARE(CopyReplacing(m_folder->filePath(source), m_folder->filePath(target)),
+                 CopyStatus::Failed);
         QCOMPARE(Contents(Path("target")), OldTargetContent);
         QCOMPARE(Contents(Path("readonly")), OldTargetContent);
         QVERIFY(QFileInfo(Path("folder")).isDir());
@@ -170,55 +172,72 @@ private slots:
         QCOMPARE(Entries(), entriesBefore);
     }
 
-    void restoresThroughALink()
-    {
-#ifdef Q_OS_WIN
-        QSKIP("Windows makes symbolic links only in developer mode");
-#endif
-        QVERIFY(CopyReplacing(Path("source"), Path("link")));
-        QVERIFY(QFileInfo(Path("link")).isSymLink());
-        QCOMPARE(Contents(Path("target")), SourceContent);
-    }
-
-    // The database stays the same file: its other names show the restored
-    // content, and its owner, group and special mode bits stay.
-    void restoreKeepsTheSameFile_data()
+    // A target that is a link to anything but the source is replaced by a
+    // file of its own: whatever it led to keeps its bytes.
+    void aLinkedTargetBecomesAFileOfItsOwn_data()
     {
         QTest::addColumn<bool>("hardLink");
-        QTest::addColumn<uint>("owner");
-        QTest::addColumn<uint>("mode");
-        QTest::newRow("a second hard link") << true << 0U << 0644U;
-        QTest::newRow("another owner and group, set-group-ID") << false << NobodyId << 02664U;
+        QTest::addColumn<QString>("linkTo");
+        QTest::newRow("a hard link to another file") << true << QStringLiteral("target");
+        QTest::newRow("a symbolic link to another file") << false << QStringLiteral("target");
+        QTest::newRow("a symbolic link outside the folder") << false << QStringLiteral("outside");
+        QTest::newRow("a symbolic link loop") << false << QStringLiteral("loop-back");
+        QTest::newRow("a symbolic link to nothing") << false << QStringLiteral("missing");
     }
-    void restoreKeepsTheSameFile()
+    void aLinkedTargetBecomesAFileOfItsOwn()
     {
         QFETCH(bool, hardLink);
-        QFETCH(uint, owner);
-        QFETCH(uint, mode);
+        QFETCH(QString, linkTo);
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        const QString outsideFile = outside.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(WriteContents(outsideFile, OldTargetContent));
+        const QString linked =
+            linkTo == QStringLiteral("outside") ? outsideFile : m_folder->filePath(linkTo);
+        const QString database = Path("database");
+        if (hardLink) {
+            QVERIFY(MakeHardLink(linked, database));
+        }
+        else {
 #ifdef Q_OS_WIN
-        if (owner != 0 || mode != 0644U)
-            QSKIP("Windows files have no owner, group or mode bits");
+            QSKIP("Windows makes symbolic links only in developer mode");
+#else
+            QVERIFY(MakeSymbolicLink(linked, database));
+#endif
+        }
+        const QStringList entriesBefore = Entries();
+
+        QCOMPARE(CopyReplacing(Path("source"), database), CopyStatus::Copied);
+        QVERIFY(!QFileInfo(database).isSymLink());
+        QCOMPARE(StatusOf(database)->Links, 1U);
+        QCOMPARE(Contents(database), SourceContent);
+        QCOMPARE(Contents(Path("source")), SourceContent);
+        QCOMPARE(Contents(Path("target")), OldTargetContent);
+        QCOMPARE(Contents(outsideFile), OldTargetContent);
+        QCOMPARE(Entries(), entriesBefore);
+    }
+
+    // A database of a single link stays the same file, with its owner, group
+    // and special mode bits.
+    void restoreKeepsTheOwnerAndMode()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows files have no owner, group or mode bits");
 #else
         if (!RunsAsRoot())
             QSKIP("needs root to give files away");
-        QVERIFY(SetOwner(Path("target"), owner));
-        QVERIFY(SetMode(Path("target"), mode));
-#endif
-        if (hardLink)
-            QVERIFY(MakeHardLink(Path("target"), Path("other")));
+        QVERIFY(SetOwner(Path("target"), NobodyId));
+        QVERIFY(SetMode(Path("target"), 02664U));
         const FileStatus before = *StatusOf(Path("target"));
 
-        QVERIFY(CopyReplacing(Path("source"), Path("target")));
+        QCOMPARE(CopyReplacing(Path("source"), Path("target")), CopyStatus::Copied);
         QCOMPARE(Contents(Path("target")), SourceContent);
         const std::optional<FileStatus> after = StatusOf(Path("target"));
         QVERIFY(after);
         QCOMPARE(after->Owner, before.Owner);
         QCOMPARE(after->Group, before.Group);
         QCOMPARE(after->Mode, before.Mode);
-        if (hardLink) {
-            QCOMPARE(Contents(Path("other")), SourceContent);
-            QVERIFY(after->IsSameFile(before));
-        }
+#endif
     }
 
     // The target is the source under another name, as a tool that links
@@ -244,14 +263,14 @@ private slots:
 #endif
         }
 
-        QVERIFY(CopyReplacing(Path("source"), Path("target")));
+        QCOMPARE(CopyReplacing(Path("source"), Path("target")), CopyStatus::Copied);
         QCOMPARE(Contents(Path("source")), SourceContent);
         QCOMPARE(Contents(Path("target")), SourceContent);
     }
 
-    // A target written in place (it has a second hard link) on a disk too
-    // full for the source keeps its old content, and the copy fails.
-    void aFullDiskKeepsATargetWrittenInPlace()
+    // A target with a second hard link, on a disk too full for the source,
+    // keeps its old content on both names, and the copy fails.
+    void aFullDiskKeepsALinkedTarget()
     {
 #ifdef Q_OS_WIN
         QSKIP("Windows has no file size limit to stand for a full disk");
@@ -262,7 +281,7 @@ private slots:
         {
             const FileSizeLimit fullDisk(OldTargetContent.size() + 100);
             QVERIFY(fullDisk.IsActive());
-            copied = CopyReplacing(Path("source"), Path("target"));
+            copied = CopyReplacing(Path("source"), Path("target")) == CopyStatus::Copied;
         }
         QVERIFY(!copied);
         QCOMPARE(Contents(Path("target")), OldTargetContent);
@@ -288,6 +307,42 @@ private slots:
         QCOMPARE(Entries(), entriesBefore);
     }
 
+    // A stored copy as large as all the memory the program may have is
+    // copied and compared a block at a time: the restore succeeds where
+    // reading it whole would end the program.
+    void restoresACopyLargerThanTheMemoryLeft()
+    {
+#if defined(Q_OS_WIN)
+        QSKIP("Windows has no limit of a process's address space to set");
+#elif defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer needs more address space than any such limit");
+#else
+        constexpr qint64 Size = qint64{160} << 20;
+        QFile source(Path("source"));
+        QVERIFY(source.open(QIODevice::ReadWrite));
+        QVERIFY(source.resize(Size)); // a hole, read as zeros
+        QVERIFY(source.seek(Size / 2));
+        QVERIFY(source.write(SourceContent) == SourceContent.size());
+        source.close();
+        QVERIFY(MakeHardLink(Path("target"), Path("other")));
+
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.setChildProcessModifier([] {
+            const rlimit limit{Size, Size};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        child.start(QStringLiteral(FILE_CHILD_PATH),
+                    {QStringLiteral("restore"), Path("source"), Path("target")});
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QFileInfo(Path("target")).size(), Size);
+        QVERIFY(Contents(Path("target")) == Contents(Path("source")));
+        QCOMPARE(Contents(Path("other")), OldTargetContent);
+#endif
+    }
+
     void makeOwnerWritableKeepsTheSpecialModeBits()
     {
 #ifdef Q_OS_WIN
@@ -308,7 +363,7 @@ private slots:
             QSKIP("needs /proc/self/mem");
         const QStringList entriesBefore = Entries();
 
-        QVERIFY(!CopyReplacing(memory, Path("target")));
+        QCOMPARE(CopyReplacing(memory, Path("target")), CopyStatus::Failed);
         QCOMPARE(Contents(Path("target")), OldTargetContent);
         QCOMPARE(Entries(), entriesBefore);
     }
@@ -321,7 +376,7 @@ private:
     QStringList Entries() const
     {
         return QDir(m_folder->path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     std::unique_ptr<QTemporaryDir> m_folder;

@@ -1,12 +1,15 @@
 #include "EditForm.h"
+#include "FileFixtures.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
+#include "SystemCalls.h"
 #include "TStringGrid.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -440,6 +443,141 @@ private slots:
 
         QCOMPARE(harness.Dialogs.Messages(), (QStringList{Restored, Restored}));
         QCOMPARE(GameDirectory::ReadFile(GameDatabase(harness)), restored);
+    }
+
+    // The game's database is a link to a stored copy, or elsewhere: a restore
+    // never writes through it. A link to another file becomes a file of its
+    // own with the chosen copy's bytes; a link to the chosen copy itself
+    // holds them already and stays.
+    void restoreThroughALinkedDatabase_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<QString>("linkTo");
+        QTest::addColumn<QByteArray>("action");
+        QTest::addColumn<QByteArray>("restored");
+        QTest::addColumn<bool>("staysALink");
+        const QString original = QStringLiteral("Database/databaselmp.org");
+        const QString zeDer = QStringLiteral("Database/databaselmp.skm");
+        for (const bool hardLink : {true, false}) {
+            const char* kind = hardLink ? "hard" : "symbolic";
+            QTest::addRow("%s link to the original, restore ZE-Der", kind)
+                << hardLink << original << QByteArray("RestoreModDBMenuItem")
+                << QByteArray("ze-der") << false;
+            QTest::addRow("%s link to ZE-Der, restore the original", kind)
+                << hardLink << zeDer << QByteArray("RestoreOriginalDBMenuItem")
+                << QByteArray("original") << false;
+            QTest::addRow("%s link to the original, restore the original", kind)
+                << hardLink << original << QByteArray("RestoreOriginalDBMenuItem")
+                << QByteArray("original") << true;
+        }
+        QTest::newRow("symbolic link outside the game folder, restore ZE-Der")
+            << false << QString() << QByteArray("RestoreModDBMenuItem") << QByteArray("ze-der")
+            << false;
+    }
+    void restoreThroughALinkedDatabase()
+    {
+        QFETCH(bool, hardLink);
+        QFETCH(QString, linkTo);
+        QFETCH(QByteArray, action);
+        QFETCH(QByteArray, restored);
+        QFETCH(bool, staysALink);
+#ifdef Q_OS_WIN
+        if (!hardLink)
+            QSKIP("Windows makes symbolic links only in developer mode");
+#endif
+        MainFormHarness harness;
+        const QString database = GameDatabase(harness);
+        const QString outside = m_bin->filePath(QStringLiteral("elsewhere.res"));
+        QVERIFY(WriteFile(outside, "elsewhere"));
+        const QString linked = linkTo.isEmpty() ? outside : harness.Game.ResDir() + linkTo;
+        QVERIFY(QFile::remove(database));
+        if (hardLink)
+            QVERIFY(MakeHardLink(linked, database));
+#ifndef Q_OS_WIN
+        else
+            QVERIFY(MakeSymbolicLink(linked, database));
+#endif
+        const QStringList resEntriesBefore = QDir(harness.Game.ResDir()).entryList();
+        harness.Dialogs.AnswerMessage(mrOk);
+
+        harness.Action(action.constData()).trigger();
+
+        QCOMPARE(harness.Dialogs.Messages(), QStringList{Restored});
+        QCOMPARE(GameDirectory::ReadFile(database), restored);
+        const QString originalPath = harness.Game.DatabaseDir() + QStringLiteral("databaselmp.org");
+        const QString zeDerPath = harness.Game.DatabaseDir() + QStringLiteral("databaselmp.skm");
+        QCOMPARE(GameDirectory::ReadFile(originalPath), QByteArray("original"));
+        QCOMPARE(GameDirectory::ReadFile(zeDerPath), QByteArray("ze-der"));
+        QCOMPARE(GameDirectory::ReadFile(outside), QByteArray("elsewhere"));
+        QCOMPARE(QDir(harness.Game.ResDir()).entryList(), resEntriesBefore);
+        QCOMPARE(QFileInfo(database).isSymLink() || StatusOf(database)->Links > 1, staysALink);
+
+        // The other copy restores its own bytes afterwards.
+        harness.Dialogs.AnswerMessage(mrOk);
+        const bool restoredOriginal = restored == QByteArray("original");
+        harness.Action(restoredOriginal ? "RestoreModDBMenuItem" : "RestoreOriginalDBMenuItem")
+            .trigger();
+        QCOMPARE(GameDirectory::ReadFile(database),
+                 QByteArray(restoredOriginal ? "ze-der" : "original"));
+        QCOMPARE(GameDirectory::ReadFile(originalPath), QByteArray("original"));
+        QCOMPARE(GameDirectory::ReadFile(zeDerPath), QByteArray("ze-der"));
+    }
+
+    // A stored copy larger than the free space of the game's disk is refused
+    // before anything is written, and the message says why; the copy is
+    // never read whole into memory, where it would not fit either.
+    void restoreOfACopyLargerThanTheDiskIsRefused()
+    {
+        MainFormHarness harness;
+        const QString source = harness.Game.DatabaseDir() + QStringLiteral("databaselmp.org");
+        const QStorageInfo disk(harness.Game.ResDir());
+        QVERIFY(disk.isValid() && disk.bytesAvailable() > 0);
+        // A file with a hole takes no room of its own.
+        QFile sparse(source);
+        QVERIFY(sparse.open(QIODevice::ReadWrite));
+        if (!sparse.resize(disk.bytesAvailable() + (qint64{1} << 30)))
+            QSKIP("the file system takes no file this large");
+        sparse.close();
+        const QStringList resEntriesBefore = QDir(harness.Game.ResDir()).entryList();
+        harness.Dialogs.AnswerMessage(mrOk);
+
+        harness.Action("RestoreOriginalDBMenuItem").trigger();
+
+        QCOMPARE(harness.Dialogs.Messages().size(), 1);
+        QVERIFY2(harness.Dialogs.Messages().front().startsWith(
+                     QStringLiteral("Can't restore database! databaselmp.org (")),
+                 qPrintable(harness.Dialogs.Messages().front()));
+        QVERIFY(harness.Dialogs.Messages().front().endsWith(
+            QStringLiteral(") does not fit in the free space of the disk that holds "
+                           "databaselmp.res.")));
+        QCOMPARE(harness.Dialogs.Asked.front().type, TMsgDlgType::mtError);
+        QCOMPARE(GameDirectory::ReadFile(GameDatabase(harness)), QByteArray("compiled"));
+        QCOMPARE(QDir(harness.Game.ResDir()).entryList(), resEntriesBefore);
+    }
+
+    // The game holds its database open without sharing it (Windows): the
+    // restore says so and leaves the database as it was.
+    void restoreOfADatabaseTheGameHolds()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("outside Windows, holding a file open stops no other program");
+#else
+        MainFormHarness harness;
+        const QString target = GameDatabase(harness);
+        const HANDLE holder = CreateFileW(reinterpret_cast<const wchar_t*>(target.utf16()),
+                                          GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        QVERIFY(holder != INVALID_HANDLE_VALUE);
+        harness.Dialogs.AnswerMessage(mrOk);
+
+        harness.Action("RestoreOriginalDBMenuItem").trigger();
+        CloseHandle(holder);
+
+        QCOMPARE(harness.Dialogs.Messages(),
+                 QStringList{QStringLiteral("databaselmp.res is in use by another program! Close "
+                                            "it there and restore again.")});
+        QCOMPARE(harness.Dialogs.Asked.front().type, TMsgDlgType::mtError);
+        QCOMPARE(GameDirectory::ReadFile(target), QByteArray("compiled"));
+#endif
     }
 
     void restoreLeavesTheModifiedTableAlone()

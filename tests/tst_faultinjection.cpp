@@ -1,5 +1,7 @@
+#include "FileFixtures.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
+#include "SystemCalls.h"
 #include "TStringGrid.h"
 
 #include <QAction>
@@ -10,8 +12,13 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
+
+#ifndef Q_OS_WIN
+#include "FileSizeLimit.h"
+
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -38,6 +45,25 @@ QStringList FolderEntries(const QString& folder)
 }
 
 enum class SaveBy { SaveCommand, SaveAsCommand, PromptOnClose };
+
+// The files the editor makes beside a table while it saves it.
+QStringList SideFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".DravelEditor-*")},
+                                  QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Starts save_child on path and kills it once it has written its first block.
+bool KillSaveHalfWay(const QString& path)
+{
+    QProcess child;
+    child.start(QStringLiteral(SAVE_CHILD_PATH), {path});
+    if (!child.waitForStarted() || !child.waitForReadyRead() ||
+        child.readLine().trimmed() != QByteArray("writing"))
+        return false;
+    child.kill();
+    return child.waitForFinished() && child.exitStatus() == QProcess::CrashExit;
+}
 
 } // namespace
 
@@ -120,16 +146,15 @@ private slots:
         const QString folder = QFileInfo(path).absolutePath();
         const QStringList entriesBefore = FolderEntries(folder);
 
-        QProcess child;
-        child.start(QStringLiteral(SAVE_CHILD_PATH), {path});
-        QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
-        QVERIFY(child.waitForReadyRead());
-        QCOMPARE(child.readLine().trimmed(), QByteArray("writing"));
-        child.kill();
-        QVERIFY(child.waitForFinished());
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(KillSaveHalfWay(path));
 
         QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+#ifdef Q_OS_WIN
+        // Windows has no file without a name: the killed save's unfinished
+        // copy stays beside the table, under a name of the editor's own.
+        QCOMPARE(SideFiles(folder).size(), 1);
+        QVERIFY(SideFiles(folder).front().startsWith(QStringLiteral(".DravelEditor-new-")));
+#endif
 
         MainFormHarness harness;
         harness.Open(path);
@@ -141,17 +166,135 @@ private slots:
         const QByteArray saved = GameDirectory::ReadFile(path);
         QVERIFY(saved.startsWith("Weapons\t"));
         QVERIFY(saved.contains("\t99\t"));
-        QStringList entriesAfter = FolderEntries(folder);
-#ifdef Q_OS_WIN
-        // Windows has no file without a name: the killed save's unfinished
-        // copy stays beside the table, under its name and a random ending.
-        const QStringList leftOver =
-            entriesAfter.filter(QRegularExpression(QStringLiteral("^weapons\\.txt\\.\\w+$")));
-        QCOMPARE(leftOver.size(), 1);
-        entriesAfter.removeOne(leftOver.front());
-#endif
-        QCOMPARE(entriesAfter, entriesBefore);
+        // The next save removed what the killed one left.
+        QCOMPARE(FolderEntries(folder), entriesBefore);
         QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    // A save in place (the table has a second hard link) is killed half-way:
+    // both names hold neither table, until the next open of the table, by
+    // either name, puts the old one back and says so.
+    void aKilledSaveInPlaceIsPutBackAtTheNextOpen_data()
+    {
+        QTest::addColumn<bool>("byOtherName");
+        QTest::newRow("opened by the name it was saved under") << false;
+        QTest::newRow("opened by its other name") << true;
+    }
+    void aKilledSaveInPlaceIsPutBackAtTheNextOpen()
+    {
+        QFETCH(bool, byOtherName);
+        GameDirectory game;
+        const QString path = game.WriteTable(QStringLiteral("weapons.txt"), WeaponsTable);
+        const QString otherName = game.DatabaseDir() + QStringLiteral("weapons-link.txt");
+        QVERIFY(MakeHardLink(path, otherName));
+        const QString folder = QFileInfo(path).absolutePath();
+        const QStringList entriesBefore = FolderEntries(folder);
+
+        QVERIFY(KillSaveHalfWay(path));
+        QVERIFY(GameDirectory::ReadFile(path).startsWith("Row\t0\t"));
+        QCOMPARE(SideFiles(folder).size(), 1);
+
+        MainFormHarness harness;
+        harness.Dialogs.AnswerOpen(byOtherName ? otherName : path);
+        harness.Dialogs.AnswerMessage(mrOk);
+        harness.Action("OpenMenuItem").trigger();
+
+        const QString name =
+            byOtherName ? QStringLiteral("weapons-link.txt") : QStringLiteral("weapons.txt");
+        QCOMPARE(harness.Dialogs.Messages(),
+                 QStringList{QStringLiteral("A save of %1 did not finish: the table was put back "
+                                            "as it was before that save.")
+                                 .arg(name)});
+        QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtWarning);
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+        QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+        QCOMPARE(GameDirectory::ReadFile(otherName), WeaponsTable);
+        QCOMPARE(FolderEntries(folder), entriesBefore);
+        QVERIFY(harness.Form().DatabaseLoaded());
+        QCOMPARE(CellOf(harness.Grid(), 1, 3), QByteArray("Sword"));
+        QVERIFY(!harness.Form().DatabaseModified());
+    }
+
+    // The old content of an unfinished save does not fit back (the disk is
+    // full): the table is opened as it is, and the message says where the
+    // copy of the old content is kept.
+    void anUnfinishedSaveThatCannotBePutBackIsKept()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no file size limit to stand for a full disk");
+#else
+        GameDirectory game;
+        const QByteArray cut = "Weapons\r\nName\tAttack\r\n";
+        const QString path = game.WriteTable(QStringLiteral("weapons.txt"), cut);
+        const FileStatus status = *StatusOf(path);
+        const QString copy = game.DatabaseDir() + QStringLiteral(".DravelEditor-old-%1-%2")
+                                                      .arg(status.Device, 0, 16)
+                                                      .arg(status.Inode, 0, 16);
+        const QByteArray old = WeaponsTable.repeated(100);
+        game.WriteFile(QStringLiteral("Res/Database/") + QFileInfo(copy).fileName(), old);
+
+        MainFormHarness harness;
+        harness.Dialogs.AnswerOpen(path);
+        harness.Dialogs.AnswerMessage(mrOk);
+        {
+            const FileSizeLimit fullDisk(old.size() / 2);
+            QVERIFY(fullDisk.IsActive());
+            harness.Action("OpenMenuItem").trigger();
+        }
+
+        QCOMPARE(harness.Dialogs.Messages(),
+                 QStringList{QStringLiteral("A save of weapons.txt did not finish, and the table "
+                                            "could not be put back as it was before that save. "
+                                            "Its old content is kept in %1.")
+                                 .arg(QDir::toNativeSeparators(copy))});
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QCOMPARE(GameDirectory::ReadFile(path), cut);
+        QCOMPARE(GameDirectory::ReadFile(copy), old);
+        QVERIFY(harness.Form().DatabaseLoaded());
+#endif
+    }
+
+    // Past the user's file size limit (ulimit -f), a save fails as on a full
+    // disk, without the signal that would end the editor: the table is whole
+    // on every name, and nothing is left beside it.
+    void aSavePastTheFileSizeLimitFails_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::newRow("a table of one link") << false;
+        QTest::newRow("a second hard link, written in place") << true;
+    }
+    void aSavePastTheFileSizeLimitFails()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no file size limit");
+#else
+        QFETCH(bool, hardLink);
+        GameDirectory game;
+        const QString path = game.WriteTable(QStringLiteral("weapons.txt"), WeaponsTable);
+        const QString otherName = game.DatabaseDir() + QStringLiteral("weapons-link.txt");
+        if (hardLink)
+            QVERIFY(MakeHardLink(path, otherName));
+        const QStringList entriesBefore = FolderEntries(QFileInfo(path).absolutePath());
+
+        QProcess child;
+        child.setChildProcessModifier([] {
+            // As "ulimit -f 1500" does.
+            const rlimit limit{1500 * 1024, 1500 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        child.start(
+            QStringLiteral(FILE_CHILD_PATH),
+            {QStringLiteral("save-large"), path, QStringLiteral("100000"), QStringLiteral("40")});
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 2); // a write failed
+
+        QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+        if (hardLink)
+            QCOMPARE(GameDirectory::ReadFile(otherName), WeaponsTable);
+        QCOMPARE(FolderEntries(QFileInfo(path).absolutePath()), entriesBefore);
+#endif
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
+#include <csignal>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -402,6 +403,42 @@ private slots:
             QCOMPARE(GameDirectory::ReadFile(open), Wolves);
             QVERIFY(harness.Dialogs.Errors.isEmpty());
         }
+    }
+
+    // The editor itself ignores the signals that would end it where a save
+    // writes to a pipe whose reader has gone or past the file size limit, so
+    // that such a save is a failed write the window reports.
+    void theEditorIgnoresTheSignalsOfFailedWrites()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no such signals: a failed write is an error there");
+#else
+        if (!QFileInfo::exists(QStringLiteral("/proc/self/status")))
+            QSKIP("needs /proc to read another process's signal dispositions");
+        QProcess editor;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        editor.setProcessEnvironment(environment);
+        editor.start(QStringLiteral(DRAVEL_EDITOR_PATH), {});
+        QVERIFY(editor.waitForStarted());
+        const auto stop = qScopeGuard([&editor] {
+            editor.kill();
+            editor.waitForFinished();
+        });
+        const QString status = QStringLiteral("/proc/%1/status").arg(editor.processId());
+        const auto ignored = [&status] {
+            QFile file(status);
+            if (!file.open(QIODevice::ReadOnly))
+                return quint64{0};
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                if (line.startsWith("SigIgn:"))
+                    return line.mid(7).trimmed().toULongLong(nullptr, 16);
+            }
+            return quint64{0};
+        };
+        const quint64 wanted = (quint64{1} << (SIGPIPE - 1)) | (quint64{1} << (SIGXFSZ - 1));
+        QTRY_COMPARE(ignored() & wanted, wanted);
+#endif
     }
 };
 

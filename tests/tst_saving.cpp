@@ -547,6 +547,41 @@ private slots:
         QVERIFY(harness.Form().DatabaseModified());
     }
 
+    // Another program holds the table open without sharing it (Windows):
+    // Save takes the unreadable file for no change, says who holds it, and
+    // the table stays modified until a save after the other program let go.
+    void saveOfATableAnotherProgramHolds()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("outside Windows, holding a file open stops no other program");
+#else
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(WeaponsTable);
+        harness.EditCurrentCell(QStringLiteral("99"));
+        const HANDLE holder = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()),
+                                          GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        QVERIFY(holder != INVALID_HANDLE_VALUE);
+
+        harness.Dialogs.AnswerMessage(mrOk);
+        harness.Action("SaveMenuItem").trigger();
+        CloseHandle(holder);
+
+        QCOMPARE(harness.Dialogs.Messages(),
+                 QStringList{QStringLiteral(
+                     "table.txt is in use by another program! Close it there and save again.")});
+        QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
+        QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+        QVERIFY(harness.Form().DatabaseModified());
+        QVERIFY(harness.Action("SaveMenuItem").isEnabled());
+
+        harness.Dialogs.Asked.clear();
+        harness.Action("SaveMenuItem").trigger();
+        QVERIFY(harness.Dialogs.Messages().isEmpty());
+        QVERIFY(GameDirectory::ReadFile(path).contains("\t99\t"));
+        QVERIFY(!harness.Form().DatabaseModified());
+#endif
+    }
+
     void saveToAFullDeviceFails()
     {
 #ifdef Q_OS_WIN

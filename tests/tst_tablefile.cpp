@@ -1,6 +1,7 @@
 #include "FileContents.h"
 #include "FileFixtures.h"
 #include "FileReplacer.h"
+#include "KnownFileVersion.h"
 #include "MemoryGrid.h"
 #include "RunAsNobody.h"
 #include "SystemCalls.h"
@@ -13,8 +14,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef Q_OS_WIN
@@ -108,11 +111,44 @@ WriteStatus WriteNew(const QString& path)
 constexpr qint64 FailingRowCount = 100000;
 constexpr qint64 FailingRowLength = 40;
 
+WriteStatus WriteLarge(const TableFileWriter& writer, const QString& path)
+{
+    return writer.Write(path, FailingRowCount,
+                        [](qsizetype, std::string& line) { line.append(FailingRowLength, 'x'); });
+}
+
+// Runs an action before the first block is written, once the file is open.
+class WriterActingFirst : public TableFileWriter {
+public:
+    explicit WriterActingFirst(std::function<void()> action) : m_action(std::move(action)) {}
+
+protected:
+    bool WriteBlock(FileReplacer& file, std::string_view block) const override
+    {
+        if (m_action)
+            std::exchange(m_action, nullptr)();
+        return TableFileWriter::WriteBlock(file, block);
+    }
+
+private:
+    mutable std::function<void()> m_action;
+};
+
+// The names of the editor's own files in folder.
+QStringList SideFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".DravelEditor-*")},
+                                  QDir::Files | QDir::Hidden | QDir::System);
+}
+
 } // namespace
 
 class TestTableFile : public QObject {
     Q_OBJECT
 private slots:
+    // As the editor does, so that a pipe whose reader has gone fails a write.
+    void initTestCase() { IgnoreSignalsOfFailedWrites(); }
+
     void init()
     {
         m_folder = std::make_unique<QTemporaryDir>();
@@ -465,6 +501,94 @@ private slots:
                  hardLink ? 2 : 1);
     }
 
+    // The replacement's name is short, whatever the table's: a name of up to
+    // the system's 255 bytes saves, written in place or replaced.
+    void savesATableWithALongName_data()
+    {
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<bool>("hardLink");
+        for (const int length : {248, 249, 255}) {
+            QTest::addRow("%d bytes, replaced", length) << length << false;
+            QTest::addRow("%d bytes, a second hard link", length) << length << true;
+        }
+    }
+    void savesATableWithALongName()
+    {
+        QFETCH(int, nameLength);
+        QFETCH(bool, hardLink);
+        const QString name = QString(nameLength - 4, QLatin1Char('t')) + QStringLiteral(".txt");
+        const QString path = m_folder->filePath(name);
+        if (!WriteContents(path, OldContent))
+            QSKIP("the file system takes no name this long");
+        if (hardLink)
+            QVERIFY(MakeHardLink(path, m_folder->filePath(QStringLiteral("other.txt"))));
+
+        QCOMPARE(WriteNew(path), WriteStatus::Ok);
+        QCOMPARE(Contents(path), NewContent);
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(),
+                 hardLink ? 2 : 1);
+    }
+
+    // What a killed save left beside its table is removed by the next save
+    // into that folder; a replacement that a save still writes, and any file
+    // not named as the editor names its own, stay.
+    void aSaveRemovesWhatAKilledSaveLeft()
+    {
+        const QString path = m_folder->filePath(QStringLiteral("table.txt"));
+        QVERIFY(WriteContents(path, OldContent));
+        const QString leftOver = m_folder->filePath(QStringLiteral(".DravelEditor-new-Ab12Cd"));
+        QVERIFY(WriteContents(leftOver, NewContent));
+        const QString lookAlike = m_folder->filePath(QStringLiteral("table.txt.backup"));
+        QVERIFY(WriteContents(lookAlike, OldContent));
+        const QString underWay = m_folder->filePath(QStringLiteral(".DravelEditor-new-Xy34Zw"));
+        QFile held;
+        QVERIFY(CreateNewFile(held, underWay));
+        QVERIFY(HoldAgainstRemoval(held));
+
+        QCOMPARE(WriteNew(path), WriteStatus::Ok);
+        QCOMPARE(Contents(path), NewContent);
+        QVERIFY(!QFileInfo::exists(leftOver));
+        QVERIFY(QFileInfo::exists(underWay));
+        QCOMPARE(Contents(lookAlike), OldContent);
+        held.close();
+    }
+
+    // Another program that holds the table open without sharing it (Windows)
+    // keeps it from being read; that is no change of its content.
+    void aFileThatCannotBeReadForItsDigestShowsNoChange()
+    {
+#ifdef Q_OS_WIN
+        const QString path = m_folder->filePath(QStringLiteral("table.txt"));
+        QVERIFY(WriteContents(path, OldContent));
+        KnownFileVersion version;
+        version.Remember(path);
+        const HANDLE holder = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()),
+                                          GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        QVERIFY(holder != INVALID_HANDLE_VALUE);
+        QFile reader(path);
+        QVERIFY(!reader.open(QIODevice::ReadOnly));
+        const bool changed = version.ChangedSince(path);
+        CloseHandle(holder);
+        QVERIFY(!changed);
+        QCOMPARE(WriteNew(path), WriteStatus::Ok);
+        QVERIFY(version.ChangedSince(path));
+#else
+        // Reading this process's memory from its start fails for root too,
+        // while its status stays as it was.
+        const QString path = QStringLiteral("/proc/self/mem");
+        const std::optional<FileStatus> status = StatusOf(path);
+        if (!status || status->Type != FileStatus::Kind::Regular || status->Size != 0)
+            QSKIP("needs /proc/self/mem");
+        KnownFileVersion version;
+        version.Remember(path, *status, QByteArrayView());
+        QFile reader;
+        QVERIFY(OpenWithoutWaiting(reader, path, QIODevice::ReadOnly));
+        char byte = 0;
+        QCOMPARE(reader.read(&byte, 1), qint64{-1});
+        QVERIFY(!version.ChangedSince(path));
+#endif
+    }
+
     // A link is saved through to the file it leads to and stays a link; a
     // link that leads to no file is not replaced by one.
     void savesThroughSymbolicLinks_data()
@@ -558,6 +682,34 @@ private slots:
 #endif
     }
 
+    // A pipe's reader that stops reading, or goes, fails the save: the window
+    // waits a few seconds at most, and the editor lives on.
+    void aPipeWhoseReaderStopsFailsTheSave_data()
+    {
+        QTest::addColumn<bool>("readerGoes");
+        QTest::newRow("a reader that never reads") << false;
+        QTest::newRow("a reader that goes") << true;
+    }
+    void aPipeWhoseReaderStopsFailsTheSave()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no named pipes in the file system");
+#else
+        QFETCH(bool, readerGoes);
+        const QString pipe = m_folder->filePath(QStringLiteral("pipe"));
+        QVERIFY(MakePipe(pipe));
+        QFile reader;
+        QVERIFY(OpenWithoutWaiting(reader, pipe, QIODevice::ReadOnly));
+
+        const WriterActingFirst writer([&reader, readerGoes] {
+            if (readerGoes)
+                reader.close();
+        });
+        QCOMPARE(WriteLarge(writer, pipe), WriteStatus::WriteFailedContentLost);
+        QCOMPARE(StatusOf(pipe)->Type, FileStatus::Kind::Other);
+#endif
+    }
+
     // Another user may write the table but not replace it: the folder is not
     // theirs to write, or it is a sticky folder and the table not theirs. The
     // table is then written in place and stays its owner's.
@@ -589,6 +741,32 @@ private slots:
         QCOMPARE(after->Mode, 0666U);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("table.txt")});
+    }
+
+    // Before the first byte of a file written in place is overwritten, a
+    // copy of its old content is on the disk beside it, under a name of the
+    // editor's own; it goes once the new content is written (after a failed
+    // write, once it is put back: aFailedWriteInPlaceKeepsTheOldContent).
+    void aSaveInPlaceKeepsACopyOfTheOldContentMeanwhile()
+    {
+        const QString path = m_folder->filePath(QStringLiteral("table.txt"));
+        QVERIFY(WriteContents(path, OldContent));
+        QVERIFY(MakeHardLink(path, m_folder->filePath(QStringLiteral("other.txt"))));
+        QStringList copies;
+        QByteArray copied;
+        const WriterActingFirst writer([&] {
+            copies = SideFiles(m_folder->path());
+            if (copies.size() == 1)
+                copied = Contents(m_folder->filePath(copies.front()));
+        });
+
+        const WriteStatus status = WriteLarge(writer, path);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(copies.front().startsWith(QStringLiteral(".DravelEditor-old-")));
+        QCOMPARE(copied, OldContent);
+        QVERIFY(SideFiles(m_folder->path()).isEmpty());
+        QCOMPARE(status, WriteStatus::Ok);
+        QCOMPARE(Contents(path).size(), FailingRowCount * (FailingRowLength + 2));
     }
 
     // A file written in place gets its old content back when writing fails

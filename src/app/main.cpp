@@ -3,6 +3,8 @@
 #include "NativeFileNames.h"
 #include "ProgramInfo.h"
 #include "QtDialogService.h"
+#include "StringGridAccessible.h"
+#include "SystemCalls.h"
 #include "UserSettings.h"
 
 #include <QApplication>
@@ -46,6 +48,9 @@ bool PrintedWithoutDisplay(int& argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // A save to a pipe whose reader has gone, or past the user's file size
+    // limit, is then a failed write that the window reports.
+    IgnoreSignalsOfFailedWrites();
     if (PrintedWithoutDisplay(argc, argv))
         return 0;
     QApplication application(argc, argv);
@@ -61,6 +66,8 @@ int main(int argc, char* argv[])
     // of this name supplies it.
     QApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("DravelEditor"));
+    // Screen readers read the grid as a table of cells.
+    StringGridAccessible::InstallFactory();
     QtDialogService dialogs;
     UserSettings settings;
     TFormMain formMain(QApplication::applicationDirPath(), dialogs);

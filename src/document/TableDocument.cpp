@@ -74,6 +74,7 @@ const ChangeMarks& TableDocument::Marks() const
 LoadStatus TableDocument::Load(const QString& fileName, const LoadProgress& progress)
 {
     Close();
+    m_unfinishedSave = PutBackUnfinishedSave(fileName);
     const TableFileContents contents = ReadTableFile(fileName, m_memoryLimit);
     if (contents.status == ReadStatus::OpenFailed)
         return LoadStatus::OpenFailed;

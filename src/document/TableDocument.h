@@ -5,6 +5,7 @@
 #include "GridTypes.h"
 #include "KnownFileVersion.h"
 #include "MergeConflicts.h"
+#include "OldContentBackup.h"
 #include "RowOrder.h"
 #include "ShownRows.h"
 #include "TableFileWriter.h"
@@ -59,8 +60,12 @@ public:
     // after a failure no table is open. Files of at least ProgressFileSize
     // bytes report their progress. A file whose bytes and rows together would
     // take more than the memory limit (half the physical memory unless set)
-    // fails as a failed read does, before any row is made.
+    // fails as a failed read does, before any row is made. A save of the file
+    // in place that did not finish is undone first (PutBackUnfinishedSave),
+    // and LastUnfinishedSave tells of it.
     LoadStatus Load(const QString& fileName, const LoadProgress& progress = {});
+    // What the last Load found of a save that did not finish.
+    const UnfinishedSave& LastUnfinishedSave() const { return m_unfinishedSave; }
     void SetProgressFileSize(qsizetype bytes) { m_progressFileSize = bytes; }
     void SetMemoryLimit(std::uint64_t bytes) { m_memoryLimit = bytes; }
     // What a table row costs beside its text, counted against the limit: the
@@ -203,6 +208,7 @@ private:
     bool m_loaded = false;
     // Loaded from an empty file: it saves only the rows up to the last one typed into.
     bool m_fromEmptyFile = false;
+    UnfinishedSave m_unfinishedSave;
     qsizetype m_progressFileSize = 50'000'000;
     std::uint64_t m_memoryLimit;
 };

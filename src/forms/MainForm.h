@@ -108,6 +108,8 @@ private:
     // Loading (MainFormLoad.cpp)
     void OpenMenuItemClick();
     bool LoadDatabase();
+    // Tells of a save of the table just opened that did not finish.
+    void TellOfUnfinishedSave();
     void CloseDatabase();
     void ClearGrid(TStringGrid& grid);
 

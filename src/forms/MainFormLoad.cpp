@@ -3,6 +3,9 @@
 #include "TStringGrid.h"
 #include "TableDocument.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 void TFormMain::OpenMenuItemClick()
 {
     if (!MayDiscardChanges())
@@ -29,6 +32,7 @@ bool TFormMain::LoadDatabase()
             ShowProgress(QStringLiteral("Loading... %1%").arg(percent));
         });
     }();
+    TellOfUnfinishedSave();
     if (status == LoadStatus::OpenFailed) {
         m_dialogs.MessageDlg(QStringLiteral("Error opening file!"), TMsgDlgType::mtError, mbOK);
         return false;
@@ -50,6 +54,23 @@ bool TFormMain::LoadDatabase()
     RememberTable(OpenDBDialog.FileName);
     CompareWithOriginalsFolder();
     return true;
+}
+
+void TFormMain::TellOfUnfinishedSave()
+{
+    const UnfinishedSave& unfinished = m_document->LastUnfinishedSave();
+    const QString name = QFileInfo(OpenDBDialog.FileName).fileName();
+    if (unfinished.outcome == UnfinishedSave::Outcome::PutBack)
+        m_dialogs.MessageDlg(QStringLiteral("A save of %1 did not finish: the table was put back "
+                                            "as it was before that save.")
+                                 .arg(name),
+                             TMsgDlgType::mtWarning, mbOK);
+    else if (unfinished.outcome == UnfinishedSave::Outcome::NotPutBack)
+        m_dialogs.MessageDlg(QStringLiteral("A save of %1 did not finish, and the table could not "
+                                            "be put back as it was before that save. Its old "
+                                            "content is kept in %2.")
+                                 .arg(name, QDir::toNativeSeparators(unfinished.backupPath)),
+                             TMsgDlgType::mtWarning, mbOK);
 }
 
 void TFormMain::CloseDatabase()

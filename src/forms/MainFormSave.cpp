@@ -17,6 +17,13 @@ bool TFormMain::SaveDatabase(const QString& fileName)
                              TMsgDlgType::mtError, mbOK);
         return false;
     }
+    if (status == WriteStatus::HeldByAnotherProgram) {
+        m_dialogs.MessageDlg(QFileInfo(fileName).fileName() +
+                                 QStringLiteral(" is in use by another program! Close it there "
+                                                "and save again."),
+                             TMsgDlgType::mtError, mbOK);
+        return false;
+    }
     if (status == WriteStatus::CreateFailed) {
         m_dialogs.MessageDlg(QStringLiteral("Error creating new file!"), TMsgDlgType::mtError,
                              mbOK);

@@ -4,6 +4,7 @@
 #include "ScriptLauncher.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 void TFormMain::CompileMenuItemClick()
 {
@@ -51,9 +52,26 @@ void TFormMain::RestoreDatabase(const QString& sourceName)
             return;
         MakeOwnerWritable(target);
     }
-    if (CopyReplacing(m_state.DatabaseDir + sourceName, target))
+    const QString source = m_state.DatabaseDir + sourceName;
+    switch (CopyReplacing(source, target)) {
+    case CopyStatus::Copied:
         m_dialogs.MessageDlg(QStringLiteral("Database was successfully restored!"),
                              TMsgDlgType::mtInformation, mbOK);
-    else
+        break;
+    case CopyStatus::NoRoom:
+        m_dialogs.MessageDlg(
+            QStringLiteral("Can't restore database! %1 (%2) does not fit in the free space of the "
+                           "disk that holds %3.")
+                .arg(sourceName, QLocale().formattedDataSize(QFileInfo(source).size()), gameDBName),
+            TMsgDlgType::mtError, mbOK);
+        break;
+    case CopyStatus::HeldByAnotherProgram:
+        m_dialogs.MessageDlg(gameDBName + QStringLiteral(" is in use by another program! Close "
+                                                         "it there and restore again."),
+                             TMsgDlgType::mtError, mbOK);
+        break;
+    case CopyStatus::Failed:
         m_dialogs.MessageDlg(QStringLiteral("Can't restore database!"), TMsgDlgType::mtError, mbOK);
+        break;
+    }
 }

@@ -1,14 +1,16 @@
 #include "DatabaseRestore.h"
 
+#include "BlockCopy.h"
 #include "FileReplacer.h"
 #include "NativeFileNames.h"
 #include "OpenRegularFile.h"
+#include "ReplacementFile.h"
+#include "SideFileNames.h"
 #include "SystemCalls.h"
 
 #include <QFile>
-#include <string_view>
+#include <QStorageInfo>
 #include <sys/stat.h>
-#include <utility>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -16,18 +18,43 @@
 
 namespace {
 
-// The content of the regular file at path and its status; nullopt when it
-// cannot be read in full.
-std::optional<std::pair<QByteArray, FileStatus>> ReadInFull(const QString& path)
+// A target that is a name for another file, which a copy written into it
+// would change too.
+bool IsLinkToAnotherFile(const QString& target, const std::optional<FileStatus>& status)
 {
-    QFile file;
-    const std::optional<FileStatus> status = OpenRegularFile(file, path);
-    if (!status)
-        return std::nullopt;
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return std::pair{std::move(content), *status};
+    return SymbolicLinkTarget(target) || (status && status->Links > 1);
+}
+
+bool HasRoomFor(const QString& target, std::uint64_t size)
+{
+    const QStorageInfo disk(SideFileNames::FolderOf(target));
+    // Where the free space cannot be told, writing tells.
+    return !disk.isValid() || disk.bytesAvailable() < 0 ||
+           static_cast<std::uint64_t>(disk.bytesAvailable()) >= size;
+}
+
+bool CopyInto(QFile& source, ReplacementFile& output)
+{
+    return output.Open() &&
+           CopyBlocks(source,
+                      [&output](std::string_view block) {
+                          const auto length = static_cast<qint64>(block.size());
+                          return output.File().write(block.data(), length) == length;
+                      }) &&
+           output.Commit();
+}
+
+bool CopyInto(QFile& source, FileReplacer& output)
+{
+    return output.Open(FileReplacer::Targets::RegularFiles) &&
+           CopyBlocks(source, [&output](std::string_view block) { return output.Write(block); }) &&
+           output.Commit();
+}
+
+bool HoldsTheSource(const QString& target, QFile& source)
+{
+    QFile written;
+    return OpenRegularFile(written, target) && source.seek(0) && HoldSameBytes(source, written);
 }
 
 } // namespace
@@ -50,21 +77,29 @@ void MakeOwnerWritable(const QString& path)
 #endif
 }
 
-bool CopyReplacing(const QString& source, const QString& target)
+CopyStatus CopyReplacing(const QString& source, const QString& target)
 {
-    // Read in full first: the target may be the source under another name.
-    const std::optional<std::pair<QByteArray, FileStatus>> input = ReadInFull(source);
-    if (!input)
-        return false;
-    const auto& [content, sourceStatus] = *input;
+    QFile input;
+    const std::optional<FileStatus> sourceStatus = OpenRegularFile(input, source);
+    if (!sourceStatus)
+        return CopyStatus::Failed;
     const std::optional<FileStatus> targetStatus = StatusOf(target);
-    if (targetStatus && targetStatus->IsSameFile(sourceStatus))
-        return true; // it holds the source's bytes already
-    FileReplacer output(target);
-    const std::string_view bytes(content.constData(), static_cast<std::size_t>(content.size()));
-    if (!output.Open(FileReplacer::Targets::RegularFiles) || !output.Write(bytes) ||
-        !output.Commit())
-        return false;
-    const std::optional<std::pair<QByteArray, FileStatus>> written = ReadInFull(target);
-    return written && written->first == content;
+    if (targetStatus && targetStatus->IsSameFile(*sourceStatus))
+        return CopyStatus::Copied; // it holds the source's bytes already
+    if (!HasRoomFor(target, sourceStatus->Size))
+        return CopyStatus::NoRoom;
+    bool copied = false;
+    if (IsLinkToAnotherFile(target, targetStatus)) {
+        // Renaming over the link replaces the link itself.
+        ReplacementFile output(target);
+        copied = CopyInto(input, output);
+    }
+    else {
+        FileReplacer output(target);
+        copied = CopyInto(input, output);
+    }
+    if (!copied)
+        return targetStatus && HeldOpenByAnotherProgram(target) ? CopyStatus::HeldByAnotherProgram
+                                                                : CopyStatus::Failed;
+    return HoldsTheSource(target, input) ? CopyStatus::Copied : CopyStatus::Failed;
 }

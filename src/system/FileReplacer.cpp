@@ -1,6 +1,6 @@
 #include "FileReplacer.h"
 
-#include "OpenRegularFile.h"
+#include "OldContentBackup.h"
 #include "ReplacementFile.h"
 #include "SystemCalls.h"
 
@@ -11,6 +11,10 @@ namespace {
 
 // As many links as Linux follows in one path before it gives up.
 constexpr int MaxLinksFollowed = 40;
+
+// How long a save waits in all for the reader of a pipe (or a device) to take
+// the table, the window waiting with it.
+constexpr std::chrono::milliseconds DevicePatience{5000};
 
 // The file a symbolic link leads to, through further links; nullopt for a
 // loop or a link that leads nowhere.
@@ -24,20 +28,6 @@ std::optional<QString> LinkedFile(const QString& link)
         file = std::move(*target);
     }
     return std::nullopt;
-}
-
-// The content of the regular file at path, which must be the file old
-// describes; nullopt when it cannot be read.
-std::optional<QByteArray> ReadContent(const QString& path, const FileStatus& old)
-{
-    QFile file;
-    const std::optional<FileStatus> opened = OpenRegularFile(file, path);
-    if (!opened || !opened->IsSameFile(old))
-        return std::nullopt;
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError || content.size() != static_cast<qint64>(opened->Size))
-        return std::nullopt;
-    return content;
 }
 
 } // namespace
@@ -101,8 +91,14 @@ bool FileReplacer::Write(std::string_view bytes)
         return true;
     if (m_inPlace) {
         m_touched = true;
+        if (!m_inPlaceRegular) {
+            if (!WriteWithPatience(file, bytes, m_patience))
+                return false;
+            m_written += size;
+            return true;
+        }
         // Without room for the write, it would stop half-way.
-        if (m_inPlaceRegular && !ReserveSpace(file, m_written, size))
+        if (!ReserveSpace(file, m_written, size))
             return false;
     }
     if (file.write(bytes.data(), size) != size)
@@ -120,13 +116,17 @@ bool FileReplacer::Commit()
     }
     if (!m_inPlace || !m_inPlace->isOpen())
         return false;
-    // Reserving may have grown the file past the new content.
+    // Reserving may have grown the file past the new content. The copy of the
+    // old content goes only once the new content is on the disk.
     if (m_inPlace->error() != QFileDevice::NoError ||
-        (m_inPlaceRegular && !m_inPlace->resize(m_written))) {
+        (m_inPlaceRegular && (!m_inPlace->resize(m_written) || !SyncToDisk(*m_inPlace)))) {
         Abandon();
         return false;
     }
     m_touched = false;
+    if (m_backup)
+        m_backup->Remove();
+    m_backup.reset();
     m_inPlace->close();
     if (m_inPlace->error() == QFileDevice::NoError)
         return true;
@@ -140,19 +140,13 @@ void FileReplacer::Abandon()
     if (!m_inPlace || !m_inPlace->isOpen())
         return;
     if (m_touched)
-        m_oldContentLost = !PutBackOldContent();
+        m_oldContentLost = !(m_backup && m_backup->PutBack(*m_inPlace));
     m_touched = false;
+    // A copy that could not be put back stays for the next open.
+    if (m_backup && !m_oldContentLost)
+        m_backup->Remove();
+    m_backup.reset();
     m_inPlace->close();
-}
-
-bool FileReplacer::PutBackOldContent()
-{
-    if (!m_oldContent)
-        return false;
-    // The old bytes fit in the room they held, so this needs no more space.
-    m_inPlace->unsetError();
-    return m_inPlace->seek(0) && m_inPlace->write(*m_oldContent) == m_oldContent->size() &&
-           m_inPlace->resize(m_oldContent->size()) && m_inPlace->error() == QFileDevice::NoError;
 }
 
 bool FileReplacer::OpenReplacement(const QString& target, const FileStatus* old)
@@ -175,10 +169,14 @@ bool FileReplacer::OpenInPlace(const QString& target, const FileStatus& old)
     if (!opened || !opened->IsSameFile(old)) // replaced since it was looked at
         return false;
     m_inPlaceRegular = old.Type == FileStatus::Kind::Regular;
-    if (m_inPlaceRegular)
-        m_oldContent = ReadContent(target, old);
-    else if (!LetWait(*file)) // a pipe's reader may be slower than the writer
-        return false;
+    if (m_inPlaceRegular) {
+        // Before the first byte is overwritten, so that no end of the save
+        // leaves a table that is neither old nor new without a way back.
+        m_backup = OldContentBackup::Make(target, *opened);
+        if (!m_backup)
+            return false;
+    }
+    m_patience = DevicePatience;
     m_inPlace = std::move(file);
     return true;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <memory>
-#include <optional>
 #include <string_view>
 
+class OldContentBackup;
 class QFile;
 class QFileDevice;
 class ReplacementFile;
@@ -38,8 +38,9 @@ public:
     // Opens the target for writing. Fails for a link loop or a link that
     // leads nowhere, a missing folder, a folder, a regular file that is
     // read-only (its owner-write bit off, whoever runs the program), a target
-    // the user may not write, a pipe without a reader and, with RegularFiles,
-    // any target that exists without being a regular file.
+    // the user may not write, a regular file to be written in place whose old
+    // content cannot be copied, a pipe without a reader and, with
+    // RegularFiles, any target that exists without being a regular file.
     bool Open(Targets targets);
     // Appends bytes to the new content, once Open has succeeded; false when
     // they cannot all be written.
@@ -61,15 +62,15 @@ private:
     bool OpenReplacement(const QString& target, const FileStatus* old);
     bool OpenInPlace(const QString& target, const FileStatus& old);
     QFileDevice& Output();
-    bool PutBackOldContent();
 
     QString m_path;
     std::unique_ptr<ReplacementFile> m_replacement;
     std::unique_ptr<QFile> m_inPlace;
-    // The content of a regular file written in place, as it was when opened;
-    // nullopt for a device or a pipe, and for a file that cannot be read.
-    std::optional<QByteArray> m_oldContent;
+    // The old content of a regular file written in place.
+    std::unique_ptr<OldContentBackup> m_backup;
     bool m_inPlaceRegular = false;
+    // What is left of the time a device or a pipe may keep the save waiting.
+    std::chrono::milliseconds m_patience{0};
     qint64 m_written = 0;
     // Something was reserved or written in place since Open.
     bool m_touched = false;

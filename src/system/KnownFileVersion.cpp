@@ -1,5 +1,6 @@
 #include "KnownFileVersion.h"
 
+#include "BlockCopy.h"
 #include "OpenRegularFile.h"
 #include "SystemCalls.h"
 
@@ -17,16 +18,20 @@ QByteArray Digest(QByteArrayView content)
     return QCryptographicHash::hash(content, QCryptographicHash::Sha256);
 }
 
+// Read a block at a time, so that no memory is needed for the whole file.
 std::optional<QByteArray> DigestOfFile(const QString& path)
 {
     QFile file;
     const std::optional<FileStatus> status = OpenRegularFile(file, path);
     if (!status || status->Size > DigestSizeLimit)
         return std::nullopt;
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    if (!CopyBlocks(file, [&digest](std::string_view block) {
+            digest.addData(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
+            return true;
+        }))
         return std::nullopt;
-    return Digest(content);
+    return digest.result();
 }
 
 } // namespace
@@ -60,8 +65,11 @@ bool KnownFileVersion::ChangedSince(const QString& path) const
         return true;
     // A tool may rewrite a file and set its time back. The content tells
     // best; the status change time also changes with a new name or new mode
-    // bits, which change no content.
-    if (m_digest)
-        return DigestOfFile(path) != m_digest;
+    // bits, which change no content. A file that cannot be read now, as one
+    // that another program holds open without sharing it, shows no change.
+    if (m_digest) {
+        const std::optional<QByteArray> digest = DigestOfFile(path);
+        return digest && *digest != *m_digest;
+    }
     return now->ChangedNs != m_status->ChangedNs;
 }

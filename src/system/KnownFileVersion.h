@@ -20,7 +20,8 @@ public:
     // another file, or has another size or modification time, or other
     // content: told by a digest for a file small enough to read again at
     // once, by the status change time for a larger one.
-    // A file that is gone holds nothing to lose: false.
+    // A file that is gone holds nothing to lose, and one that cannot be read
+    // for its digest shows no other content: false.
     bool ChangedSince(const QString& path) const;
 
 private:

@@ -1,33 +1,25 @@
 #include "ReplacementFile.h"
 
+#include "SideFileNames.h"
 #include "SystemCalls.h"
 
-#include <QRandomGenerator>
+#include <QStringList>
 #include <functional>
 #include <utility>
 
 namespace {
 
-// Names taken by other programs' files, or by replacements left over from a
-// crash, are passed over.
+// Names taken by other programs' files, or by replacements being written by
+// another save, are passed over.
 constexpr int NameAttempts = 100;
 
-QString RandomSuffix()
+// Replacements that a killed save left behind; one that a save still writes
+// is held and stays.
+void RemoveLeftOvers(const QString& folder)
 {
-    static constexpr char Letters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString suffix(QStringLiteral("."));
-    for (int count = 0; count < 6; ++count)
-        suffix += QLatin1Char(Letters[QRandomGenerator::global()->bounded(62)]);
-    return suffix;
-}
-
-QString FolderOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return QStringLiteral(".");
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+    const QString prefix = SideFileNames::NewContentPrefix();
+    for (const QString& name : NamesBeginningWith(folder, prefix))
+        RemoveUnheld(folder + QLatin1Char('/') + name);
 }
 
 } // namespace
@@ -41,17 +33,27 @@ ReplacementFile::~ReplacementFile()
 
 bool ReplacementFile::Open()
 {
-    if (CreateUnnamedFile(m_file, FolderOf(m_target))) {
+    const QString folder = SideFileNames::FolderOf(m_target);
+    RemoveLeftOvers(folder);
+    if (CreateUnnamedFile(m_file, folder)) {
         m_unnamed = true;
-        return true;
+        if (HoldAgainstRemoval(m_file))
+            return true;
+        m_file.close();
+        return false;
     }
-    return TakeFreeName([this](const QString& path) { return CreateNewFile(m_file, path); });
+    // Should another save take the new file for a left-over before it is
+    // held, this one fails when it renames it, and the target stays whole.
+    return TakeFreeName([this](const QString& path) {
+        return CreateNewFile(m_file, path) && HoldAgainstRemoval(m_file);
+    });
 }
 
 bool ReplacementFile::TakeFreeName(const std::function<bool(const QString&)>& create)
 {
+    const QString folder = SideFileNames::FolderOf(m_target);
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        const QString path = m_target + RandomSuffix();
+        const QString path = SideFileNames::RandomPath(folder, SideFileNames::NewContentPrefix());
         if (create(path)) {
             m_path = path;
             return true;
@@ -70,8 +72,7 @@ bool ReplacementFile::Commit()
                          (!m_unnamed || TakeFreeName([this](const QString& path) {
                              return NameUnnamedFile(m_file, path);
                          }));
-    m_file.close();
-    if (!written || m_file.error() != QFileDevice::NoError || !RenameOver(m_path, m_target)) {
+    if (!written || !RenameOverAndClose(m_file, m_path, m_target)) {
         Remove();
         return false;
     }

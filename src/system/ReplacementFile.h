@@ -9,7 +9,9 @@
 // Until then, and after a failure, the target is untouched; a replacement
 // that is not committed is removed. Where the system allows, the replacement
 // has no name until it is committed, so that not even a killed program
-// leaves it behind.
+// leaves it behind; elsewhere it has a short name of the editor's own
+// (SideFileNames), and the next replacement in that folder removes what a
+// killed save left.
 class ReplacementFile {
 public:
     explicit ReplacementFile(QString target);

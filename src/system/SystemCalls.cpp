@@ -2,10 +2,14 @@
 
 #include "NativeFileNames.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -14,6 +18,9 @@
 #include <io.h>
 #include <qt_windows.h>
 #else
+#include <dirent.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -177,6 +184,25 @@ bool SyncToDisk(const QFileDevice& file)
 #endif
 }
 
+bool SyncFolder(const QString& folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return true;
+#else
+    const int handle =
+        ::open(NativeFileName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    int result;
+    do {
+        result = ::fsync(handle);
+    } while (result != 0 && errno == EINTR);
+    ::close(handle);
+    return result == 0;
+#endif
+}
+
 bool RenameOver(const QString& from, const QString& to)
 {
 #ifdef Q_OS_WIN
@@ -185,6 +211,19 @@ bool RenameOver(const QString& from, const QString& to)
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
     return ::rename(NativeFileName(from).constData(), NativeFileName(to).constData()) == 0;
+#endif
+}
+
+bool RenameOverAndClose(QFile& file, const QString& from, const QString& to)
+{
+#ifdef Q_OS_WIN
+    // Windows renames no file that is open without sharing deletion.
+    file.close();
+    return file.error() == QFileDevice::NoError && RenameOver(from, to);
+#else
+    const bool renamed = RenameOver(from, to);
+    file.close();
+    return renamed && file.error() == QFileDevice::NoError;
 #endif
 }
 
@@ -228,14 +267,133 @@ std::optional<QString> SymbolicLinkTarget(const QString& path)
 #endif
 }
 
-bool LetWait(const QFileDevice& file)
+QStringList NamesBeginningWith(const QString& folder, const QString& prefix)
 {
 #ifdef Q_OS_WIN
+    return QDir(folder).entryList({prefix + QLatin1Char('*')},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System);
+#else
+    // QDir would lose a folder's name that is not UTF-8.
+    QStringList names;
+    DIR* entries = ::opendir(NativeFileName(folder).constData());
+    if (entries == nullptr)
+        return names;
+    const QByteArray nativePrefix = NativeFileName(prefix);
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArrayView name(entry->d_name);
+        if (name.startsWith(nativePrefix))
+            names << FileNameFromNative(name);
+    }
+    ::closedir(entries);
+    return names;
+#endif
+}
+
+bool HoldAgainstRemoval(const QFileDevice& file)
+{
+#ifdef Q_OS_WIN
+    // The C runtime opens files without sharing deletion: being open holds them.
     Q_UNUSED(file);
     return true;
 #else
-    const int flags = ::fcntl(file.handle(), F_GETFL);
-    return flags >= 0 && ::fcntl(file.handle(), F_SETFL, flags & ~O_NONBLOCK) == 0;
+    int result;
+    do {
+        result = ::flock(file.handle(), LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+#endif
+}
+
+bool IsHeld(const QString& path)
+{
+#ifdef Q_OS_WIN
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), GENERIC_READ,
+                                      0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+#else
+    const int handle = ::open(NativeFileName(path).constData(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool held = ::flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(handle);
+    return held;
+#endif
+}
+
+bool RemoveAndClose(QFile& file, const QString& path)
+{
+#ifdef Q_OS_WIN
+    // Windows removes no file that is open without sharing deletion.
+    file.close();
+    return RemoveFile(path);
+#else
+    const bool removed = RemoveFile(path);
+    file.close();
+    return removed;
+#endif
+}
+
+bool RemoveUnheld(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return RemoveFile(path);
+#else
+    const QByteArray name = NativeFileName(path);
+    const int handle =
+        ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    struct stat buffer;
+    // The lock is held while the name goes, so that no program can take the
+    // file up in between.
+    const bool removed = ::fstat(handle, &buffer) == 0 && S_ISREG(buffer.st_mode) &&
+                         ::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::unlink(name.constData()) == 0;
+    ::close(handle);
+    return removed;
+#endif
+}
+
+bool WriteWithPatience(const QFileDevice& file, std::string_view bytes,
+                       std::chrono::milliseconds& patience)
+{
+#ifdef Q_OS_WIN
+    // Windows writes devices and pipes as it opens them, without a way to wait less.
+    Q_UNUSED(patience);
+    return _write(file.handle(), bytes.data(), static_cast<unsigned>(bytes.size())) ==
+           static_cast<int>(bytes.size());
+#else
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file.handle(), bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || patience.count() <= 0)
+            return false;
+        pollfd writable{file.handle(), POLLOUT, 0};
+        QElapsedTimer waited;
+        waited.start();
+        const int ready = ::poll(&writable, 1, static_cast<int>(patience.count()));
+        patience -= std::chrono::milliseconds(waited.elapsed());
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+    return true;
+#endif
+}
+
+void IgnoreSignalsOfFailedWrites()
+{
+#ifndef Q_OS_WIN
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 
@@ -273,6 +431,24 @@ std::optional<FileStatus> StatusOf(const QFileDevice& file)
     if (::fstat(file.handle(), &buffer) != 0)
         return std::nullopt;
     return ToFileStatus(buffer);
+#endif
+}
+
+bool HeldOpenByAnotherProgram(const QString& path)
+{
+#ifdef Q_OS_WIN
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+#else
+    Q_UNUSED(path);
+    return false;
 #endif
 }
 

@@ -3,8 +3,11 @@
 #include "FileStatus.h"
 
 #include <QIODevice>
+#include <QStringList>
+#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 class QFile;
 class QFileDevice;
@@ -33,23 +36,58 @@ bool CreateUnnamedFile(QFile& file, const QString& folder);
 bool NameUnnamedFile(const QFileDevice& file, const QString& path);
 // Waits until what was written to the open file is on the disk.
 bool SyncToDisk(const QFileDevice& file);
+// Waits until the names in folder are on the disk, so that a file made there
+// is found again after a power loss. Windows keeps them so of itself.
+bool SyncFolder(const QString& folder);
 // Gives the file at `from` the name `to`, in one step, replacing a file of
 // that name.
 bool RenameOver(const QString& from, const QString& to);
+// Gives the open file `file`, named `from`, the name `to` as RenameOver does,
+// and closes it: where the system allows, closing comes after renaming, so
+// that the file is never found unheld (HoldAgainstRemoval) under `from`.
+bool RenameOverAndClose(QFile& file, const QString& from, const QString& to);
 bool RemoveFile(const QString& path);
+// The names of the entries in folder that begin with prefix.
+QStringList NamesBeginningWith(const QString& folder, const QString& prefix);
+// Marks a file that this program made and holds open, so that RemoveUnheld
+// in any program leaves it alone until it is closed.
+bool HoldAgainstRemoval(const QFileDevice& file);
+// True when a program holds the file at path open: on Windows without
+// letting others have it, elsewhere marked by HoldAgainstRemoval.
+bool IsHeld(const QString& path);
+// Removes the open file `file`, named path, and closes it; where the system
+// allows, the name goes first, so that the file is never found unheld.
+bool RemoveAndClose(QFile& file, const QString& path);
+// Removes the regular file at path unless a program holds it open: on
+// Windows opened at all, elsewhere marked by HoldAgainstRemoval. A symbolic
+// link is not followed; false when nothing was removed.
+bool RemoveUnheld(const QString& path);
 // The path that a symbolic link holds, from the link's folder when it is
 // relative; nullopt when path is no symbolic link.
 std::optional<QString> SymbolicLinkTarget(const QString& path);
 
-// Lets reads and writes of a file opened by OpenWithoutWaiting wait again, as
-// the writer of a pipe must while its reader catches up.
-bool LetWait(const QFileDevice& file);
+// Writes bytes to a device or a pipe opened by OpenWithoutWaiting, waiting
+// for the other end to take them for no longer than patience, from which
+// the time waited is taken; false when a write fails or patience runs out,
+// as with a pipe whose reader has stopped reading.
+bool WriteWithPatience(const QFileDevice& file, std::string_view bytes,
+                       std::chrono::milliseconds& patience);
+
+// Lets a write fail with an error where the system would end the program
+// instead: on a pipe whose reader has gone (SIGPIPE) and past the largest file
+// the user may write (SIGXFSZ). Nothing to do on Windows.
+void IgnoreSignalsOfFailedWrites();
 
 // The status of the file at path, symbolic links followed; nullopt when there
 // is no such file or it cannot be reached.
 std::optional<FileStatus> StatusOf(const QString& path);
 // The status of an open file.
 std::optional<FileStatus> StatusOf(const QFileDevice& file);
+
+// True when writing the existing file at path fails because another
+// program holds it open and lets no one else write it (Windows' sharing
+// rules); elsewhere holding a file open never stops another program.
+bool HeldOpenByAnotherProgram(const QString& path);
 
 // False when the existing file at path cannot be renamed over: on Windows,
 // another program holds it open without letting others delete it, or the

@@ -18,7 +18,8 @@ WriteStatus TableFileWriter::Write(const QString& path, qsizetype rowCount,
         return WriteStatus::ReadOnly;
     FileReplacer file(path);
     if (!file.Open(FileReplacer::Targets::AnyFiles))
-        return WriteStatus::CreateFailed;
+        return old && HeldOpenByAnotherProgram(path) ? WriteStatus::HeldByAnotherProgram
+                                                     : WriteStatus::CreateFailed;
     if (WriteRows(file, rowCount, appendRow) && file.Commit())
         return WriteStatus::Ok;
     file.Abandon();

@@ -8,10 +8,18 @@
 class FileReplacer;
 class QString;
 
-// ReadOnly: the file's owner-write bit is off. WriteFailed: the file holds
-// its old content. WriteFailedContentLost: it holds neither its old content
-// nor the new one.
-enum class WriteStatus { Ok, ReadOnly, CreateFailed, WriteFailed, WriteFailedContentLost };
+// ReadOnly: the file's owner-write bit is off. HeldByAnotherProgram: another
+// program holds the file open and lets no one else write it (Windows).
+// WriteFailed: the file holds its old content. WriteFailedContentLost: it
+// holds neither its old content nor the new one.
+enum class WriteStatus {
+    Ok,
+    ReadOnly,
+    HeldByAnotherProgram,
+    CreateFailed,
+    WriteFailed,
+    WriteFailedContentLost
+};
 
 // Writes table files: one line per row, each ended with CR LF, gathered into
 // large blocks so that writing costs few system calls.
@@ -29,7 +37,8 @@ public:
     // any failure the old file is whole and no temporary file is left; any
     // other file is written in place, a regular one with its old content put
     // back after a failure. ReadOnly: a regular file whose owner-write bit is
-    // off. CreateFailed: the file cannot be opened for writing (see
+    // off. HeldByAnotherProgram: the file cannot be opened for writing while
+    // another program holds it. CreateFailed: the file cannot be opened for writing (see
     // FileReplacer::Open: a missing folder, a link loop, a pipe without a
     // reader). WriteFailed or WriteFailedContentLost: any write failed, or the
     // new file could not be put in place.

@@ -124,7 +124,6 @@ struct ExtendedParts {
         significand = static_cast<std::uint64_t>(std::ldexp(value, -exponent));
     }
 
-
     // Halfway to the next value up, which is one step further in every binade.
     ScaledInteger UpperMidpoint() const
     {

@@ -1,10 +1,12 @@
 #include "TStringGrid.h"
 
 #include "DataEdge.h"
+#include "GridAnnouncements.h"
 #include "SystemColors.h"
 #include "Win1252.h"
 
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -54,6 +56,9 @@ TStringGrid::TStringGrid(QWidget* parent)
 {
     Color = SystemColors::clWindow();
     setFocusPolicy(Qt::StrongFocus);
+    // Dead keys and input methods compose characters that arrive as
+    // input-method events, not as key presses.
+    setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(1);
@@ -82,6 +87,7 @@ void TStringGrid::SetColCount(int count)
         SetFixedCols(FixedCols());
     ClampCurrentToBounds();
     LayoutChanged();
+    GridAnnouncements::Reset(*this);
 }
 
 void TStringGrid::SetRowCount(int count)
@@ -94,6 +100,7 @@ void TStringGrid::SetRowCount(int count)
         SetFixedRows(FixedRows());
     ClampCurrentToBounds();
     LayoutChanged();
+    GridAnnouncements::Reset(*this);
 }
 
 void TStringGrid::SetFixedCols(int count)
@@ -113,11 +120,13 @@ void TStringGrid::FixedCountChanged()
     m_current = m_anchor = {FixedCols(), FixedRows()};
     m_topLeft = m_current;
     LayoutChanged();
+    GridAnnouncements::Reset(*this);
 }
 
 void TStringGrid::SetCells(int col, int row, std::string_view text)
 {
     OwnData().SetCell(col, row, text);
+    GridAnnouncements::CellsChanged(*this, {col, row, col, row});
     if (isHidden())
         return; // shown again with a full repaint
     const TRect rect = CellRect(col, row);
@@ -128,6 +137,7 @@ void TStringGrid::SetCells(int col, int row, std::string_view text)
 void TStringGrid::SetRowCells(int row, std::span<const CellText> cells)
 {
     OwnData().SetRowCells(row, cells);
+    GridAnnouncements::CellsChanged(*this, {0, row, ColCount() - 1, row});
     if (isHidden())
         return; // shown again with a full repaint
     const int width = viewport()->width();
@@ -172,10 +182,12 @@ void TStringGrid::RowsReset()
     m_rowHeights.resize(static_cast<std::size_t>(std::max(RowCount(), 1)), height);
     ClampCurrentToBounds();
     LayoutChanged();
+    GridAnnouncements::Reset(*this);
 }
 
 void TStringGrid::CellsChanged(const TGridRect& cells)
 {
+    GridAnnouncements::CellsChanged(*this, cells);
     if (isHidden())
         return; // shown again with a full repaint
     // A changed text may run on into the cells to its right.
@@ -241,6 +253,7 @@ void TStringGrid::RowsInserted(int row, int count)
                         static_cast<std::size_t>(count), height);
     ClampCurrentToBounds();
     LayoutChanged();
+    GridAnnouncements::RowsInserted(*this, row, count);
 }
 
 void TStringGrid::RowsRemoved(int row, int count)
@@ -254,6 +267,7 @@ void TStringGrid::RowsRemoved(int row, int count)
     m_rowHeights.resize(static_cast<std::size_t>(std::max(RowCount(), 1)), DefaultRowHeight);
     ClampCurrentToBounds();
     LayoutChanged();
+    GridAnnouncements::RowsRemoved(*this, row, count);
 }
 
 void TStringGrid::ClearCells()
@@ -333,6 +347,7 @@ void TStringGrid::MoveCurrent(int col, int row, bool extend)
         m_anchor = m_current;
     ScrollIntoView(m_current.X, m_current.Y);
     InvalidateSelectionChange(oldSelection, oldCurrent);
+    GridAnnouncements::SelectionChanged(*this, oldCurrent, oldSelection);
 }
 
 TGridRect TStringGrid::Selection() const
@@ -348,6 +363,7 @@ void TStringGrid::SetSelection(const TGridRect& selection)
     m_anchor = {selection.Left, selection.Top};
     m_current = {selection.Right, selection.Bottom};
     InvalidateSelectionChange(oldSelection, oldCurrent);
+    GridAnnouncements::SelectionChanged(*this, oldCurrent, oldSelection);
 }
 
 void TStringGrid::InvalidateSelectionChange(const TGridRect& oldSelection, TGridCoord oldCurrent)
@@ -776,15 +792,45 @@ void TStringGrid::keyPressEvent(QKeyEvent* event)
     default:
         handled = false;
     }
-    const QString text = event->text();
+    if (!handled)
+        handled = TypeCharacter(event->text());
+    event->setAccepted(handled);
+}
+
+bool TStringGrid::TypeCharacter(const QString& text)
+{
     const std::optional<std::string> typed =
         text.size() == 1 ? EncodeWin1252(text) : std::optional<std::string>();
-    if (!handled && OnKeyPress && typed) {
-        char ch = typed->front();
-        OnKeyPress(ch);
-        handled = ch == 0;
-    }
-    event->setAccepted(handled);
+    if (!OnKeyPress || !typed)
+        return false;
+    char ch = typed->front();
+    OnKeyPress(ch);
+    return ch == 0;
+}
+
+void TStringGrid::inputMethodEvent(QInputMethodEvent* event)
+{
+    // The grid shows no text being composed; only the finished character counts.
+    const QString committed = event->commitString();
+    if (committed.isEmpty())
+        return;
+    // The keys that composed the character went to the input method, not to
+    // the grid: report the key down that comes before every typed character,
+    // without modifiers, as a composed character is never a command.
+    int key = Qt::Key_unknown;
+    if (OnKeyDown)
+        OnKeyDown(key, Qt::NoModifier);
+    TypeCharacter(committed);
+}
+
+QVariant TStringGrid::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query != Qt::ImCursorRectangle)
+        return QAbstractScrollArea::inputMethodQuery(query);
+    // Candidate windows open beside the cell that will be edited.
+    const TRect cell = CellRect(m_current.X, m_current.Y);
+    return QRect(cell.Left, cell.Top, cell.Right - cell.Left, cell.Bottom - cell.Top)
+        .translated(viewport()->pos());
 }
 
 void TStringGrid::MoveToAdjacentCell(bool forward)
@@ -826,6 +872,7 @@ void TStringGrid::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     Invalidate();
+    GridAnnouncements::FocusIn(*this);
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent* event)

@@ -137,6 +137,9 @@ public:
     std::function<void(int& key, Qt::KeyboardModifiers)> OnKeyDown;
     std::function<void(int& key, Qt::KeyboardModifiers)> OnKeyUp;
     // A typed character as its Windows-1252 byte; setting it to 0 consumes the key.
+    // A character an input method or a dead key composes comes the same way,
+    // after a key down of Qt::Key_unknown without modifiers; one Windows-1252
+    // lacks, or a commit of several characters, does not come.
     std::function<void(char& key)> OnKeyPress;
     std::function<void()> OnDblClick;
     // A double click on the border after a column in the fixed rows: the
@@ -160,6 +163,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // Tab and Shift+Tab move between cells instead of between controls.
@@ -202,6 +207,8 @@ private:
     void MoveToAdjacentCell(bool forward);
     // The row's or column's data cells, as a click on a column's heading does.
     void SelectRowOrCol(bool row, bool col);
+    // Hands one typed character to OnKeyPress; true when it was consumed.
+    bool TypeCharacter(const QString& text);
     void LayoutChanged();
     void UpdateScrollBars();
     void EnsureImageSize();
