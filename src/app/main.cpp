@@ -3,6 +3,7 @@
 #include "NativeFileNames.h"
 #include "ProgramInfo.h"
 #include "QtDialogService.h"
+#include "RecoveryFolder.h"
 #include "UserSettings.h"
 
 #include <QApplication>
@@ -65,12 +66,14 @@ int main(int argc, char* argv[])
     UserSettings settings;
     TFormMain formMain(QApplication::applicationDirPath(), dialogs);
     formMain.UseSettings(settings);
+    formMain.UseRecoveryFolder(RecoveryFolder::Path());
     dialogs.SetParent(&formMain);
     formMain.show();
-    if (!commandLine.TableFile.isEmpty()) {
-        // Once the window is up, so that its error boxes have it as their owner.
-        QTimer::singleShot(0, &formMain,
-                           [&formMain, &commandLine] { formMain.OpenFile(commandLine.TableFile); });
-    }
+    // Once the window is up, so that its boxes have it as their owner.
+    QTimer::singleShot(0, &formMain, [&formMain, &commandLine] {
+        if (!commandLine.TableFile.isEmpty())
+            formMain.OpenFile(commandLine.TableFile);
+        formMain.OfferRecovery();
+    });
     return QApplication::exec();
 }

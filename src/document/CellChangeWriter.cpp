@@ -14,11 +14,19 @@ CellChangeWriter::CellChangeWriter(CellGrid& cells, Listeners listeners)
 {
 }
 
+void CellChangeWriter::BeginStep(int kind, const TGridRect& area)
+{
+    if (m_listeners.stepStarted)
+        m_listeners.stepStarted(kind, area);
+}
+
 void CellChangeWriter::Write(const CellChanges& changes, CellChanges::Side side,
                              const TGridRect* area)
 {
     m_marks.Touch(changes, side);
     changes.WriteTo(m_cells, side);
+    if (m_listeners.cellsWritten)
+        m_listeners.cellsWritten(changes, side);
     if (area != nullptr)
         ShowArea(*area);
 }

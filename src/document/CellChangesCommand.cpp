@@ -34,7 +34,7 @@ QString KindText(CellChangeKind kind)
 } // namespace
 
 CellChangesCommand::CellChangesCommand(CellEdit edit, CellChangeWriter& writer)
-    : QUndoCommand(KindText(edit.kind)), m_changes(std::move(edit.changes)),
+    : QUndoCommand(KindText(edit.kind)), m_kind(edit.kind), m_changes(std::move(edit.changes)),
       m_rowChange(std::move(edit.rowChange)), m_area(edit.area), m_writer(writer)
 {
     if (m_rowChange.kind == RowChange::Kind::Insert)
@@ -44,6 +44,7 @@ CellChangesCommand::CellChangesCommand(CellEdit edit, CellChangeWriter& writer)
 
 void CellChangesCommand::redo()
 {
+    m_writer.BeginStep(static_cast<int>(m_kind), m_area);
     switch (m_rowChange.kind) {
     case RowChange::Kind::None:
         break;
@@ -61,6 +62,7 @@ void CellChangesCommand::redo()
 
 void CellChangesCommand::undo()
 {
+    m_writer.BeginStep(static_cast<int>(m_kind), m_area);
     const bool rowsFollow = m_rowChange.kind != RowChange::Kind::None;
     m_writer.Write(m_changes, CellChanges::Side::Old, rowsFollow ? nullptr : &m_area);
     switch (m_rowChange.kind) {

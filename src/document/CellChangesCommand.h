@@ -26,6 +26,7 @@ public:
     void Release();
 
 private:
+    CellChangeKind m_kind;
     CellChanges m_changes;
     RowChange m_rowChange;
     // The rows the step took out of the table, while they are out.

@@ -28,10 +28,19 @@ TableDocument::TableDocument(QObject* parent)
           m_cells, CellChangeWriter::Listeners{
                        [this](const TGridRect& area) { emit AreaToShow(View().ShownArea(area)); },
                        [this](int row, int count) {
+                           m_recorder.RowsInserted(Data(), row, count);
                            TableRowsMoved(&TableDocument::RowsInserted, row, count);
                        },
                        [this](int row, int count) {
+                           m_recorder.RowsRemoved(row, count);
                            TableRowsMoved(&TableDocument::RowsRemoved, row, count);
+                       },
+                       [this](int kind, const TGridRect& area) {
+                           if (m_recordChanges)
+                               m_recorder.Begin(kind, area);
+                       },
+                       [this](const CellChanges& changes, CellChanges::Side side) {
+                           m_recorder.CellsWritten(changes, side);
                        }})),
       m_history(new UndoHistory(UndoByteLimit, this)),
       m_tableWriter(std::make_unique<TableFileWriter>())
@@ -177,6 +186,15 @@ WriteStatus TableDocument::SaveAs(const QString& fileName)
     return status;
 }
 
+void TableDocument::WidenTo(int colCount)
+{
+    if (colCount <= Data().ColCount())
+        return;
+    m_cells.SetColCount(colCount);
+    m_cells.TakeChangedCells();
+    emit LayoutChanged();
+}
+
 void TableDocument::SetTableWriter(std::unique_ptr<TableFileWriter> writer)
 {
     m_tableWriter = std::move(writer);
@@ -187,6 +205,7 @@ bool TableDocument::Apply(CellEdit edit)
     if (edit.changes.IsEmpty() && edit.rowChange.Count() == 0)
         return false;
     m_history->Push(std::make_unique<CellChangesCommand>(std::move(edit), *m_writer));
+    EmitRecordedChange();
     EmitChangedCells();
     return true;
 }
@@ -194,12 +213,14 @@ bool TableDocument::Apply(CellEdit edit)
 void TableDocument::Undo()
 {
     m_history->Undo();
+    EmitRecordedChange();
     EmitChangedCells();
 }
 
 void TableDocument::Redo()
 {
     m_history->Redo();
+    EmitRecordedChange();
     EmitChangedCells();
 }
 
@@ -281,6 +302,12 @@ void TableDocument::ClearMarks()
         return;
     m_writer->ClearMarks();
     emit MarksCleared();
+}
+
+void TableDocument::EmitRecordedChange()
+{
+    if (const std::optional<TableChange> change = m_recorder.Finish())
+        emit ChangeMade(*change);
 }
 
 void TableDocument::EmitChangedCells()

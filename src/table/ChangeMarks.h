@@ -16,6 +16,8 @@
 // The marked cells of a row are packed into one run of bytes (see
 // SavedRowCells), and the rows are kept sorted, so a mark costs little more
 // than its saved text, and moving rows moves numbers only.
+class GridData;
+
 class ChangeMarks {
 public:
     // Where a row's marked cells are packed.
@@ -55,6 +57,10 @@ public:
     void ClearRows();
     // Rows of the saved table that are no longer in the table.
     int RemovedRowCount() const { return m_removedRows; }
+    int AddedRowCount() const { return static_cast<int>(m_addedRows.size()); }
+    // Cells of the saved table's rows whose text in `cells` is not their
+    // saved one; the cells of added rows are not counted.
+    std::size_t ChangedCellCount(const GridData& cells) const;
 
     bool IsEmpty() const { return m_rows.empty() && m_addedRows.empty() && m_removedRows == 0; }
     // Memory held, in bytes.
