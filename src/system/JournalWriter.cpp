@@ -56,9 +56,11 @@ void JournalWriter::StartWrite()
     if (m_write.valid() || m_pending.isEmpty() || !m_file.isOpen())
         return;
     m_writing = std::exchange(m_pending, QByteArray());
-    m_write = std::async(std::launch::async, [this] {
+    const quint64 number = ++m_writeNumber;
+    m_write = std::async(std::launch::async, [this, number] {
         const bool written = m_file.write(m_writing) == m_writing.size() && SyncToDisk(m_file);
-        QMetaObject::invokeMethod(this, &JournalWriter::WriteFinished, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, number] { WriteFinished(number); }, Qt::QueuedConnection);
         return written;
     });
 }
@@ -81,10 +83,11 @@ bool JournalWriter::FinishWrite()
     return written;
 }
 
-void JournalWriter::WriteFinished()
+void JournalWriter::WriteFinished(quint64 number)
 {
-    if (!m_write.valid())
-        return; // Flush took the result already.
+    // Flush took the result already.
+    if (number != m_writeNumber || !m_write.valid())
+        return;
     if (FinishWrite())
         StartWrite();
     if (!m_pending.isEmpty() && !m_write.valid())

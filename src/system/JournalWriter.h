@@ -38,7 +38,8 @@ private:
     // The write under way has ended: cuts a failed one off the journal, and
     // keeps its bytes to try again.
     bool FinishWrite();
-    void WriteFinished();
+    // Write number `number` has ended on the writer's thread.
+    void WriteFinished(quint64 number);
 
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
@@ -46,6 +47,7 @@ private:
     QByteArray m_pending;
     QByteArray m_writing;
     std::future<bool> m_write;
-    qint64 m_writtenSize = 0; // the journal's bytes known to be whole on disk
+    quint64 m_writeNumber = 0; // of the last write begun
+    qint64 m_writtenSize = 0;  // the journal's bytes known to be whole on disk
     QTimer m_delay;
 };
