@@ -15,15 +15,10 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -507,37 +502,21 @@ private slots:
     }
 
     // The system lets a lock go when its process ends, even killed.
-    void lockOfAnEndedEditorCanBeTaken()
+    void lockOfAKilledEditorCanBeTaken()
     {
-#ifdef Q_OS_UNIX
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("a.journal"));
-        int ready[2];
-        QCOMPARE(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            const std::unique_ptr<QLockFile> lock = RecoveryFolder::Claim(path);
-            const char held = lock ? 'y' : 'n';
-            if (::write(ready[1], &held, 1) != 1)
-                ::_exit(1);
-            for (;;)
-                ::pause();
-        }
-        char held = 0;
-        QCOMPARE(::read(ready[0], &held, 1), ssize_t(1));
-        QCOMPARE(held, 'y');
+        QProcess child;
+        child.start(QStringLiteral(LOCK_CHILD_PATH), {path});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(60'000));
+        QCOMPARE(child.readLine().trimmed(), QByteArray("locked"));
         QVERIFY(RecoveryFolder::Claim(path) == nullptr);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        ::close(ready[0]);
-        ::close(ready[1]);
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        // The lock file stays behind, held by nobody.
         QVERIFY(QFileInfo::exists(path + QStringLiteral(".lock")));
         QVERIFY(RecoveryFolder::Claim(path) != nullptr);
-#else
-        QSKIP("fork() is a Unix call");
-#endif
     }
 
     void recoveryQuestionRecoversTheChanges()
