@@ -377,6 +377,26 @@ private slots:
         QVERIFY(!recovered.IsModified());
     }
 
+    // The grid never narrows: a table opened after a wider one can be edited
+    // in columns past its own, and is saved that wide.
+    void journalKeepsTheGridsWidth()
+    {
+        Session session;
+        const QString wide = session.folder.filePath(QStringLiteral("wide.txt"));
+        QVERIFY(WriteContents(wide, "Name" + QByteArray(29, '\t') + "1\r\n"));
+        QCOMPARE(int(session.document.Load(wide)), int(LoadStatus::Loaded));
+        QCOMPARE(int(session.document.Load(session.path)), int(LoadStatus::Loaded));
+        session.document.Apply(CellEdits::EditCell(session.document.Data(), 25, 3, "far"));
+        const std::optional<UnsavedTable> unsaved = UnsavedTable::Read(LeaveJournal(session));
+
+        TableDocument recovered;
+        QCOMPARE(int(recovered.Load(session.path)), int(LoadStatus::Loaded));
+        QVERIFY(recovered.Data().ColCount() < 26);
+        QVERIFY(unsaved->ApplyTo(recovered));
+        QCOMPARE(recovered.Data().ColCount(), session.document.Data().ColCount());
+        QCOMPARE(Cells(recovered), Cells(session.document));
+    }
+
     void summaryCountsWhatDiffersFromTheFile()
     {
         Session session;
@@ -635,6 +655,42 @@ private slots:
         if (recovered)
             QCOMPARE(CellOf(harness.Grid(), 1, 3), QByteArray("Axt"));
         QCOMPARE(QFileInfo::exists(journal), kept);
+    }
+
+    void tableThatCannotBeOpenedIsNamed_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("kept for the next start") << int(mrYes) << true;
+        QTest::newRow("discarded") << int(mrNo) << false;
+    }
+    void tableThatCannotBeOpenedIsNamed()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, kept);
+        Session left;
+        MainFormHarness harness;
+        int counter = 0;
+        Do(left.document, 'E', counter);
+        const QString journal = LeaveJournal(left);
+        const std::optional<UnsavedTable> unsaved = UnsavedTable::Read(journal);
+        QVERIFY(QFile::remove(left.path));
+        harness.Form().UseRecoveryFolder(left.journals);
+
+        harness.Dialogs.AnswerMessage(answer);
+        if (answer == mrNo)
+            harness.Dialogs.AnswerMessage(mrYes);
+        harness.Form().OfferRecovery();
+        QVERIFY(harness.Dialogs.AllAnswered());
+        const ScriptedDialogs::Question& asked = harness.Dialogs.Asked.front();
+        QCOMPARE(asked.text, QStringLiteral("%1 cannot be opened to recover its unsaved changes "
+                                            "from %2. Keep them for the next start?")
+                                 .arg(QDir::toNativeSeparators(left.path),
+                                      unsaved->LastChange().toString(QStringLiteral("HH:mm"))));
+        QCOMPARE(asked.buttons, TMsgDlgButtons(mbYes | mbNo));
+        QCOMPARE(int(asked.defaultButton), int(mbYes));
+        QCOMPARE(QFileInfo::exists(journal), kept);
+        QVERIFY(!harness.Form().State().DatabaseLoaded);
     }
 
     void unreadableJournalIsNamedAndKept()

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 #include "RecoveryFolder.h"
 #include "SystemCalls.h"
+#include "TStringGrid.h"
 #include "TableDocument.h"
 #include "TableJournal.h"
 #include "UnsavedTable.h"
@@ -85,11 +86,12 @@ bool TFormMain::OfferUnsavedTable(const QString& journalPath)
     const QString time = TimeText(table->LastChange());
     const std::optional<UnsavedTable::Summary> summary = table->Summarize();
     if (!summary) {
-        m_dialogs.MessageDlg(
-            QStringLiteral("%1 has unsaved changes from %2, but it cannot be opened! They are kept "
-                           "for the next start.")
-                .arg(QDir::toNativeSeparators(table->TableFile()), time),
-            TMsgDlgType::mtError, mbOK);
+        // The file may be back by the next start, on a drive not there now.
+        if (m_dialogs.MessageDlg(QStringLiteral("%1 cannot be opened to recover its unsaved "
+                                                "changes from %2. Keep them for the next start?")
+                                     .arg(QDir::toNativeSeparators(table->TableFile()), time),
+                                 TMsgDlgType::mtWarning, mbYes | mbNo, mbYes) != mrYes)
+            DiscardUnsavedTable(*table);
         return true;
     }
     if (m_dialogs.MessageDlg(QStringLiteral("%1 has unsaved changes from %2 (%3). Recover them?")
@@ -128,6 +130,8 @@ bool TFormMain::RecoverUnsavedTable(const UnsavedTable& table)
     if (!LoadDatabase())
         return true;
     const bool complete = table.ApplyTo(*m_document);
+    // Fitted to the texts recovered, as a load fits them.
+    AutoSizeGrid(*DBStringGrid);
     if (!complete) {
         m_dialogs.MessageDlg(
             QStringLiteral("Some unsaved changes do not fit %1 as it is now and were left out! "
