@@ -578,6 +578,28 @@ private slots:
         QCOMPARE(left.Journals(), QStringList{left.journal.Path()});
     }
 
+    // Recovering opens the table: the open table's unsaved changes are asked about first.
+    void recoveringAsksToSaveTheOpenTable()
+    {
+        Session left;
+        MainFormHarness harness;
+        int counter = 0;
+        Do(left.document, 'E', counter);
+        const QString journal = LeaveJournal(left);
+        const QString open = harness.OpenTable(ItemsTable, QStringLiteral("open.txt"));
+        harness.EditCurrentCell(QStringLiteral("mine"));
+        harness.Form().UseRecoveryFolder(left.journals);
+
+        harness.Dialogs.AnswerMessage(mrYes);
+        harness.Dialogs.AnswerMessage(mrCancel);
+        harness.Form().OfferRecovery();
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QCOMPARE(harness.Dialogs.Messages().last(), QStringLiteral("Save current database?"));
+        QCOMPARE(harness.Form().CurrentFileName(), open);
+        QVERIFY(harness.Form().State().DatabaseModified);
+        QVERIFY(QFileInfo::exists(journal));
+    }
+
     void noAsksAgainBeforeItDiscards_data()
     {
         QTest::addColumn<int>("confirmation");

@@ -246,7 +246,8 @@ private:
     // Unsaved changes kept and recovered (MainFormRecovery.cpp)
     // False when the user cancelled the save prompt: no further table is offered.
     bool OfferUnsavedTable(const QString& journalPath);
-    bool RecoverUnsavedTable(const UnsavedTable& table);
+    // Makes the changes steps of the table just loaded from the table's file.
+    void RecoverUnsavedTable(const UnsavedTable& table);
     void DiscardUnsavedTable(const UnsavedTable& table);
 
     // Dropping a file on the window (MainFormDrop.cpp)

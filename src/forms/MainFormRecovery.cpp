@@ -100,6 +100,7 @@ bool TFormMain::OfferUnsavedTable(const QString& journalPath)
         DiscardUnsavedTable(*table);
         return true;
     }
+    bool recover = true;
     if (table->FileChanged()) {
         const int answer = m_dialogs.MessageDlg(
             QStringLiteral("%1 has been changed by another program since %2. Recover the unsaved "
@@ -111,24 +112,18 @@ bool TFormMain::OfferUnsavedTable(const QString& journalPath)
             DiscardUnsavedTable(*table);
             return true;
         }
-        if (answer == mrNo) {
-            if (m_state.DatabaseLoaded && m_state.DatabaseModified && AskSaveDatabase() == mrCancel)
-                return false;
-            OpenDBDialog.FileName = table->TableFile();
-            LoadDatabase();
-            return true;
-        }
+        recover = answer == mrYes;
     }
-    return RecoverUnsavedTable(*table);
-}
-
-bool TFormMain::RecoverUnsavedTable(const UnsavedTable& table)
-{
     if (m_state.DatabaseLoaded && m_state.DatabaseModified && AskSaveDatabase() == mrCancel)
         return false;
-    OpenDBDialog.FileName = table.TableFile();
-    if (!LoadDatabase())
-        return true;
+    OpenDBDialog.FileName = table->TableFile();
+    if (LoadDatabase() && recover)
+        RecoverUnsavedTable(*table);
+    return true;
+}
+
+void TFormMain::RecoverUnsavedTable(const UnsavedTable& table)
+{
     const bool complete = table.ApplyTo(*m_document);
     // Fitted to the texts recovered, as a load fits them.
     AutoSizeGrid(*DBStringGrid);
@@ -138,13 +133,12 @@ bool TFormMain::RecoverUnsavedTable(const UnsavedTable& table)
                            "They are kept for the next start.")
                 .arg(QFileInfo(table.TableFile()).fileName()),
             TMsgDlgType::mtWarning, mbOK);
-        return true;
+        return;
     }
     // Once the recovered table's own journal holds the changes, the old one
     // is no longer needed.
     if (!m_journal->Path().isEmpty() && m_journal->Flush())
         RemoveFile(table.JournalPath());
-    return true;
 }
 
 void TFormMain::DiscardUnsavedTable(const UnsavedTable& table)
