@@ -509,6 +509,16 @@ private slots:
         QVERIFY(!QFileInfo::exists(path + QStringLiteral(".lock")));
     }
 
+    void journalOfALongTableNameCanBeMade()
+    {
+        QTemporaryDir folder;
+        const QString table =
+            folder.filePath(QString(250, QLatin1Char('n')) + QStringLiteral(".txt"));
+        const QString path = RecoveryFolder::NewJournalPath(folder.path(), table);
+        QVERIFY(QFileInfo(path).fileName().size() <= 255);
+        QVERIFY(JournalWriter::Create(path, QByteArray("x")) != nullptr);
+    }
+
     void journalBelongsToOneEditor()
     {
         QTemporaryDir folder;

@@ -9,6 +9,17 @@
 namespace {
 
 const QString JournalSuffix = QStringLiteral(".journal");
+// Of the table's name in a journal's, so that the journal's stays within
+// the 255 characters a file name may have.
+constexpr qsizetype TableNameLength = 100;
+
+QString ShortenedName(const QString& name)
+{
+    if (name.size() <= TableNameLength)
+        return name;
+    const bool splitsPair = name.at(TableNameLength - 1).isHighSurrogate();
+    return name.left(splitsPair ? TableNameLength - 1 : TableNameLength);
+}
 
 } // namespace
 
@@ -34,7 +45,7 @@ QString NewJournalPath(const QString& folder, const QString& tableFile)
 {
     // The table's name tells a user who looks into the folder whose journal it is.
     return QStringLiteral("%1/%2-%3%4")
-        .arg(folder, QFileInfo(tableFile).fileName())
+        .arg(folder, ShortenedName(QFileInfo(tableFile).fileName()))
         .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
         .arg(JournalSuffix);
 }
