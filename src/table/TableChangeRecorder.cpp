@@ -16,6 +16,7 @@ void TableChangeRecorder::CellsWritten(const CellChanges& changes, CellChanges::
 {
     if (!m_change)
         return;
+    m_change->cells.reserve(m_change->cells.size() + changes.Count());
     changes.ForEach(
         [this, side](int col, int row, std::string_view oldText, std::string_view newText) {
             m_change->cells.push_back(
