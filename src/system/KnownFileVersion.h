@@ -12,7 +12,7 @@
 class KnownFileVersion {
 public:
     KnownFileVersion() = default;
-    // The version as Path, Status and ContentDigest told of it.
+    // The version of the file at path as Status and ContentDigest told of it.
     KnownFileVersion(const QString& path, const std::optional<FileStatus>& status,
                      const std::optional<QByteArray>& digest);
 
@@ -28,7 +28,6 @@ public:
     // A file that is gone holds nothing to lose: false.
     bool ChangedSince(const QString& path) const;
 
-    const QString& Path() const { return m_path; }
     const std::optional<FileStatus>& Status() const { return m_status; }
     const std::optional<QByteArray>& ContentDigest() const { return m_digest; }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+class GridData;
+
 // Which cells differ from the table as last loaded or saved. Only cells that
 // an edit touched are kept, each with its saved bytes; a cell whose bytes
 // are the saved ones again is unchanged without any bookkeeping. Marks
@@ -16,8 +18,6 @@
 // The marked cells of a row are packed into one run of bytes (see
 // SavedRowCells), and the rows are kept sorted, so a mark costs little more
 // than its saved text, and moving rows moves numbers only.
-class GridData;
-
 class ChangeMarks {
 public:
     // Where a row's marked cells are packed.
