@@ -162,21 +162,27 @@ PY
 # Killed before anything was written, nothing is asked and nothing saved.
 write_table
 cp "$TABLE" "$OUT/states/00-unsaved.txt"
+# Whether the state (a file name of $OUT/states) holds the first $2 edits.
+holds_edits() { [ "$1" != none ] && [ "$((10#${1%%-*}))" -ge "$2" ]; }
+# Notes when each edit was done, in $OUT/burst.log.
 burst() {
     for i in "${!LETTERS[@]}"; do
         edit_cell "${LETTERS[$i]}"
+        echo "$((i + 1)) $(date +%s.%N)" >>"$OUT/burst.log"
         [ "$i" -lt "${#PATH_KEYS[@]}" ] && keys "${PATH_KEYS[$i]}"
     done
 }
 for run in $(seq "$KILLS"); do
     write_table
-    rm -rf "$JOURNALS"
+    rm -rf "$JOURNALS" "$OUT/burst.log"
+    touch "$OUT/burst.log"
     start
     burst >/dev/null 2>&1 &
     BURST=$!
     # The burst takes about 17 s.
     delay="$((RANDOM % 18)).$((RANDOM % 10))"
     sleep "$delay"
+    killed_at=$(date +%s.%N)
     kill_editor
     kill "$BURST" 2>/dev/null || true
     wait "$BURST" 2>/dev/null || true
@@ -186,8 +192,13 @@ for run in $(seq "$KILLS"); do
     for candidate in "$OUT"/states/*.txt; do
         same_bytes "$TABLE" "$candidate" && state=$(basename "$candidate" .txt)
     done
-    echo "   run $run: killed after ${delay} s, asked: $asked, the table after edit $state of 12"
+    # Edits are written within about two seconds; those done five seconds
+    # before the kill must be back, whatever else keeps the machine busy.
+    written=$(awk -v killed="$killed_at" '$2 < killed - 5 { n = $1 } END { print n + 0 }' "$OUT/burst.log")
+    echo "   run $run: killed after ${delay} s, asked: $asked, the table after edit $state of 12" \
+        "($written done 5 s before the kill)"
     check "run $run gives back a state the user had" [ "$state" != none ]
+    check "run $run gives back every edit done 5 s before the kill" holds_edits "$state" "$written"
     kill_editor
 done
 
