@@ -48,14 +48,23 @@ QByteArray Cells(const TableDocument& document)
 
 // One step of a user's session, by letter: E Edit Cell, M Modify, P Paste
 // past the last row, D Delete, I Insert Row, U Duplicate Row, R Delete Rows,
-// X Cut, A Replace All, z Undo, y Redo, s Save.
+// X Cut, A Replace All, z Undo, y Redo, s Save; o sorts the rows shown by
+// the second column, descending, and F shows the file's order again. The
+// cell commands work on the rows as shown, the row commands in file order.
 void Do(TableDocument& document, char step, int& counter)
 {
-    const GridData& data = document.Data();
+    const GridData& file = document.Data();
+    const TableView data = document.View();
     const int last = data.RowCount() - 1;
     switch (step) {
     case 'E':
         document.Apply(CellEdits::EditCell(data, 3, 3, "edit " + std::to_string(++counter)));
+        return;
+    case 'o':
+        document.SortRows(2, SortDirection::Descending);
+        return;
+    case 'F':
+        document.ShowFileOrder();
         return;
     case 'M': {
         const TGridRect block{2, 2, 2, last};
@@ -72,13 +81,13 @@ void Do(TableDocument& document, char step, int& counter)
         document.Apply(CellEdits::Delete(data, {2, 3, 3, 3}));
         return;
     case 'I':
-        document.Apply(CellEdits::InsertRows(data, {1, 3, 1, 4}));
+        document.Apply(CellEdits::InsertRows(file, {1, 3, 1, 4}));
         return;
     case 'U':
-        document.Apply(CellEdits::DuplicateRows(data, {1, 2, 1, 3}));
+        document.Apply(CellEdits::DuplicateRows(file, {1, 2, 1, 3}));
         return;
     case 'R':
-        document.Apply(CellEdits::DeleteRows(data, {1, 4, 1, 5}));
+        document.Apply(CellEdits::DeleteRows(file, {1, 4, 1, 5}));
         return;
     case 'X':
         document.Apply(CellEdits::Cut(data, {3, 2, 3, 4}));
@@ -347,6 +356,8 @@ private slots:
         QTest::newRow("edits after a save") << QByteArray("PDsMXEA");
         QTest::newRow("back to the saved table and on") << QByteArray("EzMEz");
         QTest::newRow("undo of an insert with cells") << QByteArray("PMz");
+        QTest::newRow("edits in a sorted view") << QByteArray("oEMDXAz");
+        QTest::newRow("sorted, then file order again") << QByteArray("oEMFIUPz");
     }
     void journalRebuildsTheUnsavedTable()
     {
