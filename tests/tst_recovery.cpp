@@ -530,6 +530,21 @@ private slots:
         QVERIFY(JournalWriter::Create(path, QByteArray("x")) != nullptr);
     }
 
+    void editorTellsWhenNoJournalCanBeKept()
+    {
+        MainFormHarness harness;
+        QTemporaryDir folder;
+        // A file where the folder of journals would be.
+        const QString journals = folder.filePath(QStringLiteral("recovery"));
+        QVERIFY(WriteContents(journals, "x"));
+        harness.Form().UseRecoveryFolder(journals);
+        harness.OpenTable(ItemsTable);
+        harness.EditCurrentCell(QStringLiteral("7"));
+        QCOMPARE(harness.PanelText(1),
+                 QStringLiteral("Unsaved changes cannot be kept for recovery"));
+        QVERIFY(harness.Form().State().DatabaseModified);
+    }
+
     void journalBelongsToOneEditor()
     {
         QTemporaryDir folder;

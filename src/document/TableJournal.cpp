@@ -49,6 +49,8 @@ void TableJournal::ChangeMade(const TableChange& change)
         header.startedMs = QDateTime::currentMSecsSinceEpoch();
         m_writer = JournalWriter::Create(RecoveryFolder::NewJournalPath(m_folder, header.tableFile),
                                          RecoveryJournalFormat::Start(header));
+        if (!m_writer)
+            emit NotKept();
     }
     if (!m_writer)
         return;

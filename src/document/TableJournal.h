@@ -28,6 +28,11 @@ public:
     // Writes everything noted so far before returning; false when it could not.
     bool Flush();
 
+signals:
+    // No journal could be made of the unsaved changes (the folder cannot be
+    // written): they would not survive a crash.
+    void NotKept();
+
 private:
     void ChangeMade(const TableChange& change);
     void StateChanged();

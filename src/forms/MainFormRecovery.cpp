@@ -51,6 +51,10 @@ void TFormMain::UseRecoveryFolder(const QString& folder)
 {
     m_recoveryFolder = folder;
     m_journal = std::make_unique<TableJournal>(*m_document, folder);
+    connect(m_journal.get(), &TableJournal::NotKept, this, [this] {
+        m_statusNotice = QStringLiteral("Unsaved changes cannot be kept for recovery");
+        UpdateControls();
+    });
 }
 
 void TFormMain::OfferRecovery()
