@@ -5,6 +5,7 @@
 #include "QtDialogService.h"
 #include "StringGridAccessible.h"
 #include "SystemCalls.h"
+#include "RecoveryFolder.h"
 #include "UserSettings.h"
 
 #include <QApplication>
@@ -72,15 +73,17 @@ int main(int argc, char* argv[])
     UserSettings settings;
     TFormMain formMain(QApplication::applicationDirPath(), dialogs);
     formMain.UseSettings(settings);
+    formMain.UseRecoveryFolder(RecoveryFolder::Path());
     dialogs.SetParent(&formMain);
     formMain.show();
-    if (!commandLine.TableFile.isEmpty()) {
-        // Once the window is up, so that its error boxes have it as their owner.
-        QTimer::singleShot(0, &formMain, [&formMain, &commandLine] {
+    // Once the window is up, so that its boxes have it as their owner.
+    QTimer::singleShot(0, &formMain, [&formMain, &commandLine] {
+        if (!commandLine.TableFile.isEmpty()) {
             formMain.OpenFile(commandLine.TableFile);
             if (!commandLine.OriginalFile.isEmpty())
                 formMain.CompareWith(commandLine.OriginalFile);
-        });
-    }
+        }
+        formMain.OfferRecovery();
+    });
     return QApplication::exec();
 }

@@ -14,6 +14,12 @@ CellChangeWriter::CellChangeWriter(CellGrid& cells, Listeners listeners)
 {
 }
 
+void CellChangeWriter::BeginStep(int kind, const TGridRect& area)
+{
+    if (m_listeners.stepStarted)
+        m_listeners.stepStarted(kind, area);
+}
+
 void CellChangeWriter::Write(const CellChanges& changes, CellChanges::Side side,
                              const TGridRect* area)
 {

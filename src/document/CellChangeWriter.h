@@ -20,6 +20,8 @@ public:
         // Rows [row, row + count) are new, or are gone.
         std::function<void(int row, int count)> rowsInserted;
         std::function<void(int row, int count)> rowsRemoved;
+        // A step of the kind, over the block, is about to write.
+        std::function<void(int kind, const TGridRect& area)> stepStarted;
         // One side of the changes is in the cells now.
         std::function<void(const CellChanges&, CellChanges::Side)> cellsWritten;
     };
@@ -33,6 +35,8 @@ public:
 
     CellChangeWriter(CellGrid& cells, Listeners listeners);
 
+    // A step of the kind (a CellChangeKind) over the area begins to write.
+    void BeginStep(int kind, const TGridRect& area);
     // Writes one side of the changes. With an area, that block is to be
     // shown: showArea hears of it once the cells are written.
     void Write(const CellChanges& changes, CellChanges::Side side, const TGridRect* area);

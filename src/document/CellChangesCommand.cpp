@@ -44,8 +44,8 @@ QString KindText(CellChangeKind kind)
 } // namespace
 
 CellChangesCommand::CellChangesCommand(CellEdit edit, CellChangeWriter& writer)
-    : QUndoCommand(KindText(edit.kind)), m_changes(std::move(edit.changes)), m_area(edit.area),
-      m_sideEffect(std::move(edit.sideEffect)), m_writer(writer)
+    : QUndoCommand(KindText(edit.kind)), m_kind(edit.kind), m_changes(std::move(edit.changes)),
+      m_area(edit.area), m_sideEffect(std::move(edit.sideEffect)), m_writer(writer)
 {
     if (edit.rowChange.kind != RowChange::Kind::None)
         m_rowChanges.push_back(std::move(edit.rowChange));
@@ -63,6 +63,7 @@ CellChangesCommand::CellChangesCommand(CellEdit edit, CellChangeWriter& writer)
 
 void CellChangesCommand::redo()
 {
+    m_writer.BeginStep(static_cast<int>(m_kind), m_area);
     for (std::size_t i = 0; i < m_rowChanges.size(); ++i) {
         RowChange& change = m_rowChanges[i];
         if (change.kind == RowChange::Kind::Insert) {
@@ -81,6 +82,7 @@ void CellChangesCommand::redo()
 
 void CellChangesCommand::undo()
 {
+    m_writer.BeginStep(static_cast<int>(m_kind), m_area);
     const bool rowsFollow = !m_rowChanges.empty();
     m_writer.Write(m_changes, CellChanges::Side::Old, rowsFollow ? nullptr : &m_area);
     if (!rowsFollow) {

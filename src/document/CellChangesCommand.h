@@ -27,6 +27,7 @@ public:
     void Release();
 
 private:
+    CellChangeKind m_kind;
     CellChanges m_changes;
     // Done in order, undone in reverse.
     std::vector<RowChange> m_rowChanges;

@@ -6,11 +6,13 @@
 #include "TableView.h"
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 class CellFinder;
 class SelectionModification;
+struct TableChange;
 
 // The kinds of edit that change cells; each names its step in the history.
 enum class CellChangeKind {
@@ -97,5 +99,10 @@ CellEdit InsertRows(const GridData& cells, const TGridRect& selection);
 CellEdit DuplicateRows(const GridData& cells, const TGridRect& selection);
 // Removes the selection's rows; never the last data row.
 CellEdit DeleteRows(const GridData& cells, const TGridRect& selection);
+
+// A change kept by a recovery journal, made again over the cells as they
+// are; nullopt when it does not fit them (rows or cells beyond the table,
+// or in the row and column of numbers).
+std::optional<CellEdit> Recovered(const GridData& cells, const TableChange& change);
 
 } // namespace CellEdits

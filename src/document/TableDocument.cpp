@@ -33,17 +33,24 @@ TableDocument::TableDocument(QObject* parent)
                            if (m_comparison)
                                m_comparison->RowsInserted(Data(), row, count);
                            m_conflicts.InsertRows(row, count);
+                           m_recorder.RowsInserted(Data(), row, count);
                            TableRowsMoved(&TableDocument::RowsInserted, row, count);
                        },
                        [this](int row, int count) {
                            if (m_comparison)
                                m_comparison->RowsRemoved(Data(), row, count);
                            m_conflicts.RemoveRows(row, count);
+                           m_recorder.RowsRemoved(row, count);
                            TableRowsMoved(&TableDocument::RowsRemoved, row, count);
+                       },
+                       [this](int kind, const TGridRect& area) {
+                           if (m_recordChanges)
+                               m_recorder.Begin(kind, area);
                        },
                        [this](const CellChanges& changes, CellChanges::Side side) {
                            if (m_comparison)
                                m_comparison->CellsWritten(Data(), changes, side);
+                           m_recorder.CellsWritten(changes, side);
                        }})),
       m_history(new UndoHistory(UndoByteLimit, this)),
       m_tableWriter(std::make_unique<TableFileWriter>()), m_memoryLimit(TableSizeLimit())
@@ -196,6 +203,15 @@ WriteStatus TableDocument::SaveAs(const QString& fileName)
     return status;
 }
 
+void TableDocument::WidenTo(int colCount)
+{
+    if (colCount <= Data().ColCount())
+        return;
+    m_cells.SetColCount(colCount);
+    m_cells.TakeChangedCells();
+    emit LayoutChanged();
+}
+
 void TableDocument::SetTableWriter(std::unique_ptr<TableFileWriter> writer)
 {
     m_tableWriter = std::move(writer);
@@ -208,6 +224,7 @@ bool TableDocument::Apply(CellEdit edit)
                             [](const RowChange& change) { return change.Count() == 0; }))
         return false;
     m_history->Push(std::make_unique<CellChangesCommand>(std::move(edit), *m_writer));
+    EmitRecordedChange();
     EmitChangedCells();
     return true;
 }
@@ -215,12 +232,14 @@ bool TableDocument::Apply(CellEdit edit)
 void TableDocument::Undo()
 {
     m_history->Undo();
+    EmitRecordedChange();
     EmitChangedCells();
 }
 
 void TableDocument::Redo()
 {
     m_history->Redo();
+    EmitRecordedChange();
     EmitChangedCells();
 }
 
@@ -316,6 +335,12 @@ void TableDocument::ClearMarks()
         return;
     m_writer->ClearMarks();
     emit MarksCleared();
+}
+
+void TableDocument::EmitRecordedChange()
+{
+    if (const std::optional<TableChange> change = m_recorder.Finish())
+        emit ChangeMade(*change);
 }
 
 void TableDocument::EmitChangedCells()

@@ -8,6 +8,7 @@
 #include "OldContentBackup.h"
 #include "RowOrder.h"
 #include "ShownRows.h"
+#include "TableChangeRecorder.h"
 #include "TableFileWriter.h"
 #include "TableRules.h"
 #include "TableView.h"
@@ -53,6 +54,8 @@ public:
     bool IsModified() const;
     // The file last loaded or saved.
     const QString& FileName() const { return m_fileName; }
+    // That file as it was when last loaded or saved.
+    const KnownFileVersion& FileVersion() const { return m_fileVersion; }
     const ChangeMarks& Marks() const;
     const UndoHistory& History() const { return *m_history; }
 
@@ -83,6 +86,9 @@ public:
     // file. Only a complete write makes the table the saved one.
     WriteStatus Save();
     WriteStatus SaveAs(const QString& fileName);
+    // Makes the grid at least colCount columns wide, as a wider table loaded
+    // before would have.
+    void WidenTo(int colCount);
     // Replaces how tables are written; tests use it to make writing fail.
     void SetTableWriter(std::unique_ptr<TableFileWriter> writer);
 
@@ -94,6 +100,8 @@ public:
     // The memory the history may hold before it drops its oldest steps.
     void SetUndoByteLimit(std::size_t bytes);
     std::size_t UndoByteSize() const;
+    // Whether every edit, undo and redo is told as a ChangeMade; off at first.
+    void SetChangesRecorded(bool recorded) { m_recordChanges = recorded; }
 
     // Shows only the data rows with a matching cell; false, and no change,
     // when no data row has one.
@@ -167,12 +175,16 @@ signals:
     // The table is compared with another original, or no longer, or what
     // differs from it may have changed.
     void ComparisonChanged();
+    // What an edit, an undo or a redo did to the rows and cells, while
+    // changes are recorded.
+    void ChangeMade(const TableChange& change);
 
 private:
     bool ReadRowsInMemory(const TableRules::TableText& text, const LoadProgress& progress,
                           std::size_t maxRows);
     void ClearMarks();
     void EmitChangedCells();
+    void EmitRecordedChange();
     // Applies the filter and the sort to the table's rows as they are now.
     void UpdateRowOrder();
     // Shows the rows (of the filter, or all), sorted if asked.
@@ -211,4 +223,6 @@ private:
     UnfinishedSave m_unfinishedSave;
     qsizetype m_progressFileSize = 50'000'000;
     std::uint64_t m_memoryLimit;
+    TableChangeRecorder m_recorder;
+    bool m_recordChanges = false;
 };

@@ -13,6 +13,7 @@
 #include "TStringGrid.h"
 #include "TableDocument.h"
 #include "TableFileWriter.h"
+#include "TableJournal.h"
 #include "TextMeasure.h"
 #include "UserSettings.h"
 

@@ -30,6 +30,8 @@ class TStatusBar;
 class TStringGrid;
 class TableDocument;
 class TableFileWriter;
+class TableJournal;
+class UnsavedTable;
 class UserSettings;
 
 // The main window: the table grid, its menus and status bar, and every
@@ -62,6 +64,12 @@ public:
     // Compares the open table with the original as Compare with Original
     // does once its dialog has given the name.
     void CompareWith(const QString& originalFileName);
+    // Keeps a journal of the open table's unsaved changes in folder from now
+    // on, and offers from there what editors no longer running left.
+    void UseRecoveryFolder(const QString& folder);
+    // Asks, one table at a time, whether to recover the unsaved changes that
+    // editors no longer running left in the recovery folder.
+    void OfferRecovery();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -242,6 +250,13 @@ private:
     void RememberFont();
     void FillRecentTablesMenu();
 
+    // Unsaved changes kept and recovered (MainFormRecovery.cpp)
+    // False when the user cancelled the save prompt: no further table is offered.
+    bool OfferUnsavedTable(const QString& journalPath);
+    // Makes the changes steps of the table just loaded from the table's file.
+    void RecoverUnsavedTable(const UnsavedTable& table);
+    void DiscardUnsavedTable(const UnsavedTable& table);
+
     // Dropping a file on the window (MainFormDrop.cpp)
     void OpenDroppedFiles(const QList<QUrl>& urls);
 
@@ -308,6 +323,8 @@ private:
     // Shown once in the file name panel by the next UpdateControls.
     QString m_statusNotice;
     UserSettings* m_settings = nullptr;
+    QString m_recoveryFolder;
+    std::unique_ptr<TableJournal> m_journal;
     // What the filter shows rows for.
     QString m_filterText;
     FindOptions m_filterOptions;
