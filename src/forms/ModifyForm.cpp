@@ -33,6 +33,10 @@ QString OperationDone(ModifyOperationType operation)
         return QStringLiteral("multiplied by");
     case ModifyOperationType::Divide:
         return QStringLiteral("divided by");
+    case ModifyOperationType::Add:
+        return QStringLiteral("increased by");
+    case ModifyOperationType::Subtract:
+        return QStringLiteral("decreased by");
     case ModifyOperationType::Set:
         break;
     }
@@ -67,7 +71,8 @@ void TFormModify::CreateControls()
     OperationTypeComboBox->setObjectName(QStringLiteral("OperationTypeComboBox"));
     OperationTypeComboBox->setGeometry(8, 8, 97, 21);
     OperationTypeComboBox->addItems({QStringLiteral("Multiply by..."),
-                                     QStringLiteral("Divide by..."), QStringLiteral("Set to...")});
+                                     QStringLiteral("Divide by..."), QStringLiteral("Set to..."),
+                                     QStringLiteral("Add"), QStringLiteral("Subtract")});
     OperationTypeComboBox->setCurrentIndex(static_cast<int>(ModifyOperationType::Multiply));
 
     ValueLabeledEdit = new QLineEdit(QStringLiteral("2"), this);
