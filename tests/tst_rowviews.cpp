@@ -167,9 +167,12 @@ private slots:
         QTest::newRow("descending turns text and numbers round, empty cells stay last")
             << QByteArrayList{"beta", "", "Alpha", "12", "3"} << down
             << QByteArray("beta|Alpha|12|3|");
-        QTest::newRow("letters of the code page without case")
+        QTest::newRow("letters of the code page with their base letters")
             << QByteArrayList{"\xe4pfel", "Zebra", "\xc4rger", "apfel"} << up
-            << QByteArray("apfel|Zebra|\xe4pfel|\xc4rger");
+            << QByteArray("\xe4pfel|apfel|\xc4rger|Zebra");
+        QTest::newRow("digits in texts by value")
+            << QByteArrayList{"Troll 10", "troll 9", "Troll 2b", "Troll 02"} << up
+            << QByteArray("Troll 02|Troll 2b|troll 9|Troll 10");
         QTest::newRow("a prefix comes first")
             << QByteArrayList{"wolfhound", "Wolf", "wol"} << up << QByteArray("wol|Wolf|wolfhound");
     }
@@ -228,6 +231,46 @@ private slots:
         f.document.ShowFileOrder();
         QVERIFY(!f.document.IsSorted());
         QCOMPARE(Column(view, NameCol), QByteArray("Wolf|Goblin|Rat|Troll"));
+    }
+
+    // Each sort keeps the order of the sorts before among its equal cells, as
+    // far back as File Order; a column sorted again decides first.
+    void aSortKeepsThePreviousOrderAmongEqualCells()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("levels.txt"));
+        WriteContents(path, Padded({"Name\tLevel\tHP", "A\t5\t10", "B\t3\t20", "C\t5\t30",
+                                    "D\t3\t10", "E\t5\t20"}));
+        TableDocument document;
+        QCOMPARE(document.Load(path), LoadStatus::Loaded);
+        constexpr int LevelCol = 2;
+        constexpr int HitPointsCol = 3;
+        const TableView view = document.View();
+        document.SortRows(HitPointsCol, SortDirection::Descending);
+        QCOMPARE(Column(view, 1), QByteArray("C|B|E|A|D"));
+        document.SortRows(LevelCol, SortDirection::Descending);
+        QCOMPARE(Column(view, 1), QByteArray("C|E|A|B|D"));
+        QCOMPARE(document.SortKeys().size(), std::size_t(2));
+        QCOMPARE(document.SortKeys().back().col, LevelCol);
+
+        // Rows that come and go make the view anew with every sort.
+        QVERIFY(document.Apply(CellEdits::EditCell(view, HitPointsCol, 4, "40")));
+        QVERIFY(document.Apply(CellEdits::DuplicateRows(document.Data(), {1, 2, 1, 2})));
+        QCOMPARE(Column(view, 1), QByteArray("A|A|C|E|B|D"));
+        document.Undo();
+        QCOMPARE(Column(view, 1), QByteArray("A|C|E|B|D"));
+
+        // Hit points again: they decide first now, the level after them.
+        document.SortRows(HitPointsCol, SortDirection::Ascending);
+        QCOMPARE(Column(view, 1), QByteArray("D|E|B|C|A"));
+        QCOMPARE(document.SortKeys().size(), std::size_t(2));
+        QCOMPARE(document.SortKeys().back().col, HitPointsCol);
+
+        // File Order forgets them all.
+        document.ShowFileOrder();
+        QVERIFY(document.SortKeys().empty());
+        document.SortRows(LevelCol, SortDirection::Ascending);
+        QCOMPARE(Column(view, 1), QByteArray("B|D|A|C|E"));
     }
 
     void aFilterAndASortWorkTogether()

@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(Column(grid, 1), QByteArray("Troll|Goblin|Wolf|Rat"));
         QCOMPARE(Column(grid, 0), QByteArray("4|2|1|3"));
         QCOMPARE(grid.Row(), FirstDataRow + 1);
-        QCOMPARE(harness.PanelText(RowsShownPanel), u"Sorted"_s);
+        QCOMPARE(harness.PanelText(RowsShownPanel), u"Sorted by HP \u25BC"_s);
         harness.EditCurrentCell(u"26"_s);
         QCOMPARE(Column(grid, HpCol), QByteArray("40|26|10|2"));
         harness.Action("SortAscendingMenuItem").trigger();
@@ -308,6 +308,54 @@ private slots:
         QByteArrayList saved = CreatureLines;
         saved[3] = "Goblin\tBoss\t26\t";
         QCOMPARE(FileContents(path), Padded(saved));
+    }
+
+    // Ctrl+Alt+Up and Ctrl+Alt+Down sort by the current cell's column, or by
+    // the name column clicked last while the current cell stays; the number
+    // cell of the column that decides first shows the direction.
+    void sortShortcutsAndTheNameColumn()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Padded(CreatureLines));
+        TStringGrid& grid = harness.Grid();
+        harness.Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&harness.Form()));
+        const auto numberCell = [&grid](int col) {
+            QCoreApplication::processEvents();
+            const TRect rect = grid.CellRect(col, 0);
+            const qreal ratio = grid.Image().devicePixelRatio();
+            return grid.Image().copy(QRect(QPoint(rect.Left, rect.Top) * ratio,
+                                           QPoint(rect.Right - 1, rect.Bottom - 1) * ratio));
+        };
+        const QImage unsorted = numberCell(HpCol);
+        grid.MoveCurrent(HpCol, FirstDataRow);
+
+        QTest::keyClick(&grid, Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(Column(grid, 1), QByteArray("Troll|Goblin|Wolf|Rat"));
+        QCOMPARE(harness.PanelText(RowsShownPanel), u"Sorted by HP \u25BC"_s);
+        const QImage descending = numberCell(HpCol);
+        QVERIFY(descending != unsorted);
+        QTest::keyClick(&grid, Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(Column(grid, 1), QByteArray("Rat|Wolf|Goblin|Troll"));
+        QVERIFY(numberCell(HpCol) != descending);
+        QVERIFY(numberCell(HpCol) != unsorted);
+
+        // A click on a name chooses the name column.
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, [&] {
+            const TRect rect = grid.CellRect(1, FirstDataRow + 1);
+            return QPoint(rect.Left + 2, rect.Top + 2);
+        }());
+        QTest::keyClick(&grid, Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(Column(grid, 1), QByteArray("Goblin|Rat|Troll|Wolf"));
+        QCOMPARE(harness.PanelText(RowsShownPanel), u"Sorted by Name \u25B2, then HP \u25B2"_s);
+        QCOMPARE(numberCell(HpCol), unsorted);
+
+        // Once the current cell moves, its column is sorted again.
+        QTest::keyClick(&grid, Qt::Key_Right);
+        QTest::keyClick(&grid, Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(Column(grid, 1), QByteArray("Troll|Rat|Wolf|Goblin"));
+        QCOMPARE(harness.PanelText(RowsShownPanel),
+                 u"Sorted by Note \u25BC, then Name \u25B2, then HP \u25B2"_s);
     }
 
     void rowCommandsWaitForTheFileOrderAndSelectAllTakesTheShownRows()

@@ -135,7 +135,7 @@ void TableDocument::Close()
     m_fileVersion = KnownFileVersion();
     m_fromEmptyFile = false;
     m_filter.reset();
-    m_sort.reset();
+    m_sortKeys.clear();
     m_rowOrder = RowOrder();
     m_loaded = false;
     emit LayoutChanged();
@@ -231,13 +231,14 @@ void TableDocument::ShowAllRows()
 
 void TableDocument::SortRows(int col, SortDirection direction)
 {
-    m_sort = SortColumn{col, direction};
+    std::erase_if(m_sortKeys, [col](const SortKey& key) { return key.col == col; });
+    m_sortKeys.push_back({col, direction});
     UpdateRowOrder();
 }
 
 void TableDocument::ShowFileOrder()
 {
-    m_sort.reset();
+    m_sortKeys.clear();
     UpdateRowOrder();
 }
 
@@ -250,7 +251,7 @@ void TableDocument::UpdateRowOrder()
         if (rows.empty())
             m_filter.reset();
     }
-    if (!m_filter && !m_sort) {
+    if (!m_filter && m_sortKeys.empty()) {
         m_rowOrder = RowOrder();
         emit RowsChanged();
         return;
@@ -261,7 +262,7 @@ void TableDocument::UpdateRowOrder()
 void TableDocument::TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count)
 {
     // Rows come and go by table row; a filtered or sorted view is made anew.
-    if (m_filter || m_sort)
+    if (m_filter || !m_sortKeys.empty())
         UpdateRowOrder();
     else
         emit(this->*signal)(row, count);
@@ -269,8 +270,9 @@ void TableDocument::TableRowsMoved(void (TableDocument::*signal)(int, int), int 
 
 void TableDocument::SetRowOrder(std::vector<int> rows)
 {
-    if (m_sort)
-        ShownRows::Sort(Data(), rows, m_sort->col, m_sort->direction);
+    // Each stable sort keeps the order of the ones before among its equal cells.
+    for (const SortKey& key : m_sortKeys)
+        ShownRows::Sort(Data(), rows, key.col, key.direction);
     m_rowOrder = RowOrder(std::move(rows), Data().RowCount());
     emit RowsChanged();
 }

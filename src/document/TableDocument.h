@@ -86,11 +86,22 @@ public:
     // Shows every data row again, sorted still if it was.
     void ShowAllRows();
     bool IsFiltered() const { return m_filter.has_value(); }
-    // Shows the rows ordered by their cells in the column (see ShownRows::Sort).
+    // Shows the rows ordered by their cells in the column (see ShownRows::Sort),
+    // and among equal cells in the order of the sorts before, as far back as
+    // the last ShowFileOrder: sorting by one column and then by another
+    // orders by the second, then the first. A column sorted again counts as
+    // sorted last.
     void SortRows(int col, SortDirection direction);
     // Shows the rows in file order again, filtered still if they were.
     void ShowFileOrder();
-    bool IsSorted() const { return m_sort.has_value(); }
+    bool IsSorted() const { return !m_sortKeys.empty(); }
+    struct SortKey {
+        int col;
+        SortDirection direction;
+    };
+    // The columns the rows are sorted by, in the order they were asked for:
+    // the last one decides first.
+    const std::vector<SortKey>& SortKeys() const { return m_sortKeys; }
 
 signals:
     // The cells of the block (bounds inclusive) have new texts.
@@ -128,12 +139,8 @@ private:
     void TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count);
 
     TrackedCells m_cells;
-    struct SortColumn {
-        int col;
-        SortDirection direction;
-    };
     std::optional<CellFinder> m_filter;
-    std::optional<SortColumn> m_sort;
+    std::vector<SortKey> m_sortKeys;
     RowOrder m_rowOrder;
     std::unique_ptr<CellChangeWriter> m_writer;
     UndoHistory* m_history;

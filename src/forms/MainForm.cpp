@@ -268,10 +268,12 @@ void TFormMain::CreateMenus()
                  {"FilterRowsMenuItem", QStringLiteral("F&ilter Rows"),
                   Key(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &FilterRowsMenuItem,
                   &TFormMain::FilterRowsMenuItemClick},
-                 {"SortAscendingMenuItem", QStringLiteral("Sort &Ascending"), Key(),
-                  &SortAscendingMenuItem, &TFormMain::SortAscendingMenuItemClick},
-                 {"SortDescendingMenuItem", QStringLiteral("Sort &Descending"), Key(),
-                  &SortDescendingMenuItem, &TFormMain::SortDescendingMenuItemClick},
+                 {"SortAscendingMenuItem", QStringLiteral("Sort &Ascending"),
+                  Key(Qt::CTRL | Qt::ALT | Qt::Key_Up), &SortAscendingMenuItem,
+                  &TFormMain::SortAscendingMenuItemClick},
+                 {"SortDescendingMenuItem", QStringLiteral("Sort &Descending"),
+                  Key(Qt::CTRL | Qt::ALT | Qt::Key_Down), &SortDescendingMenuItem,
+                  &TFormMain::SortDescendingMenuItemClick},
                  {"FileOrderMenuItem", QStringLiteral("File &Order"), Key(), &FileOrderMenuItem,
                   &TFormMain::FileOrderMenuItemClick}});
     FilterRowsMenuItem->setCheckable(true);

@@ -5,6 +5,7 @@
 #include "GridTypes.h"
 #include "MainFormState.h"
 #include "SelectionFigures.h"
+#include "ShownRows.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -216,6 +217,12 @@ private:
     void FilterRows(bool on);
     void SortAscendingMenuItemClick();
     void SortDescendingMenuItemClick();
+    // Sorts by the current cell's column, or by the name column clicked last.
+    void SortRows(SortDirection direction);
+    // A click in a frozen name column makes it the column the next sort takes.
+    void ChooseNameColumn(int col);
+    // What shows a sort's direction in the column's number cell and the status bar.
+    static QString SortArrow(SortDirection direction);
     void FileOrderMenuItemClick();
     // Makes the change to the shown rows; the current and the marked row
     // stay on their table rows where those are still shown.
@@ -263,6 +270,13 @@ private:
     // Shown once in the file name panel by the next UpdateControls.
     QString m_statusNotice;
     UserSettings* m_settings = nullptr;
+    // The name column clicked last and the current cell then; col is -1 after
+    // a click elsewhere.
+    struct NameColumnClick {
+        int col = -1;
+        TGridCoord current{-1, -1};
+    };
+    NameColumnClick m_clickedNameCol;
     // What the filter shows rows for.
     QString m_filterText;
     FindOptions m_filterOptions;

@@ -1,10 +1,12 @@
 #include "BusyCursor.h"
+#include "ColumnTitle.h"
 #include "FindBar.h"
 #include "MainForm.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 
 #include <QAction>
+#include <QStringList>
 
 void TFormMain::FilterRowsMenuItemClick()
 {
@@ -46,20 +48,36 @@ void TFormMain::FilterRows(bool on)
 
 void TFormMain::SortAscendingMenuItemClick()
 {
-    const int col = DBStringGrid->Col();
-    ChangeShownRows([&] {
-        const BusyCursor busy(this);
-        m_document->SortRows(col, SortDirection::Ascending);
-    });
+    SortRows(SortDirection::Ascending);
 }
 
 void TFormMain::SortDescendingMenuItemClick()
 {
-    const int col = DBStringGrid->Col();
+    SortRows(SortDirection::Descending);
+}
+
+void TFormMain::SortRows(SortDirection direction)
+{
+    // A name column is chosen by a click on it, as long as the current cell
+    // stays where the click left it.
+    const TGridCoord current{DBStringGrid->Col(), DBStringGrid->Row()};
+    const int col = m_clickedNameCol.col >= 0 && m_clickedNameCol.current == current
+                        ? m_clickedNameCol.col
+                        : current.X;
     ChangeShownRows([&] {
         const BusyCursor busy(this);
-        m_document->SortRows(col, SortDirection::Descending);
+        m_document->SortRows(col, direction);
     });
+}
+
+void TFormMain::ChooseNameColumn(int col)
+{
+    m_clickedNameCol = {col, {DBStringGrid->Col(), DBStringGrid->Row()}};
+}
+
+QString TFormMain::SortArrow(SortDirection direction)
+{
+    return QString(QChar(direction == SortDirection::Ascending ? 0x25B2 : 0x25BC));
 }
 
 void TFormMain::FileOrderMenuItemClick()
@@ -95,8 +113,14 @@ void TFormMain::ShownRowsChanged()
                    .arg(view.RowCount() - view.FixedRows())
                    .arg(data.RowCount() - data.FixedRows());
     }
-    if (m_document->IsSorted())
-        text += text.isEmpty() ? QStringLiteral("Sorted") : QStringLiteral(", sorted");
+    if (m_document->IsSorted()) {
+        const auto& keys = m_document->SortKeys();
+        QStringList columns;
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            columns << ColumnTitle(view, key->col) + QLatin1Char(' ') + SortArrow(key->direction);
+        text += (text.isEmpty() ? QStringLiteral("Sorted by ") : QStringLiteral(", sorted by ")) +
+                columns.join(QStringLiteral(", then "));
+    }
     ShowFittedPanelText(RowsShownPanel, text);
     UpdateSelectionFigures(true);
 }

@@ -1,6 +1,7 @@
 #include "ModifyForm.h"
 
 #include "BusyCursor.h"
+#include "ColumnTitle.h"
 #include "DecimalComma.h"
 #include "DialogService.h"
 #include "EncodeCellText.h"
@@ -135,14 +136,7 @@ QString TFormModify::SelectedColumnsName() const
     const TGridRect& selection = m_selection;
     if (selection.Left != selection.Right)
         return QStringLiteral("%1 columns").arg(selection.Right - selection.Left + 1);
-    // Row 0 holds the column numbers; a header row of names comes after it.
-    const int headerRow = m_cells->FixedRows() - 1;
-    const QString name = headerRow > 0
-                             ? DecodeWin1252(m_cells->Cell(selection.Left, headerRow)).trimmed()
-                             : QString();
-    if (!name.isEmpty())
-        return name;
-    return QStringLiteral("Column %1").arg(DecodeWin1252(m_cells->Cell(selection.Left, 0)));
+    return ColumnTitle(*m_cells, selection.Left);
 }
 
 void TFormModify::RefuseValue(const QString& message)
