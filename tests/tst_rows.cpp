@@ -69,9 +69,9 @@ void Press(MainFormHarness& harness, QKeyCombination key)
     QTest::keyClick(&grid, key.key(), key.keyboardModifiers());
 }
 
-const char* const RowCommands[] = {"InsertRowMenuItem",  "DuplicateRowMenuItem",
-                                   "DeleteRowsMenuItem", "CutMenuItem",
-                                   "SelectAllMenuItem",  "CopyWithNamesMenuItem"};
+const char* const RowCommands[] = {
+    "InsertRowMenuItem", "DuplicateRowMenuItem",  "DeleteRowsMenuItem",    "CutMenuItem",
+    "SelectAllMenuItem", "CopyWithNamesMenuItem", "InsertRowBelowMenuItem"};
 
 } // namespace
 
@@ -97,6 +97,13 @@ private slots:
             << Spells << 4 << 5 << ctrl(Qt::Key_Plus) << QList<int>{0, 1, 2, -1, -1, 3, 4};
         QTest::newRow("insert at the title row of a table frozen above it")
             << Weapons << 1 << 1 << ctrl(Qt::Key_Plus) << QList<int>{-1, 0, 1, 2, 3};
+        const QKeyCombination ctrlAltPlus(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Plus);
+        QTest::newRow("insert below the last row, Ctrl+Alt++")
+            << Creatures << 5 << 5 << ctrlAltPlus << QList<int>{0, 1, 2, 3, 4, -1};
+        QTest::newRow("insert two below the first data rows")
+            << Spells << 3 << 4 << ctrlAltPlus << QList<int>{0, 1, 2, 3, -1, -1, 4};
+        QTest::newRow("insert below the title row of a table frozen above it")
+            << Weapons << 1 << 1 << ctrlAltPlus << QList<int>{0, -1, 1, 2, 3};
         QTest::newRow("duplicate the first data row")
             << Creatures << 3 << 3 << ctrl(Qt::Key_D) << QList<int>{0, 1, 2, 2, 3, 4};
         QTest::newRow("duplicate the last two rows")
@@ -158,6 +165,23 @@ private slots:
         QCOMPARE(CellOf(grid, 1, 6), QByteArray("Bear"));
         QCOMPARE(CellOf(grid, 1, 7), QByteArray("Boar"));
         QCOMPARE(harness.Action("UndoMenuItem").text(), u"&Undo Duplicate Row"_s);
+    }
+
+    void rowsInsertedBelowBecomeTheSelection()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Creatures);
+        TStringGrid& grid = harness.Grid();
+        grid.SetSelection({2, 4, 3, 5});
+        Press(harness, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Plus));
+        QCOMPARE(grid.RowCount(), 8);
+        QCOMPARE(grid.Selection(), (TGridRect{2, 6, 3, 7}));
+        QCOMPARE(CellOf(grid, 1, 5), QByteArray("Boar"));
+        QCOMPARE(CellOf(grid, 1, 6), QByteArray());
+        QCOMPARE(CellOf(grid, 0, 7), QByteArray("5"));
+        QCOMPARE(harness.Action("UndoMenuItem").text(), u"&Undo Insert Row"_s);
+        Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+        QCOMPARE(grid.RowCount(), 6);
     }
 
     // A copied creature gets a name of its own in its frozen name cell.

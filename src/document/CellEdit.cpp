@@ -145,6 +145,18 @@ CellEdit InsertRows(const GridData& cells, const TGridRect& selection)
                    RowBlock::Empty(count), selection);
 }
 
+CellEdit InsertRowsBelow(const GridData& cells, const TGridRect& selection)
+{
+    const auto rows = DataRows(cells, selection);
+    if (!rows)
+        return {};
+    const auto [top, count] = *rows;
+    const int below = top + count;
+    return RowEdit(CellChangeKind::InsertRow, RowChange::Kind::Insert, below, 0,
+                   RowBlock::Empty(count),
+                   {selection.Left, below, selection.Right, below + count - 1});
+}
+
 CellEdit DuplicateRows(const GridData& cells, const TGridRect& selection)
 {
     const auto rows = DataRows(cells, selection);

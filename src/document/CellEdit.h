@@ -79,6 +79,9 @@ CellEdit Replace(const TableView& cells, const TGridRect& block, const CellFinde
 // and on none unless they are all data rows: they change nothing then.
 // As many empty rows as the selection has, before its first row.
 CellEdit InsertRows(const GridData& cells, const TGridRect& selection);
+// As many empty rows as the selection has, after its last row; the area is
+// the new rows.
+CellEdit InsertRowsBelow(const GridData& cells, const TGridRect& selection);
 // Copies of the selection's rows, all cells, after its last row; the area is
 // the copies.
 CellEdit DuplicateRows(const GridData& cells, const TGridRect& selection);

@@ -251,7 +251,11 @@ void TFormMain::CreateMenus()
           &TFormMain::CopyWithNamesMenuItemClick},
          {"N16"},
          {"ReplaceMenuItem", QStringLiteral("&Replace..."), Key(Qt::CTRL | Qt::Key_H),
-          &ReplaceMenuItem, &TFormMain::ReplaceMenuItemClick}});
+          &ReplaceMenuItem, &TFormMain::ReplaceMenuItemClick},
+         {"N17"},
+         {"InsertRowBelowMenuItem", QStringLiteral("Insert Row &Below"),
+          Key(Qt::CTRL | Qt::ALT | Qt::Key_Plus), &InsertRowBelowMenuItem,
+          &TFormMain::InsertRowBelowMenuItemClick}});
     RedoMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_Y), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     CopyMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_C), Key(Qt::CTRL | Qt::Key_Insert)});
     PasteMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_V), Key(Qt::SHIFT | Qt::Key_Insert)});
@@ -324,7 +328,10 @@ void TFormMain::CreateMenus()
                  {"SelectAllPopupMenuItem", QStringLiteral("Select &All"), Key(),
                   &SelectAllPopupMenuItem, &TFormMain::SelectAllMenuItemClick},
                  {"CopyWithNamesPopupMenuItem", QStringLiteral("Copy &with Names"), Key(),
-                  &CopyWithNamesPopupMenuItem, &TFormMain::CopyWithNamesMenuItemClick}});
+                  &CopyWithNamesPopupMenuItem, &TFormMain::CopyWithNamesMenuItemClick},
+                 {"N18"},
+                 {"InsertRowBelowPopupMenuItem", QStringLiteral("Insert Row &Below"), Key(),
+                  &InsertRowBelowPopupMenuItem, &TFormMain::InsertRowBelowMenuItemClick}});
     DBStringGrid->PopupMenu = DBStringGridPopupMenu;
 }
 
@@ -433,8 +440,9 @@ void TFormMain::UpdateEditCommands()
                           selection.Top >= DBStringGrid->FixedRows() &&
                           selection.Bottom >= selection.Top &&
                           selection.Bottom < DBStringGrid->RowCount();
-    for (QAction* command : {InsertRowMenuItem, InsertRowPopupMenuItem, DuplicateRowMenuItem,
-                             DuplicateRowPopupMenuItem})
+    for (QAction* command :
+         {InsertRowMenuItem, InsertRowPopupMenuItem, DuplicateRowMenuItem,
+          DuplicateRowPopupMenuItem, InsertRowBelowMenuItem, InsertRowBelowPopupMenuItem})
         command->setEnabled(dataRows);
     // A table keeps one data row at least.
     const bool deletable =

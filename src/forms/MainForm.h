@@ -180,6 +180,8 @@ private:
 
     // Inserting, duplicating and deleting rows (MainFormRows.cpp)
     void InsertRowMenuItemClick();
+    // Empty rows after the selected ones, which become the selection.
+    void InsertRowBelowMenuItemClick();
     void DuplicateRowMenuItemClick();
     void DeleteRowsMenuItemClick();
     // The document's rows moved: the marked row goes with its row.
@@ -347,4 +349,6 @@ private:
     QAction* CutPopupMenuItem = nullptr;
     QAction* SelectAllPopupMenuItem = nullptr;
     QAction* CopyWithNamesPopupMenuItem = nullptr;
+    QAction* InsertRowBelowMenuItem = nullptr;
+    QAction* InsertRowBelowPopupMenuItem = nullptr;
 };
