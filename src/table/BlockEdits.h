@@ -25,7 +25,8 @@ struct Paste {
 // the right and down; rows of values past the last row go into rows added
 // for them (in file order only, as added rows are the table's last), values
 // past the last column are left out. One single value
-// fills every non-fixed cell of the selection instead.
+// fills every non-fixed cell of the selection instead. A pasted number equal
+// in value to the cell's (see NumericText) leaves the cell's bytes.
 Paste PasteRows(const TableView& cells, const TGridRect& selection,
                 const std::vector<std::vector<std::string_view>>& rows);
 
