@@ -235,7 +235,8 @@ private slots:
         QCOMPARE(names(*form.findChild<QMenu*>(u"ViewMenuItem"_s)),
                  (QStringList{u"FontMenuItem"_s, u"CrossLinesMenuItem"_s, u"ShowChangesMenuItem"_s,
                               u"N15"_s, u"FilterRowsMenuItem"_s, u"SortAscendingMenuItem"_s,
-                              u"SortDescendingMenuItem"_s, u"FileOrderMenuItem"_s}));
+                              u"SortDescendingMenuItem"_s, u"FileOrderMenuItem"_s, u"N19"_s,
+                              u"FilterByValueMenuItem"_s, u"ClearFiltersMenuItem"_s}));
         QCOMPARE(names(*form.findChild<QMenu*>(u"DBStringGridPopupMenu"_s)),
                  (QStringList{u"EditCellPopupMenuItem"_s, u"ModifyPopupMenuItem"_s, u"N6"_s,
                               u"UndoPopupMenuItem"_s, u"RedoPopupMenuItem"_s, u"N8"_s,

@@ -5,6 +5,7 @@
 #include "GridData.h"
 #include "NumericText.h"
 #include "TextCollation.h"
+#include "ValueCondition.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -67,6 +68,17 @@ std::vector<int> Matching(const GridData& data, const CellFinder& finder)
             rows.push_back(row);
     }
     return rows;
+}
+
+void KeepHolding(const GridData& data, std::vector<int>& rows,
+                 const std::vector<ValueCondition>& conditions)
+{
+    std::erase_if(rows, [&](int row) {
+        return !std::all_of(conditions.begin(), conditions.end(),
+                            [&](const ValueCondition& condition) {
+                                return condition.Holds(data.Cell(condition.Col(), row));
+                            });
+    });
 }
 
 void Sort(const GridData& data, std::vector<int>& rows, int col, SortDirection direction)

@@ -135,6 +135,7 @@ void TableDocument::Close()
     m_fileVersion = KnownFileVersion();
     m_fromEmptyFile = false;
     m_filter.reset();
+    m_conditions.clear();
     m_sortKeys.clear();
     m_rowOrder = RowOrder();
     m_loaded = false;
@@ -215,7 +216,7 @@ std::size_t TableDocument::UndoByteSize() const
 
 bool TableDocument::FilterRows(const CellFinder& finder)
 {
-    std::vector<int> rows = ShownRows::Matching(Data(), finder);
+    std::vector<int> rows = FilteredRows(finder, m_conditions);
     if (rows.empty())
         return false;
     m_filter = finder;
@@ -223,10 +224,39 @@ bool TableDocument::FilterRows(const CellFinder& finder)
     return true;
 }
 
-void TableDocument::ShowAllRows()
+void TableDocument::EndTextFilter()
 {
     m_filter.reset();
     UpdateRowOrder();
+}
+
+bool TableDocument::AddValueCondition(ValueCondition condition)
+{
+    std::vector<ValueCondition> conditions = m_conditions;
+    std::erase_if(conditions,
+                  [&](const ValueCondition& old) { return old.Col() == condition.Col(); });
+    conditions.push_back(std::move(condition));
+    std::vector<int> rows = FilteredRows(m_filter, conditions);
+    if (rows.empty())
+        return false;
+    m_conditions = std::move(conditions);
+    SetRowOrder(std::move(rows));
+    return true;
+}
+
+void TableDocument::ShowAllRows()
+{
+    m_filter.reset();
+    m_conditions.clear();
+    UpdateRowOrder();
+}
+
+std::vector<int> TableDocument::FilteredRows(const std::optional<CellFinder>& filter,
+                                             const std::vector<ValueCondition>& conditions) const
+{
+    std::vector<int> rows = filter ? ShownRows::Matching(Data(), *filter) : ShownRows::All(Data());
+    ShownRows::KeepHolding(Data(), rows, conditions);
+    return rows;
 }
 
 void TableDocument::SortRows(int col, SortDirection direction)
@@ -244,25 +274,28 @@ void TableDocument::ShowFileOrder()
 
 void TableDocument::UpdateRowOrder()
 {
-    std::vector<int> rows;
-    if (m_filter) {
-        rows = ShownRows::Matching(Data(), *m_filter);
+    if (IsFiltered()) {
+        std::vector<int> rows = FilteredRows(m_filter, m_conditions);
+        if (!rows.empty()) {
+            SetRowOrder(std::move(rows));
+            return;
+        }
         // No row matches any more (an undo took the rows away): all are shown.
-        if (rows.empty())
-            m_filter.reset();
+        m_filter.reset();
+        m_conditions.clear();
     }
-    if (!m_filter && m_sortKeys.empty()) {
-        m_rowOrder = RowOrder();
-        emit RowsChanged();
+    if (IsSorted()) {
+        SetRowOrder(ShownRows::All(Data()));
         return;
     }
-    SetRowOrder(m_filter ? std::move(rows) : ShownRows::All(Data()));
+    m_rowOrder = RowOrder();
+    emit RowsChanged();
 }
 
 void TableDocument::TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count)
 {
     // Rows come and go by table row; a filtered or sorted view is made anew.
-    if (m_filter || !m_sortKeys.empty())
+    if (IsFiltered() || IsSorted())
         UpdateRowOrder();
     else
         emit(this->*signal)(row, count);

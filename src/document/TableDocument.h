@@ -10,6 +10,7 @@
 #include "TableRules.h"
 #include "TableView.h"
 #include "TrackedCells.h"
+#include "ValueCondition.h"
 
 #include <QObject>
 #include <QString>
@@ -80,12 +81,21 @@ public:
     void SetUndoByteLimit(std::size_t bytes);
     std::size_t UndoByteSize() const;
 
-    // Shows only the data rows with a matching cell; false, and no change,
-    // when no data row has one.
+    // Shows only the data rows with a matching cell that meet the value
+    // conditions too; false, and no change, when no data row does.
     bool FilterRows(const CellFinder& finder);
-    // Shows every data row again, sorted still if it was.
+    // Ends the filter of FilterRows; the value conditions stay.
+    void EndTextFilter();
+    // Shows only the data rows that meet the condition too, in place of a
+    // condition on the same column; false, and no change, when no shown row
+    // would be left.
+    bool AddValueCondition(ValueCondition condition);
+    // Ends every filter and shows every data row again, sorted still if it was.
     void ShowAllRows();
-    bool IsFiltered() const { return m_filter.has_value(); }
+    bool IsFiltered() const { return m_filter.has_value() || !m_conditions.empty(); }
+    bool IsTextFiltered() const { return m_filter.has_value(); }
+    // In the order they were set.
+    const std::vector<ValueCondition>& ValueConditions() const { return m_conditions; }
     // Shows the rows ordered by their cells in the column (see ShownRows::Sort),
     // and among equal cells in the order of the sorts before, as far back as
     // the last ShowFileOrder: sorting by one column and then by another
@@ -139,7 +149,12 @@ private:
     void TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count);
 
     TrackedCells m_cells;
+    // The data rows the filters show, in file order.
+    std::vector<int> FilteredRows(const std::optional<CellFinder>& filter,
+                                  const std::vector<ValueCondition>& conditions) const;
+
     std::optional<CellFinder> m_filter;
+    std::vector<ValueCondition> m_conditions;
     std::vector<SortKey> m_sortKeys;
     RowOrder m_rowOrder;
     std::unique_ptr<CellChangeWriter> m_writer;

@@ -2,6 +2,7 @@
 
 #include "DesignFont.h"
 #include "EditForm.h"
+#include "FilterByValueForm.h"
 #include "FindBar.h"
 #include "GameFiles.h"
 #include "GoToRowForm.h"
@@ -77,6 +78,7 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
     FormModify = new TFormModify(m_dialogs, this);
     FormEdit = new TFormEdit(m_dialogs, this);
     FormGoToRow = new TFormGoToRow(this);
+    FormFilterByValue = new TFormFilterByValue(this);
 }
 
 TFormMain::~TFormMain() = default;
@@ -279,7 +281,13 @@ void TFormMain::CreateMenus()
                   Key(Qt::CTRL | Qt::ALT | Qt::Key_Down), &SortDescendingMenuItem,
                   &TFormMain::SortDescendingMenuItemClick},
                  {"FileOrderMenuItem", QStringLiteral("File &Order"), Key(), &FileOrderMenuItem,
-                  &TFormMain::FileOrderMenuItemClick}});
+                  &TFormMain::FileOrderMenuItemClick},
+                 {"N19"},
+                 {"FilterByValueMenuItem", QStringLiteral("Filter by &Value..."),
+                  Key(Qt::CTRL | Qt::ALT | Qt::Key_L), &FilterByValueMenuItem,
+                  &TFormMain::FilterByValueMenuItemClick},
+                 {"ClearFiltersMenuItem", QStringLiteral("C&lear Filters"), Key(),
+                  &ClearFiltersMenuItem, &TFormMain::ClearFiltersMenuItemClick}});
     FilterRowsMenuItem->setCheckable(true);
     CrossLinesMenuItem->setCheckable(true);
     CrossLinesMenuItem->setChecked(true);

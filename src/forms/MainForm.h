@@ -25,6 +25,7 @@ class QMenu;
 class QTimer;
 class QUrl;
 class TFormEdit;
+class TFormFilterByValue;
 class TFormGoToRow;
 class TFormModify;
 class TStatusBar;
@@ -219,8 +220,13 @@ private:
     void FilterRows(bool on);
     void SortAscendingMenuItemClick();
     void SortDescendingMenuItemClick();
-    // Sorts by the current cell's column, or by the name column clicked last.
+    // Sorts by ChosenColumn.
     void SortRows(SortDirection direction);
+    // The current cell's column, or the name column clicked last.
+    int ChosenColumn() const;
+    // Asks for a condition on ChosenColumn and shows only the rows that meet it too.
+    void FilterByValueMenuItemClick();
+    void ClearFiltersMenuItemClick();
     // A click in a frozen name column makes it the column the next sort takes.
     void ChooseNameColumn(int col);
     // What shows a sort's direction in the column's number cell and the status bar.
@@ -303,6 +309,7 @@ private:
     TFormModify* FormModify = nullptr;
     TFormEdit* FormEdit = nullptr;
     TFormGoToRow* FormGoToRow = nullptr;
+    TFormFilterByValue* FormFilterByValue = nullptr;
 
     QAction* OpenMenuItem = nullptr;
     QAction* SaveMenuItem = nullptr;
@@ -351,4 +358,6 @@ private:
     QAction* CopyWithNamesPopupMenuItem = nullptr;
     QAction* InsertRowBelowMenuItem = nullptr;
     QAction* InsertRowBelowPopupMenuItem = nullptr;
+    QAction* FilterByValueMenuItem = nullptr;
+    QAction* ClearFiltersMenuItem = nullptr;
 };

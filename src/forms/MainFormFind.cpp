@@ -30,7 +30,7 @@ void TFormMain::FindBarSubmitted()
 {
     // A filter follows the text it is given.
     const FindOptions options = DBFindBar->Options();
-    if (m_document->IsFiltered() &&
+    if (m_document->IsTextFiltered() &&
         (DBFindBar->Text() != m_filterText || options.MatchCase != m_filterOptions.MatchCase ||
          options.WholeCell != m_filterOptions.WholeCell))
         FilterRows(true);
