@@ -231,7 +231,8 @@ private slots:
                               u"N16"_s,
                               u"ReplaceMenuItem"_s,
                               u"N17"_s,
-                              u"InsertRowBelowMenuItem"_s}));
+                              u"InsertRowBelowMenuItem"_s,
+                              u"PasteByNamesMenuItem"_s}));
         QCOMPARE(names(*form.findChild<QMenu*>(u"ViewMenuItem"_s)),
                  (QStringList{u"FontMenuItem"_s, u"CrossLinesMenuItem"_s, u"ShowChangesMenuItem"_s,
                               u"N15"_s, u"FilterRowsMenuItem"_s, u"SortAscendingMenuItem"_s,

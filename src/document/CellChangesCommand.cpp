@@ -27,6 +27,8 @@ QString KindText(CellChangeKind kind)
         return QStringLiteral("Cut");
     case CellChangeKind::Replace:
         return QStringLiteral("Replace");
+    case CellChangeKind::PasteByNames:
+        return QStringLiteral("Paste by Names");
     }
     return {};
 }

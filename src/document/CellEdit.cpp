@@ -62,6 +62,21 @@ CellEdit Paste(const TableView& cells, const TGridRect& selection,
     return edit;
 }
 
+CellEdit NamedPaste(const TableView& cells, PasteByNames::Result paste)
+{
+    CellEdit edit;
+    edit.kind = CellChangeKind::PasteByNames;
+    edit.changes = std::move(paste.changes);
+    if (paste.addedRows > 0) {
+        edit.rowChange = {RowChange::Kind::Insert, cells.Data().RowCount(), 0,
+                          RowBlock::Empty(paste.addedRows)};
+    }
+    edit.area = paste.area;
+    edit.written = paste.written;
+    edit.total = paste.total;
+    return edit;
+}
+
 CellEdit Delete(const TableView& cells, const TGridRect& selection)
 {
     CellEdit edit;

@@ -2,6 +2,7 @@
 
 #include "CellChanges.h"
 #include "GridTypes.h"
+#include "PasteByNames.h"
 #include "RowBlock.h"
 #include "TableView.h"
 
@@ -21,7 +22,8 @@ enum class CellChangeKind {
     DuplicateRow,
     DeleteRows,
     Cut,
-    Replace
+    Replace,
+    PasteByNames
 };
 
 // The whole rows an edit inserts or removes, as one block at one place. The
@@ -62,6 +64,8 @@ CellEdit EditCell(const TableView& cells, int col, int row, std::string_view tex
 // leaves them out, as it does values past the last column.
 CellEdit Paste(const TableView& cells, const TGridRect& selection,
                const std::vector<std::vector<std::string_view>>& rows);
+// The cells of a Paste by Names, with the rows it adds at the table's end.
+CellEdit NamedPaste(const TableView& cells, PasteByNames::Result paste);
 // Every non-fixed cell of the selection becomes empty.
 CellEdit Delete(const TableView& cells, const TGridRect& selection);
 // Delete as the second half of a cut.

@@ -257,7 +257,10 @@ void TFormMain::CreateMenus()
          {"N17"},
          {"InsertRowBelowMenuItem", QStringLiteral("Insert Row &Below"),
           Key(Qt::CTRL | Qt::ALT | Qt::Key_Plus), &InsertRowBelowMenuItem,
-          &TFormMain::InsertRowBelowMenuItemClick}});
+          &TFormMain::InsertRowBelowMenuItemClick},
+         {"PasteByNamesMenuItem", QStringLiteral("Paste by &Names"),
+          Key(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &PasteByNamesMenuItem,
+          &TFormMain::PasteByNamesMenuItemClick}});
     RedoMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_Y), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     CopyMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_C), Key(Qt::CTRL | Qt::Key_Insert)});
     PasteMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_V), Key(Qt::SHIFT | Qt::Key_Insert)});
@@ -435,9 +438,10 @@ void TFormMain::UpdateEditCommands()
 {
     const bool editable =
         m_state.DatabaseLoaded && DBStringGrid->Col() >= 0 && DBStringGrid->Row() >= 0;
-    for (QAction* command : {ModifyMenuItem, ModifyPopupMenuItem, CopyMenuItem, CopyPopupMenuItem,
-                             PasteMenuItem, PastePopupMenuItem, DeleteMenuItem, CutMenuItem,
-                             CutPopupMenuItem, CopyWithNamesMenuItem, CopyWithNamesPopupMenuItem})
+    for (QAction* command :
+         {ModifyMenuItem, ModifyPopupMenuItem, CopyMenuItem, CopyPopupMenuItem, PasteMenuItem,
+          PastePopupMenuItem, DeleteMenuItem, CutMenuItem, CutPopupMenuItem, CopyWithNamesMenuItem,
+          CopyWithNamesPopupMenuItem, PasteByNamesMenuItem})
         command->setEnabled(editable);
     SelectAllMenuItem->setEnabled(m_state.DatabaseLoaded);
     SelectAllPopupMenuItem->setEnabled(m_state.DatabaseLoaded);

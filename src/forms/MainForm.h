@@ -178,6 +178,11 @@ private:
     void SelectAllMenuItemClick();
     // The block with the frozen header and name cells that belong to it.
     void CopyWithNamesMenuItemClick();
+    // A block with names pasted onto the rows (and columns) of those names.
+    void PasteByNamesMenuItemClick();
+    // The clipboard's text as cell bytes; nullopt after an error box when a
+    // character cannot be stored.
+    std::optional<std::string> ClipboardBytes();
 
     // Inserting, duplicating and deleting rows (MainFormRows.cpp)
     void InsertRowMenuItemClick();
@@ -360,4 +365,5 @@ private:
     QAction* InsertRowBelowPopupMenuItem = nullptr;
     QAction* FilterByValueMenuItem = nullptr;
     QAction* ClearFiltersMenuItem = nullptr;
+    QAction* PasteByNamesMenuItem = nullptr;
 };

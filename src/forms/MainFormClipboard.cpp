@@ -2,6 +2,7 @@
 #include "CellEdit.h"
 #include "EncodeCellText.h"
 #include "MainForm.h"
+#include "PasteByNames.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 #include "Win1252.h"
@@ -9,8 +10,23 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStringList>
+#include <algorithm>
+#include <vector>
 
 namespace {
+
+// "2 rows not found: Sturmtroll, Frosttroll", the first few names of a long list.
+QString NamesNote(const std::vector<std::string>& names, const QString& what)
+{
+    constexpr std::size_t ShownNames = 10;
+    QStringList shown;
+    for (std::size_t i = 0; i < std::min(names.size(), ShownNames); ++i)
+        shown << DecodeWin1252(names[i]);
+    if (names.size() > ShownNames)
+        shown << QStringLiteral("%1 more").arg(names.size() - ShownNames);
+    return what.arg(names.size()) + QStringLiteral(": ") + shown.join(QStringLiteral(", "));
+}
 
 void PutOnClipboard(const std::string& bytes)
 {
@@ -47,15 +63,22 @@ void TFormMain::SelectAllMenuItemClick()
     UpdateEditCommands();
 }
 
-void TFormMain::PasteMenuItemClick()
+std::optional<std::string> TFormMain::ClipboardBytes()
 {
-    const std::optional<std::string> bytes = EncodeBlockText(QGuiApplication::clipboard()->text());
+    std::optional<std::string> bytes = EncodeBlockText(QGuiApplication::clipboard()->text());
     if (!bytes) {
         m_dialogs.MessageDlg(
             QStringLiteral("Text contains characters that cannot be stored in the table!"),
             TMsgDlgType::mtError, mbOK);
-        return;
     }
+    return bytes;
+}
+
+void TFormMain::PasteMenuItemClick()
+{
+    const std::optional<std::string> bytes = ClipboardBytes();
+    if (!bytes)
+        return;
     CellEdit paste =
         CellEdits::Paste(m_document->View(), DBStringGrid->Selection(), BlockText::Split(*bytes));
     const long long written = paste.written;
@@ -75,4 +98,57 @@ void TFormMain::PasteMenuItemClick()
 void TFormMain::DeleteMenuItemClick()
 {
     ApplyEdit(CellEdits::Delete(m_document->View(), DBStringGrid->Selection()));
+}
+
+void TFormMain::PasteByNamesMenuItemClick()
+{
+    const std::optional<std::string> bytes = ClipboardBytes();
+    if (!bytes)
+        return;
+    const auto rows = BlockText::Split(*bytes);
+    const TableView view = m_document->View();
+    const TGridRect selection = DBStringGrid->Selection();
+    PasteByNames::Result paste = PasteByNames::Paste(view, selection, rows, false);
+    QStringList notes;
+    if (!paste.unknownCols.empty()) {
+        notes << NamesNote(paste.unknownCols, paste.unknownCols.size() == 1
+                                                  ? QStringLiteral("%1 column not found")
+                                                  : QStringLiteral("%1 columns not found"));
+    }
+    if (!paste.hiddenRows.empty()) {
+        notes << NamesNote(paste.hiddenRows,
+                           paste.hiddenRows.size() == 1
+                               ? QStringLiteral("%1 row not shown by the filter")
+                               : QStringLiteral("%1 rows not shown by the filter"));
+    }
+    if (!paste.unknownRows.empty()) {
+        notes << NamesNote(paste.unknownRows, paste.unknownRows.size() == 1
+                                                  ? QStringLiteral("%1 row not found")
+                                                  : QStringLiteral("%1 rows not found"));
+        const QString question = paste.unknownRows.size() == 1
+                                     ? QStringLiteral("Add it as a new row at the end?")
+                                     : QStringLiteral("Add them as new rows at the end?");
+        const int answer =
+            m_dialogs.MessageDlg(notes.join(QStringLiteral(". ")) + QStringLiteral(". ") + question,
+                                 TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel, mbNo);
+        if (answer == mrCancel)
+            return;
+        if (answer == mrYes)
+            paste = PasteByNames::Paste(view, selection, rows, true);
+        notes.clear();
+    }
+    const int pastedRows = paste.pastedRows;
+    const int addedRows = paste.addedRows;
+    ApplyEdit(CellEdits::NamedPaste(view, std::move(paste)));
+    QString status = pastedRows == 1 ? QStringLiteral("1 row pasted by names")
+                                     : QStringLiteral("%1 rows pasted by names").arg(pastedRows);
+    if (addedRows > 0) {
+        status += addedRows == 1 ? QStringLiteral(", 1 row added")
+                                 : QStringLiteral(", %1 rows added").arg(addedRows);
+    }
+    ShowStatusMessage(status);
+    if (!notes.isEmpty()) {
+        m_dialogs.MessageDlg(notes.join(QStringLiteral(". ")) + QStringLiteral("!"),
+                             TMsgDlgType::mtInformation, mbOK);
+    }
 }

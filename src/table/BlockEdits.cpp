@@ -11,9 +11,15 @@ namespace BlockEdits {
 
 namespace {
 
-// What a pasted value writes into a cell: the cell's own bytes when both are
-// numbers of equal value, both percents or neither, as a spreadsheet gives
-// back 34% as "34.00%" and 1.2 as "1.20"; the pasted text otherwise.
+TGridRect NonFixedPart(const TableView& cells, const TGridRect& selection)
+{
+    return {std::max(selection.Left, cells.FixedCols()), std::max(selection.Top, cells.FixedRows()),
+            std::min(selection.Right, cells.ColCount() - 1),
+            std::min(selection.Bottom, cells.RowCount() - 1)};
+}
+
+} // namespace
+
 std::string_view PastedText(std::string_view cell, std::string_view pasted)
 {
     if (cell == pasted || NumericText::IsPercent(cell) != NumericText::IsPercent(pasted))
@@ -26,15 +32,6 @@ std::string_view PastedText(std::string_view cell, std::string_view pasted)
         NumericText::ToNumber(NumericText::NumberPart(pasted));
     return pastedNumber == cellNumber ? cell : pasted;
 }
-
-TGridRect NonFixedPart(const TableView& cells, const TGridRect& selection)
-{
-    return {std::max(selection.Left, cells.FixedCols()), std::max(selection.Top, cells.FixedRows()),
-            std::min(selection.Right, cells.ColCount() - 1),
-            std::min(selection.Bottom, cells.RowCount() - 1)};
-}
-
-} // namespace
 
 Paste PasteRows(const TableView& cells, const TGridRect& selection,
                 const std::vector<std::vector<std::string_view>>& rows)
