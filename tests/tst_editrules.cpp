@@ -5,6 +5,7 @@
 #include "GridData.h"
 #include "MemoryGrid.h"
 #include "SelectionModification.h"
+#include "TextAmongNumbers.h"
 
 #include <QTest>
 #include <string>
@@ -224,6 +225,49 @@ private slots:
             blockGrid.Data(), {2, 2, 2, 2}, BlockText::Split("10.00\t5.0%\n20\t7.50\n"));
         QCOMPARE(block.written, 4);
         QVERIFY(block.changes.IsEmpty());
+    }
+
+    // A text among numbers is counted; the sample's HP column holds numbers
+    // and an empty cell, Dmg a percent and numbers, Class texts.
+    void textsWrittenAmongNumbersAreCounted_data()
+    {
+        QTest::addColumn<QByteArrayList>("writes");
+        QTest::addColumn<QByteArray>("counts");
+        QTest::newRow("a text among numbers and an empty cell")
+            << QByteArrayList{"2,3=abc"} << QByteArray("2:1");
+        QTest::newRow("among percents") << QByteArrayList{"3,4=x"} << QByteArray("3:1");
+        QTest::newRow("two in one column, one in another")
+            << QByteArrayList{"3,2=a", "3,3=b", "2,3=c"} << QByteArray("2:1 3:2");
+        QTest::newRow("a number is no text") << QByteArrayList{"2,3=12%"} << QByteArray();
+        QTest::newRow("nor is an empty cell") << QByteArrayList{"3,3="} << QByteArray();
+        QTest::newRow("a text among texts") << QByteArrayList{"4,2=Bird"} << QByteArray();
+        QTest::newRow("the column's numbers all replaced")
+            << QByteArrayList{"2,2=a", "2,3=b"} << QByteArray();
+        QTest::newRow("a frozen name cell") << QByteArrayList{"1,2=10"} << QByteArray();
+        QTest::newRow("a text over the only number")
+            << QByteArrayList{"2,2=x", "2,3="} << QByteArray();
+    }
+    void textsWrittenAmongNumbersAreCounted()
+    {
+        QFETCH(QByteArrayList, writes);
+        QFETCH(QByteArray, counts);
+        MemoryGrid grid = SampleGrid();
+        CellChanges changes;
+        for (const QByteArray& write : writes) {
+            const qsizetype equals = write.indexOf('=');
+            const QByteArrayList place = write.left(equals).split(',');
+            const int col = place[0].toInt();
+            const int row = place[1].toInt();
+            const std::string text = write.mid(equals + 1).toStdString();
+            changes.Add(col, row, grid.Data().Cell(col, row), text);
+        }
+        const std::vector<TGridCoord> texts =
+            TextAmongNumbers::WrittenTexts(changes, grid.Data().FixedCols());
+        changes.WriteTo(grid, CellChanges::Side::New);
+        QByteArrayList found;
+        for (const auto& [col, count] : TextAmongNumbers::Count(grid.Data(), texts))
+            found << QByteArray::number(col) + ':' + QByteArray::number(count);
+        QCOMPARE(found.join(' '), counts);
     }
 
     void deleteEmptiesDataCellsOnly()

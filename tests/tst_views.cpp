@@ -4,7 +4,9 @@
 #include "TStringGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -334,6 +336,39 @@ private slots:
         // A decimal comma is read as in Modify.
         QCOMPARE(Column(harness.Grid(), 1), QByteArray("Troll"));
         QCOMPARE(harness.PanelText(RowsShownPanel), u"1 of 4 rows shown (HP = 4.0e1)"_s);
+    }
+
+    // A paste, Edit Cell or Replace All that puts a text among the numbers
+    // of a column says so in the status bar.
+    void aTextWrittenAmongNumbersIsNoted()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Padded(CreatureLines));
+        TStringGrid& grid = harness.Grid();
+        const QString note = u"HP: 1 text written among numbers"_s;
+        grid.MoveCurrent(HpCol, FirstDataRow + 1);
+        QApplication::clipboard()->setText(u"Goblin"_s);
+        harness.Action("PasteMenuItem").trigger();
+        QCOMPARE(harness.PanelText(FileNamePanel), note);
+        harness.Action("UndoMenuItem").trigger();
+
+        harness.EditCurrentCell(u"many"_s);
+        QCOMPARE(harness.PanelText(FileNamePanel), note);
+        harness.Action("UndoMenuItem").trigger();
+
+        SetFindBar(harness, u"40"_s, u"forty"_s, false, true);
+        QTest::mouseClick(&Child<QPushButton>(harness, "ReplaceAllButton"), Qt::LeftButton);
+        QCOMPARE(harness.PanelText(FileNamePanel), u"1 cell replaced; "_s + note);
+        harness.Action("UndoMenuItem").trigger();
+
+        // Numbers among numbers and texts among texts are no news.
+        QApplication::clipboard()->setText(u"12.5"_s);
+        harness.Action("PasteMenuItem").trigger();
+        QVERIFY(!harness.PanelText(FileNamePanel).contains(u"among"_s));
+        grid.MoveCurrent(NoteCol, FirstDataRow + 1);
+        QApplication::clipboard()->setText(u"fast"_s);
+        harness.Action("PasteMenuItem").trigger();
+        QVERIFY(!harness.PanelText(FileNamePanel).contains(u"among"_s));
     }
 
     void theFindBarsToggleFiltersAndFollowsTheText()

@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -157,6 +158,11 @@ private:
     // Undo history and change marks (MainFormUndo.cpp)
     // Applies the edit as one step of the history.
     void ApplyEdit(CellEdit edit);
+    // Applies the edit; the note of the texts it wrote into columns of
+    // numbers ("Level: 1 text written among numbers"), or an empty text.
+    QString ApplyEditNotingTexts(CellEdit edit);
+    // Shows the notes that are not empty in the status bar, one after another.
+    void ShowEditNotes(const QStringList& notes);
     void UndoMenuItemClick();
     void RedoMenuItemClick();
     // The document's loaded or modified state may have changed.

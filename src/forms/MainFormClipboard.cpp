@@ -84,11 +84,11 @@ void TFormMain::PasteMenuItemClick()
     const long long written = paste.written;
     const long long total = paste.total;
     const int addedRows = paste.rowChange.Count();
-    ApplyEdit(std::move(paste));
-    if (addedRows > 0) {
-        ShowStatusMessage(addedRows == 1 ? QStringLiteral("1 row added")
-                                         : QStringLiteral("%1 rows added").arg(addedRows));
-    }
+    const QString textsNote = ApplyEditNotingTexts(std::move(paste));
+    ShowEditNotes({addedRows == 0   ? QString()
+                   : addedRows == 1 ? QStringLiteral("1 row added")
+                                    : QStringLiteral("%1 rows added").arg(addedRows),
+                   textsNote});
     if (written < total) {
         m_dialogs.MessageDlg(QStringLiteral("Only %1 of %2 values pasted!").arg(written).arg(total),
                              TMsgDlgType::mtInformation, mbOK);
@@ -139,14 +139,14 @@ void TFormMain::PasteByNamesMenuItemClick()
     }
     const int pastedRows = paste.pastedRows;
     const int addedRows = paste.addedRows;
-    ApplyEdit(CellEdits::NamedPaste(view, std::move(paste)));
+    const QString textsNote = ApplyEditNotingTexts(CellEdits::NamedPaste(view, std::move(paste)));
     QString status = pastedRows == 1 ? QStringLiteral("1 row pasted by names")
                                      : QStringLiteral("%1 rows pasted by names").arg(pastedRows);
     if (addedRows > 0) {
         status += addedRows == 1 ? QStringLiteral(", 1 row added")
                                  : QStringLiteral(", %1 rows added").arg(addedRows);
     }
-    ShowStatusMessage(status);
+    ShowEditNotes({status, textsNote});
     if (!notes.isEmpty()) {
         m_dialogs.MessageDlg(notes.join(QStringLiteral(". ")) + QStringLiteral("!"),
                              TMsgDlgType::mtInformation, mbOK);
