@@ -117,6 +117,10 @@ private:
     // Saving and the save prompt (MainFormSave.cpp)
     bool SaveDatabase(const QString& fileName);
     bool MayOverwrite(const QString& fileName);
+    // True when the saved table opens with the frozen rows and columns the
+    // window shows, or the user answers that it may change; otherwise the
+    // cell that changes them becomes current.
+    bool KeepsHeader();
     int AskSaveDatabase();
     void SaveMenuItemClick();
     void SaveAsMenuItemClick();
