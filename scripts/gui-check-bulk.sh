@@ -88,6 +88,21 @@ PY
 check "Copy with Names, two values changed and the rows swapped, Paste by Names: only those cells" \
     "$OUT/pasted.expected" "$DB/table.txt"
 
+# Insert Row Below on the last row by the keys a US keyboard has for Ctrl+Alt++
+# (X keeps Ctrl+Alt with the keypad's + to itself): an empty row at the end,
+# and a second one below it.
+keys ctrl+End ctrl+alt+shift+equal ctrl+alt+shift+equal
+save_as "$DB/inserted.txt"
+python3 - "$DB/table.txt" >"$OUT/inserted.expected" <<'PY'
+import sys
+lines = open(sys.argv[1], 'rb').read().split(b'\r\n')
+empty = b'\t' * lines[0].count(b'\t')
+sys.stdout.buffer.write(b'\r\n'.join(lines[:-1] + [empty, empty, b'']))
+PY
+check "Ctrl+Alt+Shift+= adds an empty row at the end, twice" \
+    "$OUT/inserted.expected" "$DB/inserted.txt"
+keys ctrl+z ctrl+z
+
 # The sort shortcuts: the direction by the column's number, the column in the status bar.
 keys ctrl+Home Right ctrl+alt+Down
 import -window root "$OUT/sorted.png"
