@@ -65,6 +65,9 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
     connect(m_document, &TableDocument::CellsChanged, this,
             [this] { UpdateSelectionFigures(true); });
     connect(m_document, &TableDocument::LayoutChanged, this, &TFormMain::ShownRowsChanged);
+    // A click on another table's names chooses no column of this one.
+    connect(m_document, &TableDocument::LayoutChanged, this,
+            [this] { m_clickedNameCol = NameColumnClick(); });
     connect(m_document, &TableDocument::RowsChanged, this, &TFormMain::ShownRowsChanged);
     connect(m_document, &TableDocument::RowsInserted, this, &TFormMain::DocumentRowsInserted);
     connect(m_document, &TableDocument::RowsRemoved, this, &TFormMain::DocumentRowsRemoved);
