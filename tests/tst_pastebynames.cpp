@@ -99,9 +99,9 @@ private slots:
         QTest::newRow("an unknown column is reported")
             << u"Name\tLevel\tMagic\tMana\nWolf\t5\t7\t1\n"_s << LevelCol << QByteArrayList{"2,1=5"}
             << u"2 columns not found: Magic, Mana!"_s << u"1 row pasted by names"_s;
-        QTest::newRow("the name of a row twice: the second row of that name")
-            << u"Name\tLevel\nWolf\t5\nWolf\t6\n"_s << LevelCol << QByteArrayList{"2,1=6"}
-            << QString() << u"2 rows pasted by names"_s;
+        QTest::newRow("a field name twice: the first column of it")
+            << u"Name\tLevel\tLevel\tName\nWolf\t5\t6\tHund\n"_s << LevelCol
+            << QByteArrayList{"2,1=5"} << QString() << u"1 row pasted by names"_s;
     }
     void pastesOntoTheNamedRowsAndColumns()
     {
@@ -172,6 +172,20 @@ private slots:
         }
         QVERIFY(harness.Dialogs.AllAnswered());
         QCOMPARE(Contents(path), original);
+    }
+
+    // The table's rows of a name take the block's rows of it in turn; more
+    // of them in the block are new rows.
+    void aNameMoreOftenThanInTheTableIsANewRow()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Padded(CreatureLines));
+        harness.Dialogs.AnswerMessage(mrYes);
+        PasteByNames(harness, u"Name\tLevel\nBoar\t5\nBoar\t6\n"_s);
+        QCOMPARE(harness.Dialogs.Messages(),
+                 QStringList{u"1 row not found: Boar. Add it as a new row at the end?"_s});
+        QCOMPARE(SaveAs(harness, u"pasted.txt"_s), Padded(With({"4,1=5"}) << "Boar\t6\t\t"));
+        QVERIFY(harness.Dialogs.AllAnswered());
     }
 
     // Rows are found wherever a sort shows them; a row the filter hides is

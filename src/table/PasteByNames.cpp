@@ -105,10 +105,15 @@ BlockLayout LayoutOf(const TableView& cells, const TGridRect& selection, const B
         const std::string_view name = Trimmed(CellOf(*fieldRow, col));
         if (name.empty())
             continue;
-        if (const auto found = colsByName.find(name); found != colsByName.end())
-            layout.targets[col] = found->second;
-        else
+        const auto found = colsByName.find(name);
+        if (found == colsByName.end()) {
             layout.unknownCols.emplace_back(name);
+            continue;
+        }
+        // Each cell gets one value: the first column of a name, never the names.
+        if (found->second != NameCol &&
+            std::ranges::find(layout.targets, found->second) == layout.targets.end())
+            layout.targets[col] = found->second;
     }
     return layout;
 }
@@ -172,10 +177,12 @@ Result Paste(const TableView& cells, const TGridRect& selection, const BlockRows
         const std::size_t occurrence = met[name]++;
         int tableRow = -1;
         bool added = false;
-        if (named != rowsByName.end()) {
-            tableRow = named->second[std::min(occurrence, named->second.size() - 1)];
+        // A name more often in the block than in the table is a new row the
+        // times more.
+        if (named != rowsByName.end() && occurrence < named->second.size()) {
+            tableRow = named->second[occurrence];
         }
-        else if (hidden.contains(name)) {
+        else if (named == rowsByName.end() && hidden.contains(name)) {
             if (reported.insert(name).second)
                 result.hiddenRows.emplace_back(name);
         }

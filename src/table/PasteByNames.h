@@ -16,7 +16,8 @@
 // last of them that holds field names maps the block's columns onto the
 // table's columns of those names. Without one, the block's second column
 // goes to the selection's left column and the rest follow. Frozen cells are
-// written only in rows that are added.
+// written only in rows that are added. The block's rows of a name go onto
+// the table's rows of it in turn, and a field name's first column counts.
 namespace PasteByNames {
 
 struct Result {
