@@ -141,18 +141,17 @@ private:
     bool ReadRowsInMemory(const TableRules::TableText& text, const LoadProgress& progress);
     void ClearMarks();
     void EmitChangedCells();
-    // Applies the filter and the sort to the table's rows as they are now.
+    // Applies the filters and the sorts to the table's rows as they are now.
     void UpdateRowOrder();
     // Shows the rows (of the filter, or all), sorted if asked.
     void SetRowOrder(std::vector<int> rows);
     // Rows were inserted or removed: the view follows them.
     void TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count);
-
-    TrackedCells m_cells;
     // The data rows the filters show, in file order.
     std::vector<int> FilteredRows(const std::optional<CellFinder>& filter,
                                   const std::vector<ValueCondition>& conditions) const;
 
+    TrackedCells m_cells;
     std::optional<CellFinder> m_filter;
     std::vector<ValueCondition> m_conditions;
     std::vector<SortKey> m_sortKeys;
