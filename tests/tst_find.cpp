@@ -84,14 +84,15 @@ private slots:
         for (const QAction* action : menu->actions())
             names << action->objectName();
         // The menu's own items first, then the find commands, before the row
-        // commands; Replace last.
+        // commands; Replace after Copy with Names.
         QCOMPARE(names.mid(0, 2), (QStringList{QStringLiteral("EditCellMenuItem"),
                                                QStringLiteral("ModifyMenuItem")}));
         QCOMPARE(names.mid(names.indexOf(QStringLiteral("InsertRowMenuItem")) - 5, 4),
                  (QStringList{QStringLiteral("FindMenuItem"), QStringLiteral("FindNextMenuItem"),
                               QStringLiteral("FindPreviousMenuItem"),
                               QStringLiteral("GoToRowMenuItem")}));
-        QCOMPARE(names.last(), QStringLiteral("ReplaceMenuItem"));
+        QCOMPARE(names.indexOf(QStringLiteral("ReplaceMenuItem")),
+                 names.indexOf(QStringLiteral("CopyWithNamesMenuItem")) + 2);
         harness.OpenTable(Creatures);
         for (const char* name :
              {"FindMenuItem", "FindNextMenuItem", "FindPreviousMenuItem", "GoToRowMenuItem"})

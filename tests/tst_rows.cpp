@@ -43,10 +43,14 @@ QByteArrayList Lines(const QByteArray& file)
     return lines;
 }
 
-QByteArray SaveAs(MainFormHarness& harness, const QString& name)
+// Saves under the name; a save that changes the frozen rows or columns
+// asks first and is answered Yes.
+QByteArray SaveAs(MainFormHarness& harness, const QString& name, bool headerChanges = false)
 {
     const QString path = harness.Game.DatabaseDir() + name;
     harness.Dialogs.AnswerSave(path);
+    if (headerChanges)
+        harness.Dialogs.AnswerMessage(mrYes);
     harness.Action("SaveAsMenuItem").trigger();
     return Contents(path);
 }
@@ -69,9 +73,9 @@ void Press(MainFormHarness& harness, QKeyCombination key)
     QTest::keyClick(&grid, key.key(), key.keyboardModifiers());
 }
 
-const char* const RowCommands[] = {"InsertRowMenuItem",  "DuplicateRowMenuItem",
-                                   "DeleteRowsMenuItem", "CutMenuItem",
-                                   "SelectAllMenuItem",  "CopyWithNamesMenuItem"};
+const char* const RowCommands[] = {
+    "InsertRowMenuItem", "DuplicateRowMenuItem",  "DeleteRowsMenuItem",    "CutMenuItem",
+    "SelectAllMenuItem", "CopyWithNamesMenuItem", "InsertRowBelowMenuItem"};
 
 } // namespace
 
@@ -90,25 +94,33 @@ private slots:
         QTest::addColumn<int>("bottom");
         QTest::addColumn<QKeyCombination>("key");
         QTest::addColumn<QList<int>>("order");
+        QTest::addColumn<bool>("headerChanges");
         const auto ctrl = [](Qt::Key key) { return QKeyCombination(Qt::ControlModifier, key); };
         QTest::newRow("insert at the first data row, Ctrl++")
-            << Creatures << 3 << 3 << ctrl(Qt::Key_Plus) << QList<int>{0, 1, -1, 2, 3, 4};
+            << Creatures << 3 << 3 << ctrl(Qt::Key_Plus) << QList<int>{0, 1, -1, 2, 3, 4} << true;
         QTest::newRow("insert two at the last row")
-            << Spells << 4 << 5 << ctrl(Qt::Key_Plus) << QList<int>{0, 1, 2, -1, -1, 3, 4};
+            << Spells << 4 << 5 << ctrl(Qt::Key_Plus) << QList<int>{0, 1, 2, -1, -1, 3, 4} << false;
         QTest::newRow("insert at the title row of a table frozen above it")
-            << Weapons << 1 << 1 << ctrl(Qt::Key_Plus) << QList<int>{-1, 0, 1, 2, 3};
+            << Weapons << 1 << 1 << ctrl(Qt::Key_Plus) << QList<int>{-1, 0, 1, 2, 3} << true;
+        const QKeyCombination ctrlAltPlus(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Plus);
+        QTest::newRow("insert below the last row, Ctrl+Alt++")
+            << Creatures << 5 << 5 << ctrlAltPlus << QList<int>{0, 1, 2, 3, 4, -1} << false;
+        QTest::newRow("insert two below the first data rows")
+            << Spells << 3 << 4 << ctrlAltPlus << QList<int>{0, 1, 2, 3, -1, -1, 4} << false;
+        QTest::newRow("insert below the title row of a table frozen above it")
+            << Weapons << 1 << 1 << ctrlAltPlus << QList<int>{0, -1, 1, 2, 3} << false;
         QTest::newRow("duplicate the first data row")
-            << Creatures << 3 << 3 << ctrl(Qt::Key_D) << QList<int>{0, 1, 2, 2, 3, 4};
+            << Creatures << 3 << 3 << ctrl(Qt::Key_D) << QList<int>{0, 1, 2, 2, 3, 4} << false;
         QTest::newRow("duplicate the last two rows")
-            << Spells << 4 << 5 << ctrl(Qt::Key_D) << QList<int>{0, 1, 2, 3, 4, 3, 4};
+            << Spells << 4 << 5 << ctrl(Qt::Key_D) << QList<int>{0, 1, 2, 3, 4, 3, 4} << false;
         QTest::newRow("duplicate the last row")
-            << Weapons << 4 << 4 << ctrl(Qt::Key_D) << QList<int>{0, 1, 2, 3, 3};
+            << Weapons << 4 << 4 << ctrl(Qt::Key_D) << QList<int>{0, 1, 2, 3, 3} << false;
         QTest::newRow("delete the first data row")
-            << Creatures << 3 << 3 << ctrl(Qt::Key_Minus) << QList<int>{0, 1, 3, 4};
+            << Creatures << 3 << 3 << ctrl(Qt::Key_Minus) << QList<int>{0, 1, 3, 4} << false;
         QTest::newRow("delete the last row")
-            << Spells << 5 << 5 << ctrl(Qt::Key_Minus) << QList<int>{0, 1, 2, 3};
+            << Spells << 5 << 5 << ctrl(Qt::Key_Minus) << QList<int>{0, 1, 2, 3} << false;
         QTest::newRow("delete two rows, answered Yes")
-            << Weapons << 1 << 2 << ctrl(Qt::Key_Minus) << QList<int>{2, 3};
+            << Weapons << 1 << 2 << ctrl(Qt::Key_Minus) << QList<int>{2, 3} << true;
     }
     void rowCommandsSaveTheRowsInTheirNewOrder()
     {
@@ -117,6 +129,7 @@ private slots:
         QFETCH(int, bottom);
         QFETCH(QKeyCombination, key);
         QFETCH(QList<int>, order);
+        QFETCH(bool, headerChanges);
         MainFormHarness harness;
         harness.OpenTable(table);
         TStringGrid& grid = harness.Grid();
@@ -135,13 +148,13 @@ private slots:
         for (int row = fixedRows; row < grid.RowCount(); ++row)
             QCOMPARE(CellOf(grid, 0, row), QByteArray::number(row - fixedRows + 1));
         const QByteArray expected = Rearranged(saved, order);
-        QCOMPARE(SaveAs(harness, u"after.txt"_s), expected);
+        QCOMPARE(SaveAs(harness, u"after.txt"_s, headerChanges), expected);
 
         Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
         QCOMPARE(SaveAs(harness, u"undone.txt"_s), saved);
         QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
         Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_Y));
-        QCOMPARE(SaveAs(harness, u"redone.txt"_s), expected);
+        QCOMPARE(SaveAs(harness, u"redone.txt"_s, headerChanges), expected);
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 
@@ -158,6 +171,23 @@ private slots:
         QCOMPARE(CellOf(grid, 1, 6), QByteArray("Bear"));
         QCOMPARE(CellOf(grid, 1, 7), QByteArray("Boar"));
         QCOMPARE(harness.Action("UndoMenuItem").text(), u"&Undo Duplicate Row"_s);
+    }
+
+    void rowsInsertedBelowBecomeTheSelection()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Creatures);
+        TStringGrid& grid = harness.Grid();
+        grid.SetSelection({2, 4, 3, 5});
+        Press(harness, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Plus));
+        QCOMPARE(grid.RowCount(), 8);
+        QCOMPARE(grid.Selection(), (TGridRect{2, 6, 3, 7}));
+        QCOMPARE(CellOf(grid, 1, 5), QByteArray("Boar"));
+        QCOMPARE(CellOf(grid, 1, 6), QByteArray());
+        QCOMPARE(CellOf(grid, 0, 7), QByteArray("5"));
+        QCOMPARE(harness.Action("UndoMenuItem").text(), u"&Undo Insert Row"_s);
+        Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+        QCOMPARE(grid.RowCount(), 6);
     }
 
     // A copied creature gets a name of its own in its frozen name cell.

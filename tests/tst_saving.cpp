@@ -149,6 +149,47 @@ class TestSaving : public QObject {
     Q_OBJECT
 
 private slots:
+    // A save that would open with other frozen rows or columns asks first,
+    // default No; No saves nothing and shows the cell that moves the header.
+    void aSaveThatChangesTheHeaderAsksFirst()
+    {
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(WeaponsTable);
+        TStringGrid& grid = harness.Grid();
+        grid.MoveCurrent(2, 3);
+        harness.EditCurrentCell(QStringLiteral("strong"));
+        grid.MoveCurrent(4, 4);
+        harness.Dialogs.AnswerMessage(mrNo);
+        harness.Action("SaveMenuItem").trigger();
+        const QString question =
+            QStringLiteral("After saving, Sword's row becomes a header row because the Attack in "
+                           "Sword's row (strong) is no number. Save anyway?");
+        QCOMPARE(harness.Dialogs.Messages(), QStringList{question});
+        const ScriptedDialogs::Question& asked = harness.Dialogs.Asked.back();
+        QCOMPARE(asked.type, TMsgDlgType::mtWarning);
+        QCOMPARE(asked.buttons, TMsgDlgButtons(mbYes | mbNo));
+        QCOMPARE(asked.defaultButton, mbNo);
+        QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+        QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
+        QCOMPARE(grid.Col(), 2);
+        QCOMPARE(grid.Row(), 3);
+
+        // Closing the window asks to save, then this; No keeps the window open.
+        harness.Dialogs.AnswerMessage(mrYes);
+        harness.Dialogs.AnswerSave(path);
+        harness.Dialogs.AnswerMessage(mrNo);
+        QVERIFY(!harness.Form().close());
+        QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+
+        harness.Dialogs.AnswerMessage(mrYes);
+        harness.Action("SaveMenuItem").trigger();
+        QCOMPARE(harness.Dialogs.Messages().back(), question);
+        QCOMPARE(harness.PanelText(0), QString());
+        QVERIFY(GameDirectory::ReadFile(path).contains("Sword\tstrong\t"));
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
     void saveAsRightAfterLoadingWritesTheSameBytes_data()
@@ -467,6 +508,8 @@ private slots:
         QVERIFY(MakeHardLink(path, otherName));
         harness.EditCurrentCell(QString(4000, QLatin1Char('x')));
 
+        // The long text is no number: the table would open with another header.
+        harness.Dialogs.AnswerMessage(mrYes);
         harness.Dialogs.AnswerMessage(mrOk);
         {
             const FileSizeLimit fullDisk(WeaponsTable.size() + 200);
@@ -474,7 +517,9 @@ private slots:
             harness.Action("SaveMenuItem").trigger();
         }
 
-        QCOMPARE(harness.Dialogs.Messages(), QStringList{QStringLiteral("Error writing to file!")});
+        QCOMPARE(harness.Dialogs.Messages().size(), 2);
+        QVERIFY(harness.Dialogs.Messages().front().startsWith(QStringLiteral("After saving, ")));
+        QCOMPARE(harness.Dialogs.Messages().back(), QStringLiteral("Error writing to file!"));
         QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
         QCOMPARE(GameDirectory::ReadFile(otherName), WeaponsTable);
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));

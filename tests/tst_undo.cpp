@@ -230,18 +230,23 @@ private slots:
                               u"SelectAllMenuItem"_s,
                               u"CopyWithNamesMenuItem"_s,
                               u"N16"_s,
-                              u"ReplaceMenuItem"_s}));
+                              u"ReplaceMenuItem"_s,
+                              u"N17"_s,
+                              u"InsertRowBelowMenuItem"_s,
+                              u"PasteByNamesMenuItem"_s}));
         QCOMPARE(names(*form.findChild<QMenu*>(u"ViewMenuItem"_s)),
                  (QStringList{u"FontMenuItem"_s, u"CrossLinesMenuItem"_s, u"ShowChangesMenuItem"_s,
                               u"N15"_s, u"FilterRowsMenuItem"_s, u"SortAscendingMenuItem"_s,
-                              u"SortDescendingMenuItem"_s, u"FileOrderMenuItem"_s}));
+                              u"SortDescendingMenuItem"_s, u"FileOrderMenuItem"_s, u"N19"_s,
+                              u"FilterByValueMenuItem"_s, u"ClearFiltersMenuItem"_s}));
         QCOMPARE(names(*form.findChild<QMenu*>(u"DBStringGridPopupMenu"_s)),
                  (QStringList{u"EditCellPopupMenuItem"_s, u"ModifyPopupMenuItem"_s, u"N6"_s,
                               u"UndoPopupMenuItem"_s, u"RedoPopupMenuItem"_s, u"N8"_s,
                               u"CopyPopupMenuItem"_s, u"PastePopupMenuItem"_s, u"N13"_s,
                               u"InsertRowPopupMenuItem"_s, u"DuplicateRowPopupMenuItem"_s,
                               u"DeleteRowsPopupMenuItem"_s, u"N14"_s, u"CutPopupMenuItem"_s,
-                              u"SelectAllPopupMenuItem"_s, u"CopyWithNamesPopupMenuItem"_s}));
+                              u"SelectAllPopupMenuItem"_s, u"CopyWithNamesPopupMenuItem"_s,
+                              u"N18"_s, u"InsertRowBelowPopupMenuItem"_s}));
         QCOMPARE(harness.Action("UndoMenuItem").shortcuts(),
                  QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});
         QCOMPARE(harness.Action("RedoMenuItem").shortcuts(),

@@ -3,9 +3,9 @@
 #include "NativeFileNames.h"
 #include "ProgramInfo.h"
 #include "QtDialogService.h"
+#include "RecoveryFolder.h"
 #include "StringGridAccessible.h"
 #include "SystemCalls.h"
-#include "RecoveryFolder.h"
 #include "UserSettings.h"
 
 #include <QApplication>

@@ -37,6 +37,8 @@ QString KindText(CellChangeKind kind)
         return QStringLiteral("Take Theirs");
     case CellChangeKind::KeepMine:
         return QStringLiteral("Keep Mine");
+    case CellChangeKind::PasteByNames:
+        return QStringLiteral("Paste by Names");
     }
     return {};
 }

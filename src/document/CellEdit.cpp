@@ -64,6 +64,21 @@ CellEdit Paste(const TableView& cells, const TGridRect& selection,
     return edit;
 }
 
+CellEdit NamedPaste(const TableView& cells, PasteByNames::Result paste)
+{
+    CellEdit edit;
+    edit.kind = CellChangeKind::PasteByNames;
+    edit.changes = std::move(paste.changes);
+    if (paste.addedRows > 0) {
+        edit.rowChange = {RowChange::Kind::Insert, cells.Data().RowCount(), 0,
+                          RowBlock::Empty(paste.addedRows)};
+    }
+    edit.area = paste.area;
+    edit.written = paste.written;
+    edit.total = paste.total;
+    return edit;
+}
+
 CellEdit Delete(const TableView& cells, const TGridRect& selection)
 {
     CellEdit edit;
@@ -145,6 +160,18 @@ CellEdit InsertRows(const GridData& cells, const TGridRect& selection)
     const auto [top, count] = *rows;
     return RowEdit(CellChangeKind::InsertRow, RowChange::Kind::Insert, top, 0,
                    RowBlock::Empty(count), selection);
+}
+
+CellEdit InsertRowsBelow(const GridData& cells, const TGridRect& selection)
+{
+    const auto rows = DataRows(cells, selection);
+    if (!rows)
+        return {};
+    const auto [top, count] = *rows;
+    const int below = top + count;
+    return RowEdit(CellChangeKind::InsertRow, RowChange::Kind::Insert, below, 0,
+                   RowBlock::Empty(count),
+                   {selection.Left, below, selection.Right, below + count - 1});
 }
 
 CellEdit DuplicateRows(const GridData& cells, const TGridRect& selection)

@@ -2,6 +2,7 @@
 
 #include "CellChanges.h"
 #include "GridTypes.h"
+#include "PasteByNames.h"
 #include "RowBlock.h"
 #include "TableView.h"
 
@@ -29,7 +30,8 @@ enum class CellChangeKind {
     RestoreRemovedRows,
     Merge,
     TakeTheirs,
-    KeepMine
+    KeepMine,
+    PasteByNames
 };
 
 // The whole rows an edit inserts or removes, as one block at one place. The
@@ -77,6 +79,8 @@ CellEdit EditCell(const TableView& cells, int col, int row, std::string_view tex
 // leaves them out, as it does values past the last column.
 CellEdit Paste(const TableView& cells, const TGridRect& selection,
                const std::vector<std::vector<std::string_view>>& rows);
+// The cells of a Paste by Names, with the rows it adds at the table's end.
+CellEdit NamedPaste(const TableView& cells, PasteByNames::Result paste);
 // Every non-fixed cell of the selection becomes empty.
 CellEdit Delete(const TableView& cells, const TGridRect& selection);
 // Delete as the second half of a cut.
@@ -94,6 +98,9 @@ CellEdit Replace(const TableView& cells, const TGridRect& block, const CellFinde
 // and on none unless they are all data rows: they change nothing then.
 // As many empty rows as the selection has, before its first row.
 CellEdit InsertRows(const GridData& cells, const TGridRect& selection);
+// As many empty rows as the selection has, after its last row; the area is
+// the new rows.
+CellEdit InsertRowsBelow(const GridData& cells, const TGridRect& selection);
 // Copies of the selection's rows, all cells, after its last row; the area is
 // the copies.
 CellEdit DuplicateRows(const GridData& cells, const TGridRect& selection);

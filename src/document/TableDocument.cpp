@@ -159,7 +159,8 @@ void TableDocument::Close()
     m_fileVersion = KnownFileVersion();
     m_fromEmptyFile = false;
     m_filter.reset();
-    m_sort.reset();
+    m_conditions.clear();
+    m_sortKeys.clear();
     m_rowOrder = RowOrder();
     StopComparing();
     m_conflicts = MergeConflicts();
@@ -255,7 +256,7 @@ std::size_t TableDocument::UndoByteSize() const
 
 bool TableDocument::FilterRows(const CellFinder& finder)
 {
-    std::vector<int> rows = ShownRows::Matching(Data(), finder);
+    std::vector<int> rows = FilteredRows(finder, m_conditions);
     if (rows.empty())
         return false;
     // Together with the changed rows, when only those are shown and some match.
@@ -270,52 +271,86 @@ bool TableDocument::FilterRows(const CellFinder& finder)
     return true;
 }
 
-void TableDocument::ShowAllRows()
+void TableDocument::EndTextFilter()
 {
     m_filter.reset();
     UpdateRowOrder();
 }
 
+bool TableDocument::AddValueCondition(ValueCondition condition)
+{
+    std::vector<ValueCondition> conditions = m_conditions;
+    std::erase_if(conditions,
+                  [&](const ValueCondition& old) { return old.Col() == condition.Col(); });
+    conditions.push_back(std::move(condition));
+    std::vector<int> rows = FilteredRows(m_filter, conditions);
+    if (rows.empty())
+        return false;
+    m_conditions = std::move(conditions);
+    SetRowOrder(std::move(rows));
+    return true;
+}
+
+void TableDocument::ShowAllRows()
+{
+    m_filter.reset();
+    m_conditions.clear();
+    UpdateRowOrder();
+}
+
+std::vector<int> TableDocument::FilteredRows(const std::optional<CellFinder>& filter,
+                                             const std::vector<ValueCondition>& conditions) const
+{
+    std::vector<int> rows = filter ? ShownRows::Matching(Data(), *filter) : ShownRows::All(Data());
+    ShownRows::KeepHolding(Data(), rows, conditions);
+    return rows;
+}
+
 void TableDocument::SortRows(int col, SortDirection direction)
 {
-    m_sort = SortColumn{col, direction};
+    std::erase_if(m_sortKeys, [col](const SortKey& key) { return key.col == col; });
+    m_sortKeys.push_back({col, direction});
     UpdateRowOrder();
 }
 
 void TableDocument::ShowFileOrder()
 {
-    m_sort.reset();
+    m_sortKeys.clear();
     UpdateRowOrder();
 }
 
 void TableDocument::UpdateRowOrder()
 {
     std::vector<int> rows;
-    if (m_filter) {
-        rows = ShownRows::Matching(Data(), *m_filter);
+    bool filtered = IsFiltered();
+    if (filtered) {
+        rows = FilteredRows(m_filter, m_conditions);
         // No row matches any more (an undo took the rows away): all are shown.
-        if (rows.empty())
+        if (rows.empty()) {
             m_filter.reset();
+            m_conditions.clear();
+            filtered = false;
+        }
     }
     if (m_onlyChangedRows) {
-        std::vector<int> changed = ChangedRowsAmong(m_filter ? rows : ShownRows::All(Data()));
+        std::vector<int> changed = ChangedRowsAmong(filtered ? rows : ShownRows::All(Data()));
         if (changed.empty())
             m_onlyChangedRows = false;
         else
             rows = std::move(changed);
     }
-    if (!m_filter && !m_sort && !m_onlyChangedRows) {
+    if (!filtered && !IsSorted() && !m_onlyChangedRows) {
         m_rowOrder = RowOrder();
         emit RowsChanged();
         return;
     }
-    SetRowOrder(m_filter || m_onlyChangedRows ? std::move(rows) : ShownRows::All(Data()));
+    SetRowOrder(filtered || m_onlyChangedRows ? std::move(rows) : ShownRows::All(Data()));
 }
 
 void TableDocument::TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count)
 {
     // Rows come and go by table row; a filtered or sorted view is made anew.
-    if (m_filter || m_sort)
+    if (IsFiltered() || IsSorted())
         UpdateRowOrder();
     else
         emit(this->*signal)(row, count);
@@ -323,8 +358,9 @@ void TableDocument::TableRowsMoved(void (TableDocument::*signal)(int, int), int 
 
 void TableDocument::SetRowOrder(std::vector<int> rows)
 {
-    if (m_sort)
-        ShownRows::Sort(Data(), rows, m_sort->col, m_sort->direction);
+    // Each stable sort keeps the order of the ones before among its equal cells.
+    for (const SortKey& key : m_sortKeys)
+        ShownRows::Sort(Data(), rows, key.col, key.direction);
     m_rowOrder = RowOrder(std::move(rows), Data().RowCount());
     emit RowsChanged();
 }

@@ -13,6 +13,7 @@
 #include "TableRules.h"
 #include "TableView.h"
 #include "TrackedCells.h"
+#include "ValueCondition.h"
 
 #include <QObject>
 #include <QString>
@@ -103,17 +104,37 @@ public:
     // Whether every edit, undo and redo is told as a ChangeMade; off at first.
     void SetChangesRecorded(bool recorded) { m_recordChanges = recorded; }
 
-    // Shows only the data rows with a matching cell; false, and no change,
-    // when no data row has one.
+    // Shows only the data rows with a matching cell that meet the value
+    // conditions too; false, and no change, when no data row does.
     bool FilterRows(const CellFinder& finder);
-    // Shows every data row again, sorted still if it was.
+    // Ends the filter of FilterRows; the value conditions stay.
+    void EndTextFilter();
+    // Shows only the data rows that meet the condition too, in place of a
+    // condition on the same column; false, and no change, when no shown row
+    // would be left.
+    bool AddValueCondition(ValueCondition condition);
+    // Ends every filter and shows every data row again, sorted still if it was.
     void ShowAllRows();
-    bool IsFiltered() const { return m_filter.has_value(); }
-    // Shows the rows ordered by their cells in the column (see ShownRows::Sort).
+    bool IsFiltered() const { return m_filter.has_value() || !m_conditions.empty(); }
+    bool IsTextFiltered() const { return m_filter.has_value(); }
+    // In the order they were set.
+    const std::vector<ValueCondition>& ValueConditions() const { return m_conditions; }
+    // Shows the rows ordered by their cells in the column (see ShownRows::Sort),
+    // and among equal cells in the order of the sorts before, as far back as
+    // the last ShowFileOrder: sorting by one column and then by another
+    // orders by the second, then the first. A column sorted again counts as
+    // sorted last.
     void SortRows(int col, SortDirection direction);
     // Shows the rows in file order again, filtered still if they were.
     void ShowFileOrder();
-    bool IsSorted() const { return m_sort.has_value(); }
+    bool IsSorted() const { return !m_sortKeys.empty(); }
+    struct SortKey {
+        int col;
+        SortDirection direction;
+    };
+    // The columns the rows are sorted by, in the order they were asked for:
+    // the last one decides first.
+    const std::vector<SortKey>& SortKeys() const { return m_sortKeys; }
 
     // Comparing with the original (TableDocumentComparison.cpp). Reads the
     // original, which is never written, and compares the table with it from
@@ -185,7 +206,7 @@ private:
     void ClearMarks();
     void EmitChangedCells();
     void EmitRecordedChange();
-    // Applies the filter and the sort to the table's rows as they are now.
+    // Applies the filters and the sorts to the table's rows as they are now.
     void UpdateRowOrder();
     // Shows the rows (of the filter, or all), sorted if asked.
     void SetRowOrder(std::vector<int> rows);
@@ -195,14 +216,14 @@ private:
     std::vector<int> ChangedRowsAmong(const std::vector<int>& rows) const;
     // The conflict taken out by a step, and back when it is undone.
     std::function<void(CellChanges::Side)> ResolvesConflict(const MergeConflict& conflict);
+    // The data rows the filters show, in file order.
+    std::vector<int> FilteredRows(const std::optional<CellFinder>& filter,
+                                  const std::vector<ValueCondition>& conditions) const;
 
     TrackedCells m_cells;
-    struct SortColumn {
-        int col;
-        SortDirection direction;
-    };
     std::optional<CellFinder> m_filter;
-    std::optional<SortColumn> m_sort;
+    std::vector<ValueCondition> m_conditions;
+    std::vector<SortKey> m_sortKeys;
     RowOrder m_rowOrder;
     std::unique_ptr<TableComparison> m_comparison;
     // Kept for comparing other tables with the original too (merges).

@@ -5,10 +5,12 @@
 #include "GridTypes.h"
 #include "MainFormState.h"
 #include "SelectionFigures.h"
+#include "ShownRows.h"
 
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -24,6 +26,7 @@ class QMenu;
 class QTimer;
 class QUrl;
 class TFormEdit;
+class TFormFilterByValue;
 class TFormGoToRow;
 class TFormModify;
 class TStatusBar;
@@ -124,6 +127,10 @@ private:
     // Saving and the save prompt (MainFormSave.cpp)
     bool SaveDatabase(const QString& fileName);
     bool MayOverwrite(const QString& fileName);
+    // True when the saved table opens with the frozen rows and columns the
+    // window shows, or the user answers that it may change; otherwise the
+    // cell that changes them becomes current.
+    bool KeepsHeader();
     int AskSaveDatabase();
     // True when nothing unsaved would be lost, or the user has saved it or
     // chosen to discard it; false when the save prompt was cancelled.
@@ -168,6 +175,11 @@ private:
     // Undo history and change marks (MainFormUndo.cpp)
     // Applies the edit as one step of the history.
     void ApplyEdit(CellEdit edit);
+    // Applies the edit; the note of the texts it wrote into columns of
+    // numbers ("Level: 1 text written among numbers"), or an empty text.
+    QString ApplyEditNotingTexts(CellEdit edit);
+    // Shows the notes that are not empty in the status bar, one after another.
+    void ShowEditNotes(const QStringList& notes);
     void UndoMenuItemClick();
     void RedoMenuItemClick();
     // The document's loaded or modified state may have changed.
@@ -191,9 +203,16 @@ private:
     void SelectAllMenuItemClick();
     // The block with the frozen header and name cells that belong to it.
     void CopyWithNamesMenuItemClick();
+    // A block with names pasted onto the rows (and columns) of those names.
+    void PasteByNamesMenuItemClick();
+    // The clipboard's text as cell bytes; nullopt after an error box when a
+    // character cannot be stored.
+    std::optional<std::string> ClipboardBytes();
 
     // Inserting, duplicating and deleting rows (MainFormRows.cpp)
     void InsertRowMenuItemClick();
+    // Empty rows after the selected ones, which become the selection.
+    void InsertRowBelowMenuItemClick();
     void DuplicateRowMenuItemClick();
     void DeleteRowsMenuItemClick();
     // The document's rows moved: the marked row goes with its row.
@@ -231,6 +250,17 @@ private:
     void FilterRows(bool on);
     void SortAscendingMenuItemClick();
     void SortDescendingMenuItemClick();
+    // Sorts by ChosenColumn.
+    void SortRows(SortDirection direction);
+    // The current cell's column, or the name column clicked last.
+    int ChosenColumn() const;
+    // Asks for a condition on ChosenColumn and shows only the rows that meet it too.
+    void FilterByValueMenuItemClick();
+    void ClearFiltersMenuItemClick();
+    // A click in a frozen name column makes it the column the next sort takes.
+    void ChooseNameColumn(int col);
+    // What shows a sort's direction in the column's number cell and the status bar.
+    static QString SortArrow(SortDirection direction);
     void FileOrderMenuItemClick();
     // Makes the change to the shown rows; the current and the marked row
     // stay on their table rows where those are still shown.
@@ -325,6 +355,13 @@ private:
     UserSettings* m_settings = nullptr;
     QString m_recoveryFolder;
     std::unique_ptr<TableJournal> m_journal;
+    // The name column clicked last and the current cell then; col is -1 after
+    // a click elsewhere.
+    struct NameColumnClick {
+        int col = -1;
+        TGridCoord current{-1, -1};
+    };
+    NameColumnClick m_clickedNameCol;
     // What the filter shows rows for.
     QString m_filterText;
     FindOptions m_filterOptions;
@@ -355,6 +392,7 @@ private:
     TFormModify* FormModify = nullptr;
     TFormEdit* FormEdit = nullptr;
     TFormGoToRow* FormGoToRow = nullptr;
+    TFormFilterByValue* FormFilterByValue = nullptr;
 
     QAction* OpenMenuItem = nullptr;
     QAction* SaveMenuItem = nullptr;
@@ -414,4 +452,9 @@ private:
     QAction* CutPopupMenuItem = nullptr;
     QAction* SelectAllPopupMenuItem = nullptr;
     QAction* CopyWithNamesPopupMenuItem = nullptr;
+    QAction* InsertRowBelowMenuItem = nullptr;
+    QAction* InsertRowBelowPopupMenuItem = nullptr;
+    QAction* FilterByValueMenuItem = nullptr;
+    QAction* ClearFiltersMenuItem = nullptr;
+    QAction* PasteByNamesMenuItem = nullptr;
 };

@@ -30,7 +30,7 @@ void TFormMain::FindBarSubmitted()
 {
     // A filter follows the text it is given.
     const FindOptions options = DBFindBar->Options();
-    if (m_document->IsFiltered() &&
+    if (m_document->IsTextFiltered() &&
         (DBFindBar->Text() != m_filterText || options.MatchCase != m_filterOptions.MatchCase ||
          options.WholeCell != m_filterOptions.WholeCell))
         FilterRows(true);
@@ -185,18 +185,20 @@ void TFormMain::FindBarReplaceAll()
                     : TGridRect{0, 0, DBStringGrid->ColCount() - 1, DBStringGrid->RowCount() - 1};
     long long found = 0;
     long long replaced = 0;
+    QString textsNote;
     {
         const BusyCursor busy(this);
         CellEdit edit = CellEdits::Replace(DBStringGrid->View(), block,
                                            CellFinder(text, DBFindBar->Options()), *replacement);
         found = edit.total;
         replaced = edit.written;
-        ApplyEdit(std::move(edit));
+        textsNote = ApplyEditNotingTexts(std::move(edit));
     }
     if (found == 0) {
         ShowNotFound(text);
         return;
     }
-    ShowStatusMessage(replaced == 1 ? QStringLiteral("1 cell replaced")
-                                    : QStringLiteral("%1 cells replaced").arg(replaced));
+    ShowEditNotes({replaced == 1 ? QStringLiteral("1 cell replaced")
+                                 : QStringLiteral("%1 cells replaced").arg(replaced),
+                   textsNote});
 }

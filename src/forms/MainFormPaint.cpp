@@ -61,7 +61,12 @@ void TFormMain::DBStringGridDrawCell(TStringGrid& sender, int col, int row, cons
         background = clInactiveCaption();
     canvas.Brush.Color = background;
     canvas.FillRect(rect);
-    canvas.TextOut(rect.Left + 2, rect.Top + 2, DecodeWin1252(sender.Cells(col, row)));
+    QString text = DecodeWin1252(sender.Cells(col, row));
+    // The column that decides the order first shows its direction by its number.
+    if (row == 0 && m_document->IsSorted() && m_document->SortKeys().back().col == col)
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) +
+                SortArrow(m_document->SortKeys().back().direction);
+    canvas.TextOut(rect.Left + 2, rect.Top + 2, text);
     if (state.gdFocused)
         canvas.DrawFocusRect(rect);
 
@@ -107,6 +112,8 @@ void TFormMain::DBStringGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifi
             DBStringGrid->SetSelection({cell.X, fixedRows, cell.X, DBStringGrid->RowCount() - 1});
         if (cell.X < fixedCols && cell.Y >= fixedRows)
             MarkRow(cell.Y);
+        // Column 0 holds the row numbers; the others left of the data hold names.
+        ChooseNameColumn(cell.X > 0 && cell.X < fixedCols ? cell.X : -1);
     }
     UpdateEditCommands();
 }

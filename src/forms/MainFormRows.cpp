@@ -16,6 +16,16 @@ void TFormMain::InsertRowMenuItemClick()
     UpdateEditCommands();
 }
 
+void TFormMain::InsertRowBelowMenuItemClick()
+{
+    CellEdit insert = CellEdits::InsertRowsBelow(m_document->Data(), DBStringGrid->Selection());
+    const TGridRect newRows = insert.area;
+    if (!m_document->Apply(std::move(insert)))
+        return;
+    DBStringGrid->SetSelection(newRows);
+    UpdateEditCommands();
+}
+
 void TFormMain::DuplicateRowMenuItemClick()
 {
     CellEdit duplicate = CellEdits::DuplicateRows(m_document->Data(), DBStringGrid->Selection());

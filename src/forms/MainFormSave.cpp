@@ -1,12 +1,14 @@
 #include "BusyCursor.h"
 #include "MainForm.h"
+#include "SavedHeader.h"
+#include "TStringGrid.h"
 #include "TableDocument.h"
 
 #include <QFileInfo>
 
 bool TFormMain::SaveDatabase(const QString& fileName)
 {
-    if (!MayOverwrite(fileName))
+    if (!KeepsHeader() || !MayOverwrite(fileName))
         return false;
     const WriteStatus status = [&] {
         const BusyCursor busy(this);
@@ -35,6 +37,23 @@ bool TFormMain::SaveDatabase(const QString& fileName)
     }
     RememberTable(fileName);
     return true;
+}
+
+bool TFormMain::KeepsHeader()
+{
+    const std::optional<HeaderChange> change = SavedHeaderChange(m_document->Data());
+    if (!change)
+        return true;
+    if (m_dialogs.MessageDlg(change->text + QStringLiteral(" Save anyway?"), TMsgDlgType::mtWarning,
+                             mbYes | mbNo, mbNo) == mrYes)
+        return true;
+    // The cell to look at becomes current where the view shows it.
+    const int row = DBStringGrid->View().ShownRow(change->cell.Y);
+    if (row >= DBStringGrid->FixedRows() && change->cell.X >= DBStringGrid->FixedCols()) {
+        DBStringGrid->MoveCurrent(change->cell.X, row);
+        UpdateEditCommands();
+    }
+    return false;
 }
 
 bool TFormMain::MayOverwrite(const QString& fileName)

@@ -1,12 +1,16 @@
 #include "CellEdit.h"
+#include "ColumnTitle.h"
 #include "MainForm.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
+#include "TextAmongNumbers.h"
 #include "UndoHistory.h"
 
 #include <QAction>
+#include <QStringList>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,6 +27,29 @@ QString PrefixedCaption(const QString& caption, const QString& stepText)
 void TFormMain::ApplyEdit(CellEdit edit)
 {
     m_document->Apply(std::move(edit));
+}
+
+QString TFormMain::ApplyEditNotingTexts(CellEdit edit)
+{
+    const std::vector<TGridCoord> texts =
+        TextAmongNumbers::WrittenTexts(edit.changes, m_document->Data().FixedCols());
+    ApplyEdit(std::move(edit));
+    QStringList notes;
+    for (const auto& [col, count] : TextAmongNumbers::Count(m_document->Data(), texts)) {
+        notes << QStringLiteral("%1: %2 written among numbers")
+                     .arg(ColumnTitle(m_document->View(), col),
+                          count == 1 ? QStringLiteral("1 text")
+                                     : QStringLiteral("%1 texts").arg(count));
+    }
+    return notes.join(QStringLiteral(", "));
+}
+
+void TFormMain::ShowEditNotes(const QStringList& notes)
+{
+    QStringList shown = notes;
+    shown.removeAll(QString());
+    if (!shown.isEmpty())
+        ShowStatusMessage(shown.join(QStringLiteral("; ")));
 }
 
 void TFormMain::UndoMenuItemClick()

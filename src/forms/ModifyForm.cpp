@@ -1,6 +1,7 @@
 #include "ModifyForm.h"
 
 #include "BusyCursor.h"
+#include "ColumnTitle.h"
 #include "DecimalComma.h"
 #include "DialogService.h"
 #include "EncodeCellText.h"
@@ -33,6 +34,10 @@ QString OperationDone(ModifyOperationType operation)
         return QStringLiteral("multiplied by");
     case ModifyOperationType::Divide:
         return QStringLiteral("divided by");
+    case ModifyOperationType::Add:
+        return QStringLiteral("increased by");
+    case ModifyOperationType::Subtract:
+        return QStringLiteral("decreased by");
     case ModifyOperationType::Set:
         break;
     }
@@ -67,7 +72,8 @@ void TFormModify::CreateControls()
     OperationTypeComboBox->setObjectName(QStringLiteral("OperationTypeComboBox"));
     OperationTypeComboBox->setGeometry(8, 8, 97, 21);
     OperationTypeComboBox->addItems({QStringLiteral("Multiply by..."),
-                                     QStringLiteral("Divide by..."), QStringLiteral("Set to...")});
+                                     QStringLiteral("Divide by..."), QStringLiteral("Set to..."),
+                                     QStringLiteral("Add"), QStringLiteral("Subtract")});
     OperationTypeComboBox->setCurrentIndex(static_cast<int>(ModifyOperationType::Multiply));
 
     ValueLabeledEdit = new QLineEdit(QStringLiteral("2"), this);
@@ -130,14 +136,7 @@ QString TFormModify::SelectedColumnsName() const
     const TGridRect& selection = m_selection;
     if (selection.Left != selection.Right)
         return QStringLiteral("%1 columns").arg(selection.Right - selection.Left + 1);
-    // Row 0 holds the column numbers; a header row of names comes after it.
-    const int headerRow = m_cells->FixedRows() - 1;
-    const QString name = headerRow > 0
-                             ? DecodeWin1252(m_cells->Cell(selection.Left, headerRow)).trimmed()
-                             : QString();
-    if (!name.isEmpty())
-        return name;
-    return QStringLiteral("Column %1").arg(DecodeWin1252(m_cells->Cell(selection.Left, 0)));
+    return ColumnTitle(*m_cells, selection.Left);
 }
 
 void TFormModify::RefuseValue(const QString& message)
