@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDialog>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +62,24 @@ QByteArray Rearranged(const QByteArray& saved, const QList<int>& order)
     for (int index : order)
         file += (index < 0 ? emptyLine : lines[index]) + "\n";
     return file;
+}
+
+// A right-click at the point of the grid, and the popup menu's command
+// chosen with the keyboard.
+void ChooseFromPopup(MainFormHarness& harness, const QPoint& point, const char* command)
+{
+    QWidget* viewport = harness.Grid().viewport();
+    QTest::mousePress(viewport, Qt::RightButton, {}, point);
+    QAction& action = harness.Action(command);
+    QTimer::singleShot(0, viewport, [&action] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menu->setActiveAction(&action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+    QApplication::sendEvent(viewport, &event);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, point);
 }
 
 void Press(MainFormHarness& harness, QKeyCombination key)
@@ -208,6 +228,41 @@ private slots:
         QCOMPARE(asked.defaultButton, mbNo);
         QCOMPARE(grid.RowCount(), 6);
         QVERIFY(!harness.Form().State().DatabaseModified);
+    }
+
+    // A right-click picks what the popup menu acts on: a cell outside the
+    // selection becomes the current cell, one inside keeps the selection.
+    void thePopupMenuActsOnTheClickedRow_data()
+    {
+        QTest::addColumn<TGridRect>("selection");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QByteArray>("names");
+        QTest::newRow("outside the selection")
+            << TGridRect{2, 3, 2, 3} << QString() << QByteArray("Wolf|Boar");
+        QTest::newRow("inside the selection")
+            << TGridRect{2, 3, 3, 4} << u"Delete 2 rows?"_s << QByteArray("Boar");
+    }
+    void thePopupMenuActsOnTheClickedRow()
+    {
+        QFETCH(TGridRect, selection);
+        QFETCH(QString, question);
+        QFETCH(QByteArray, names);
+        MainFormHarness harness;
+        harness.OpenTable(Creatures);
+        TStringGrid& grid = harness.Grid();
+        grid.Repaint();
+        grid.SetSelection(selection);
+        if (!question.isEmpty())
+            harness.Dialogs.AnswerMessage(mrYes);
+        const TRect bear = grid.CellRect(3, 4);
+        ChooseFromPopup(harness, QPoint((bear.Left + bear.Right) / 2, (bear.Top + bear.Bottom) / 2),
+                        "DeleteRowsPopupMenuItem");
+        QCOMPARE(harness.Dialogs.Messages(),
+                 question.isEmpty() ? QStringList() : QStringList{question});
+        QByteArrayList left;
+        for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+            left << CellOf(grid, 1, row);
+        QCOMPARE(left.join('|'), names);
     }
 
     void removedRowsAreNamedInTheStatusBarUntilSavedOrUndone()

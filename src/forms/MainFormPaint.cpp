@@ -106,6 +106,11 @@ void TFormMain::DBStringGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifi
         if (cell.X < fixedCols && cell.Y >= fixedRows)
             MarkRow(cell.Y);
     }
+    // The popup menu acts on what was clicked: a data cell outside the
+    // selection becomes the current cell, as in a spreadsheet.
+    if (button == Qt::RightButton && cell.X >= DBStringGrid->FixedCols() &&
+        cell.Y >= DBStringGrid->FixedRows() && !DBStringGrid->Selection().Contains(cell.X, cell.Y))
+        DBStringGrid->MoveCurrent(cell.X, cell.Y);
     UpdateEditCommands();
 }
 
