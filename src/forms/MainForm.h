@@ -198,16 +198,21 @@ private:
     bool FindCell(FindDirection direction);
     void GoToRowMenuItemClick();
     void ReplaceMenuItemClick();
-    // Replaces the current match, then finds the next one.
+    // Replaces the match where the current cell is, then finds the next one.
     void FindBarReplace();
-    // Replaces every match in the selection of several cells, else in the table.
+    // The matching cell that the current cell is or stands for; nullopt when none is.
+    std::optional<TGridCoord> MatchAtCurrentCell(const CellFinder& finder) const;
+    // Replaces every match in the table (the rows shown), or in the
+    // selection when the find bar asks for it.
     void FindBarReplaceAll();
     // The replacement's bytes when a replace can go ahead; nullopt without a
     // table, with the find bar opened when there is no find text, and after an
     // error box when a cell cannot hold them.
     std::optional<std::string> ReplacementBytes();
-    // Tells that the find text is not in the table.
-    void ShowNotFound(const QString& text);
+    // Tells that the find text is not in what was searched ("the table").
+    void ShowNotFound(const QString& text, const QString& searched);
+    // What a search of the table looks at: the table, or the rows shown.
+    QString SearchedRows() const;
 
     // Filtering and sorting the shown rows (MainFormViews.cpp)
     void FilterRowsMenuItemClick();

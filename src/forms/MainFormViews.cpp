@@ -35,7 +35,7 @@ void TFormMain::FilterRows(bool on)
             m_filterOptions = DBFindBar->Options();
         }
         else {
-            ShowNotFound(text);
+            ShowNotFound(text, QStringLiteral("the table"));
         }
     }
     else if (m_document->IsFiltered()) {
