@@ -230,6 +230,25 @@ private slots:
         QVERIFY(harness.Grid().hasFocus());
     }
 
+    // The bar stays open while the keyboard goes back to the grid, where
+    // Escape still closes it.
+    void escapeInTheGridClosesTheBar()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Creatures);
+        harness.Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&harness.Form()));
+        SetFindText(harness, QStringLiteral("goblin"));
+        QTest::keyClick(&FindEdit(harness), Qt::Key_Return);
+        TStringGrid& grid = harness.Grid();
+        QTRY_VERIFY(grid.hasFocus());
+        QVERIFY(FindBarOf(harness).isVisible());
+        QTest::keyClick(&grid, Qt::Key_Escape);
+        QVERIFY(!FindBarOf(harness).isVisible());
+        QVERIFY(grid.hasFocus());
+        QCOMPARE(CurrentCell(grid), QStringLiteral("2,4"));
+    }
+
     void findNextWithoutATextOpensTheBar()
     {
         MainFormHarness harness;

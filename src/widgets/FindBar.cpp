@@ -71,11 +71,11 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, &FindBar::Close);
 
-    // Escape belongs to the bar only while the keyboard is in it.
+    // Escape closes the bar from anywhere in its window while it is shown.
     auto* escape = new QAction(this);
     escape->setObjectName(QStringLiteral("CloseFindAction"));
     escape->setShortcut(Qt::Key_Escape);
-    escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    escape->setShortcutContext(Qt::WindowShortcut);
     connect(escape, &QAction::triggered, this, &FindBar::Close);
     addAction(escape);
 
