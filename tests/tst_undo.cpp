@@ -262,7 +262,8 @@ private slots:
         Modify(harness, {2, 3, 2, 3}, Multiply, u"1"_s);    // "12" stays "12"
         Modify(harness, {2, 3, 2, 3}, Multiply, u"1e4000"_s, 1);
         QCOMPARE(harness.Dialogs.Messages(),
-                 (QStringList{u"Only 0 of 1 cells modified!"_s, u"Result out of range!"_s}));
+                 (QStringList{u"Only 0 of 1 cells modified!"_s,
+                              u"Result out of range at Attack of Sword (row 1, column 1)!"_s}));
         QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
         QVERIFY(!Modified(harness));
         QVERIFY(harness.Dialogs.AllAnswered());
