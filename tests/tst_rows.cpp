@@ -2,6 +2,7 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "TStringGrid.h"
+#include "TextMeasure.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,6 +179,53 @@ private slots:
         QCOMPARE(CellOf(grid, 1, 6), QByteArray("Bear"));
         QCOMPARE(CellOf(grid, 1, 7), QByteArray("Boar"));
         QCOMPARE(harness.Action("UndoMenuItem").text(), u"&Undo Duplicate Row"_s);
+    }
+
+    // Copies and pasted blocks may land below the window: the new block is
+    // selected and scrolled into view, and the number column takes the new,
+    // longer numbers.
+    void newRowsAreSelectedAndShown_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<TGridRect>("block"); // from the last row's cell in column 2
+        QTest::newRow("duplicate") << QKeyCombination(Qt::ControlModifier, Qt::Key_D) << QString()
+                                   << TGridRect{2, 1, 2, 1};
+        QTest::newRow("paste") << QKeyCombination(Qt::ControlModifier, Qt::Key_V)
+                               << u"1\t2\n3\t4\n5\t6\n"_s << TGridRect{2, 0, 3, 2};
+    }
+    void newRowsAreSelectedAndShown()
+    {
+        QFETCH(QKeyCombination, key);
+        QFETCH(QString, clipboard);
+        QFETCH(TGridRect, block);
+        QByteArray table = "Creatures\r\nName\tLevel\tHit points\r\n";
+        for (int i = 1; i <= 99; ++i)
+            table += "Wolf " + QByteArray::number(i) + "\t" + QByteArray::number(i) + "\t90\r\n";
+        MainFormHarness harness;
+        harness.OpenTable(table);
+        TStringGrid& grid = harness.Grid();
+        const int last = grid.RowCount() - 1;
+        grid.MoveCurrent(2, last);
+        grid.Repaint();
+        const TextMeasure measure(grid.Canvas().Font.Font);
+        QCOMPARE(grid.ColWidths(0), measure.Width("99") + 5);
+        QApplication::clipboard()->setText(clipboard);
+        Press(harness, key);
+
+        const TGridRect expected{block.Left, last + block.Top, block.Right, last + block.Bottom};
+        QCOMPARE(grid.Selection(), expected);
+        QCOMPARE(CellOf(grid, 0, expected.Bottom), QByteArray::number(99 + block.Bottom));
+        grid.Repaint();
+        const auto whollyShown = [&grid](int col, int row) {
+            const TRect rect = grid.CellRect(col, row);
+            return rect.Right - rect.Left == grid.ColWidths(col) &&
+                   rect.Bottom - rect.Top == grid.RowHeights(row);
+        };
+        QVERIFY(whollyShown(expected.Left, expected.Top));
+        QVERIFY(whollyShown(expected.Right, expected.Bottom));
+        QCOMPARE(grid.ColWidths(0),
+                 measure.Width(CellOf(grid, 0, expected.Bottom).toStdString()) + 5);
     }
 
     // A copied creature gets a name of its own in its frozen name cell.

@@ -121,6 +121,8 @@ private:
 
     // Sizing and font (MainFormSizing.cpp)
     void AutoSizeGrid(TStringGrid& grid);
+    // Rows were added: the row number column widens to the last number.
+    void FitRowNumberColumn();
     // A double click on a column's border: the column fits its widest text.
     void DBStringGridColBorderDblClick(int col);
     void FontMenuItemClick();
@@ -162,6 +164,9 @@ private:
     void OldestUndoStepsDropped();
     // Selects the block of an undone or redone step, its top-left cell current and shown.
     void ShowEditedArea(const TGridRect& area);
+    // Selects the block with its top-left cell current, scrolled so that as
+    // much of it is shown as fits.
+    void SelectAndShow(const TGridRect& block);
     void UpdateHistoryCommands();
     void ShowChangesMenuItemClick();
     // No cell differs from the saved table any more.

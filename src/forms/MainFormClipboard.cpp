@@ -61,7 +61,9 @@ void TFormMain::PasteMenuItemClick()
     const long long written = paste.written;
     const long long total = paste.total;
     const int addedRows = paste.rowChange.Count();
-    ApplyEdit(std::move(paste));
+    const TGridRect pasted = paste.area;
+    if (m_document->Apply(std::move(paste)))
+        SelectAndShow(m_document->View().ShownArea(pasted));
     if (addedRows > 0) {
         ShowStatusMessage(addedRows == 1 ? QStringLiteral("1 row added")
                                          : QStringLiteral("%1 rows added").arg(addedRows));

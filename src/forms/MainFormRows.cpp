@@ -22,7 +22,7 @@ void TFormMain::DuplicateRowMenuItemClick()
     const TGridRect copies = duplicate.area;
     if (!m_document->Apply(std::move(duplicate)))
         return;
-    DBStringGrid->SetSelection(copies);
+    SelectAndShow(copies);
     UpdateEditCommands();
 }
 
@@ -44,6 +44,7 @@ void TFormMain::DeleteRowsMenuItemClick()
 void TFormMain::DocumentRowsInserted(int row, int count)
 {
     DBStringGrid->RowsInserted(row, count);
+    FitRowNumberColumn();
     if (m_state.MarkedRow >= row)
         m_state.MarkedRow += count;
 }

@@ -54,9 +54,14 @@ void TFormMain::DocumentStateChanged()
 
 void TFormMain::ShowEditedArea(const TGridRect& area)
 {
+    SelectAndShow(area);
+}
+
+void TFormMain::SelectAndShow(const TGridRect& block)
+{
     // The far corner first, so that a block that fits on screen ends up wholly shown.
-    DBStringGrid->MoveCurrent(area.Right, area.Bottom);
-    DBStringGrid->MoveCurrent(area.Left, area.Top, true);
+    DBStringGrid->MoveCurrent(block.Right, block.Bottom);
+    DBStringGrid->MoveCurrent(block.Left, block.Top, true);
 }
 
 void TFormMain::OldestUndoStepsDropped()

@@ -87,6 +87,9 @@ void TFormMain::ChangeShownRows(const std::function<void()>& change)
 void TFormMain::ShownRowsChanged()
 {
     UpdateViewCommands();
+    // An undone row step in a sorted or filtered view may have added rows.
+    if (m_state.DatabaseLoaded)
+        FitRowNumberColumn();
     const GridData& data = m_document->Data();
     const TableView& view = DBStringGrid->View();
     QString text;
