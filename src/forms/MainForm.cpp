@@ -7,6 +7,7 @@
 #include "GoToRowForm.h"
 #include "HintPanel.h"
 #include "ModifyForm.h"
+#include "NativeFileNames.h"
 #include "ProgramInfo.h"
 #include "SystemColors.h"
 #include "TStatusBar.h"
@@ -403,8 +404,8 @@ void TFormMain::UpdateCaption()
     }
     ClientPanel->SetHint(QString());
     const QString modified = m_state.DatabaseModified ? QStringLiteral("*") : QString();
-    setWindowTitle(QFileInfo(SaveDBDialog.FileName).fileName() + modified + QStringLiteral(" - ") +
-                   title);
+    setWindowTitle(ReadableFileName(QFileInfo(SaveDBDialog.FileName).fileName()) + modified +
+                   QStringLiteral(" - ") + title);
 }
 
 void TFormMain::ShowProgress(const QString& text)

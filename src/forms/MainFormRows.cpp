@@ -1,6 +1,7 @@
 #include "CellEdit.h"
 #include "ChangeMarks.h"
 #include "MainForm.h"
+#include "NativeFileNames.h"
 #include "PathShortening.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
@@ -68,7 +69,7 @@ QString TFormMain::FileNameText(int width) const
             : QStringLiteral("%1 rows will be removed from the file on save - ").arg(removed);
     const QFontMetrics metrics(font());
     return note + MinimizeName(
-                      QDir::toNativeSeparators(SaveDBDialog.FileName),
+                      ReadableFileName(QDir::toNativeSeparators(SaveDBDialog.FileName)),
                       width - metrics.horizontalAdvance(note),
                       [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
                       QDir::separator());

@@ -1,5 +1,6 @@
 #include "BusyCursor.h"
 #include "MainForm.h"
+#include "NativeFileNames.h"
 #include "TableDocument.h"
 
 #include <QFileInfo>
@@ -13,7 +14,8 @@ bool TFormMain::SaveDatabase(const QString& fileName)
         return m_document->SaveAs(fileName);
     }();
     if (status == WriteStatus::ReadOnly) {
-        m_dialogs.MessageDlg(QFileInfo(fileName).fileName() + QStringLiteral(" is read-only!"),
+        m_dialogs.MessageDlg(ReadableFileName(QFileInfo(fileName).fileName()) +
+                                 QStringLiteral(" is read-only!"),
                              TMsgDlgType::mtError, mbOK);
         return false;
     }

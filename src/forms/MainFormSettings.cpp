@@ -1,4 +1,5 @@
 #include "MainForm.h"
+#include "NativeFileNames.h"
 #include "TStringGrid.h"
 #include "UserSettings.h"
 
@@ -46,7 +47,7 @@ void TFormMain::FillRecentTablesMenu()
     const QStringList tables = m_settings ? m_settings->RecentTables() : QStringList();
     for (qsizetype i = 0; i < tables.size(); ++i) {
         const QString table = tables.at(i);
-        QString caption = QDir::toNativeSeparators(table);
+        QString caption = ReadableFileName(QDir::toNativeSeparators(table));
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* action =
             RecentTablesMenuItem->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
