@@ -70,11 +70,14 @@ LoadStatus TableDocument::Load(const QString& fileName, const LoadProgress& prog
     // The rows view the file's bytes in place, so the cells keep them (a
     // shared copy: the bytes themselves are not copied).
     const auto bytes = std::make_shared<const QByteArray>(contents.bytes);
-    if (!ReadRowsInMemory(
-            {std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())), bytes},
-            progress))
+    const std::optional<TableRules::ReadLoss> loss = ReadRowsInMemory(
+        {std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())), bytes},
+        progress);
+    if (!loss)
         return LoadStatus::ReadFailed;
     m_fileName = fileName;
+    m_loadLoss = *loss;
+    m_loadLossFileName = fileName;
     m_fileVersion.Remember(fileName, contents.file, contents.bytes);
     // An empty file has no lines: the rows shown to type into are the
     // start-up grid's, not the last table's.
@@ -90,8 +93,8 @@ LoadStatus TableDocument::Load(const QString& fileName, const LoadProgress& prog
     return LoadStatus::Loaded;
 }
 
-bool TableDocument::ReadRowsInMemory(const TableRules::TableText& text,
-                                     const LoadProgress& progress)
+std::optional<TableRules::ReadLoss>
+TableDocument::ReadRowsInMemory(const TableRules::TableText& text, const LoadProgress& progress)
 {
     TableRules::ReadProgress byteProgress;
     if (progress && text.Bytes.size() >= static_cast<std::size_t>(m_progressFileSize)) {
@@ -111,8 +114,7 @@ bool TableDocument::ReadRowsInMemory(const TableRules::TableText& text,
     // instead of ending the program, and leave the counts as they were, so
     // that no view needs memory to follow them.
     try {
-        TableRules::ReadRows(m_cells, text, byteProgress);
-        return true;
+        return TableRules::ReadRows(m_cells, text, byteProgress);
     }
     catch (const std::bad_alloc&) {
         m_cells.ClearCells();
@@ -121,7 +123,7 @@ bool TableDocument::ReadRowsInMemory(const TableRules::TableText& text,
         m_cells.SetFixedCols(fixedCols);
         m_cells.SetFixedRows(fixedRows);
         m_cells.TakeChangedCells();
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -132,6 +134,8 @@ void TableDocument::Close()
     m_history->Clear();
     ClearMarks();
     m_fileName.clear();
+    m_loadLoss = {};
+    m_loadLossFileName.clear();
     m_fileVersion = KnownFileVersion();
     m_fromEmptyFile = false;
     m_filter.reset();
@@ -140,6 +144,13 @@ void TableDocument::Close()
     m_loaded = false;
     emit LayoutChanged();
     emit StateChanged();
+}
+
+std::optional<TableRules::ReadLoss> TableDocument::LoadLossIfSavedTo(const QString& fileName) const
+{
+    if (m_loadLoss.IsEmpty() || fileName != m_loadLossFileName)
+        return std::nullopt;
+    return m_loadLoss;
 }
 
 bool TableDocument::ChangedOnDisk(const QString& fileName) const
@@ -171,6 +182,8 @@ WriteStatus TableDocument::SaveAs(const QString& fileName)
         return status;
     m_fileName = fileName;
     m_fileVersion.Remember(fileName);
+    if (fileName == m_loadLossFileName)
+        m_loadLoss = {};
     ClearMarks();
     // The history's clean state is the saved table: this tells of the state.
     m_history->SetClean();

@@ -60,6 +60,10 @@ public:
     void SetProgressFileSize(qsizetype bytes) { m_progressFileSize = bytes; }
     // Empties the cells and forgets the history and the file; counts stay.
     void Close();
+    // What the last load left out of its file's text by the line rules, as
+    // long as the file was not saved over since: a save to fileName would
+    // make it permanent. Nullopt when nothing was left out or it is another file.
+    std::optional<TableRules::ReadLoss> LoadLossIfSavedTo(const QString& fileName) const;
 
     // True when fileName is the file last loaded or saved and another
     // program has changed it since.
@@ -117,7 +121,9 @@ signals:
     void MarksCleared();
 
 private:
-    bool ReadRowsInMemory(const TableRules::TableText& text, const LoadProgress& progress);
+    // Nullopt when the rows do not fit in memory.
+    std::optional<TableRules::ReadLoss> ReadRowsInMemory(const TableRules::TableText& text,
+                                                         const LoadProgress& progress);
     void ClearMarks();
     void EmitChangedCells();
     // Applies the filter and the sort to the table's rows as they are now.
@@ -140,6 +146,9 @@ private:
     std::unique_ptr<TableFileWriter> m_tableWriter;
     KnownFileVersion m_fileVersion; // of the file last loaded or saved
     QString m_fileName;
+    // Left out of the text of the file loaded last, until a save over it.
+    TableRules::ReadLoss m_loadLoss;
+    QString m_loadLossFileName;
     bool m_loaded = false;
     // Loaded from an empty file: it saves only the rows up to the last one typed into.
     bool m_fromEmptyFile = false;

@@ -17,6 +17,9 @@
 #include <string>
 
 struct CellEdit;
+namespace TableRules {
+struct ReadLoss;
+}
 class FindBar;
 class HintPanel;
 class QAction;
@@ -110,10 +113,15 @@ private:
     bool LoadDatabase();
     void CloseDatabase();
     void ClearGrid(TStringGrid& grid);
+    // What the load left out, in a sentence or two: "12 bytes after a
+    // Ctrl+Z were not loaded."
+    static QString ReadLossText(const TableRules::ReadLoss& loss);
 
     // Saving and the save prompt (MainFormSave.cpp)
     bool SaveDatabase(const QString& fileName);
     bool MayOverwrite(const QString& fileName);
+    // Asks before a save over the loaded file makes what its load left out lost for good.
+    bool MayLoseLoadedText(const QString& fileName);
     int AskSaveDatabase();
     void SaveMenuItemClick();
     void SaveAsMenuItemClick();

@@ -3,6 +3,8 @@
 #include "TStringGrid.h"
 #include "TableDocument.h"
 
+#include <QStringList>
+
 void TFormMain::OpenMenuItemClick()
 {
     if (m_state.DatabaseLoaded && m_state.DatabaseModified && AskSaveDatabase() == mrCancel)
@@ -46,9 +48,27 @@ bool TFormMain::LoadDatabase()
     // Nothing else gives a grid shown again the keyboard focus.
     DBStringGrid->setFocus(Qt::OtherFocusReason);
     m_state.MarkedRow = -1;
+    if (const auto loss = m_document->LoadLossIfSavedTo(OpenDBDialog.FileName))
+        m_statusNotice = ReadLossText(*loss);
     UpdateControls();
     RememberTable(OpenDBDialog.FileName);
     return true;
+}
+
+QString TFormMain::ReadLossText(const TableRules::ReadLoss& loss)
+{
+    QStringList sentences;
+    if (loss.BytesAfterEndOfText == 1)
+        sentences << QStringLiteral("1 byte after a Ctrl+Z was not loaded.");
+    else if (loss.BytesAfterEndOfText > 1)
+        sentences << QStringLiteral("%1 bytes after a Ctrl+Z were not loaded.")
+                         .arg(loss.BytesAfterEndOfText);
+    if (loss.LinesEndingInCr == 1)
+        sentences << QStringLiteral("1 line ends in CR alone and was read as one with the next.");
+    else if (loss.LinesEndingInCr > 1)
+        sentences << QStringLiteral("%1 lines end in CR alone and were read as one with the next.")
+                         .arg(loss.LinesEndingInCr);
+    return sentences.join(QLatin1Char(' '));
 }
 
 void TFormMain::CloseDatabase()

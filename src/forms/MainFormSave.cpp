@@ -7,7 +7,7 @@
 
 bool TFormMain::SaveDatabase(const QString& fileName)
 {
-    if (!MayOverwrite(fileName))
+    if (!MayLoseLoadedText(fileName) || !MayOverwrite(fileName))
         return false;
     const WriteStatus status = [&] {
         const BusyCursor busy(this);
@@ -38,6 +38,17 @@ bool TFormMain::MayOverwrite(const QString& fileName)
            m_dialogs.MessageDlg(
                QStringLiteral("The file has been changed by another program. Overwrite it?"),
                TMsgDlgType::mtWarning, mbYes | mbNo, mbNo) == mrYes;
+}
+
+bool TFormMain::MayLoseLoadedText(const QString& fileName)
+{
+    // Until the first save over the file, its bytes are still there to recover.
+    const std::optional<TableRules::ReadLoss> loss = m_document->LoadLossIfSavedTo(fileName);
+    return !loss ||
+           m_dialogs.MessageDlg(ReadLossText(*loss) +
+                                    QStringLiteral(" Saving over the file makes this permanent. "
+                                                   "Save anyway?"),
+                                TMsgDlgType::mtWarning, mbYes | mbNo, mbNo) == mrYes;
 }
 
 int TFormMain::AskSaveDatabase()

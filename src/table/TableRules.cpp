@@ -38,7 +38,7 @@ GridRow CopiedRow(std::string_view line, std::vector<std::string_view>& cells)
 
 } // namespace
 
-void ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progress)
+ReadLoss ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progress)
 {
     // The rows are gathered first and put into the grid at once, which
     // sizes the grid's arrays once instead of line by line.
@@ -75,12 +75,13 @@ void ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progres
     }
     if (progress)
         progress(text.Bytes.size());
+    return {reader.BytesAfterEndOfText(), reader.LoneCarriageReturns()};
 }
 
-void ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress)
+ReadLoss ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress)
 {
     const auto copy = std::make_shared<const std::string>(text);
-    ReadRows(grid, TableText{*copy, copy}, progress);
+    return ReadRows(grid, TableText{*copy, copy}, progress);
 }
 
 std::optional<TGridCoord> FirstNumericCell(const GridData& data)

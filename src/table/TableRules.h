@@ -27,13 +27,23 @@ struct TableText {
     std::shared_ptr<const void> Owner;
 };
 
+// What the line rules left out of a text's rows, which a save cannot give
+// back: the bytes after a Ctrl+Z that were not read, and the lines that end
+// in CR alone, read as one with the next.
+struct ReadLoss {
+    std::size_t BytesAfterEndOfText = 0;
+    std::size_t LinesEndingInCr = 0;
+
+    bool IsEmpty() const { return BytesAfterEndOfText == 0 && LinesEndingInCr == 0; }
+};
+
 // Puts every line of text into the rows from 1 on and grows the column
 // count to the widest line + 1; the row count becomes the line count + 1
 // (left as it was for a text without lines). Reports its progress about
 // every hundredth of the text and at the end.
-void ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progress = {});
+ReadLoss ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progress = {});
 // The same for a text the grid cannot keep: it keeps a copy.
-void ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress = {});
+ReadLoss ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress = {});
 
 // The first cell, column by column from column 1 and row by row from row 1,
 // that holds a number; nullopt when none does.
