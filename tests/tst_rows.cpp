@@ -228,6 +228,61 @@ private slots:
                  measure.Width(CellOf(grid, 0, expected.Bottom).toStdString()) + 5);
     }
 
+    // A row command undone or redone in a sorted or filtered view makes the
+    // view anew; the marked row stays on its creature.
+    void theMarkedRowStaysOnItsRowThroughUndoAndRedo_data()
+    {
+        QTest::addColumn<int>("duplicated");       // grid row, in file order
+        QTest::addColumn<QString>("filter");       // empty: sorted descending by level
+        QTest::addColumn<QByteArrayList>("shown"); // names after the undo
+        QTest::newRow("sorted") << 4 << QString() << QByteArrayList{"Bear", "Boar", "Wolf", "Rat"};
+        QTest::newRow("filtered") << 3 << u"o"_s << QByteArrayList{"Wolf", "Boar"};
+    }
+    void theMarkedRowStaysOnItsRowThroughUndoAndRedo()
+    {
+        QFETCH(int, duplicated);
+        QFETCH(QString, filter);
+        QFETCH(QByteArrayList, shown);
+        MainFormHarness harness;
+        harness.OpenTable("Creatures\r\nName\tLevel\r\nWolf\t3\r\nBear\t7\r\n"
+                          "Boar\t4\r\nRat\t1\r\n");
+        TStringGrid& grid = harness.Grid();
+        grid.MoveCurrent(2, duplicated);
+        Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_D));
+        if (filter.isEmpty()) {
+            harness.Action("SortDescendingMenuItem").trigger();
+        }
+        else {
+            harness.Action("FindMenuItem").trigger();
+            harness.Form().findChild<QLineEdit*>(u"FindEdit"_s)->setText(filter);
+            harness.Action("FilterRowsMenuItem").trigger();
+        }
+        const auto names = [&grid] {
+            QByteArrayList names;
+            for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+                names << CellOf(grid, 1, row);
+            return names;
+        };
+        const int boar = int(names().indexOf("Boar")) + grid.FixedRows();
+        grid.Repaint();
+        const TRect number = grid.CellRect(0, boar);
+        QTest::mouseClick(
+            grid.viewport(), Qt::LeftButton, {},
+            QPoint((number.Left + number.Right) / 2, (number.Top + number.Bottom) / 2));
+        const auto markedName = [&harness, &grid] {
+            const int row = harness.Form().State().MarkedRow;
+            return row >= 0 && row < grid.RowCount() ? CellOf(grid, 1, row) : QByteArray();
+        };
+        QCOMPARE(markedName(), QByteArray("Boar"));
+
+        Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+        QCOMPARE(names(), shown);
+        QCOMPARE(markedName(), QByteArray("Boar"));
+        Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_Y));
+        QCOMPARE(harness.Form().State().MarkedRow, boar);
+        QCOMPARE(markedName(), QByteArray("Boar"));
+    }
+
     // A copied creature gets a name of its own in its frozen name cell.
     void aDuplicateIsNamedByADoubleClickOnItsName()
     {

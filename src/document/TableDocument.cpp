@@ -28,9 +28,11 @@ TableDocument::TableDocument(QObject* parent)
           m_cells, CellChangeWriter::Listeners{
                        [this](const TGridRect& area) { emit AreaToShow(View().ShownArea(area)); },
                        [this](int row, int count) {
+                           emit TableRowsInserted(row, count);
                            TableRowsMoved(&TableDocument::RowsInserted, row, count);
                        },
                        [this](int row, int count) {
+                           emit TableRowsRemoved(row, count);
                            TableRowsMoved(&TableDocument::RowsRemoved, row, count);
                        }})),
       m_history(new UndoHistory(UndoByteLimit, this)),

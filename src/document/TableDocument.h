@@ -109,6 +109,10 @@ signals:
     void RowsInserted(int row, int count);
     // Rows [row, row + count) are gone, the rows after them moved up.
     void RowsRemoved(int row, int count);
+    // Table rows [row, row + count) are new, or gone, whatever the view
+    // shows; told before the view follows.
+    void TableRowsInserted(int row, int count);
+    void TableRowsRemoved(int row, int count);
     // An undone or redone step wants its block selected and shown.
     void AreaToShow(const TGridRect& area);
     // IsLoaded or IsModified may have changed.

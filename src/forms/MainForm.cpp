@@ -68,6 +68,10 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
     connect(m_document, &TableDocument::RowsChanged, this, &TFormMain::ShownRowsChanged);
     connect(m_document, &TableDocument::RowsInserted, this, &TFormMain::DocumentRowsInserted);
     connect(m_document, &TableDocument::RowsRemoved, this, &TFormMain::DocumentRowsRemoved);
+    connect(m_document, &TableDocument::TableRowsInserted, this,
+            &TFormMain::DocumentTableRowsInserted);
+    connect(m_document, &TableDocument::TableRowsRemoved, this,
+            &TFormMain::DocumentTableRowsRemoved);
     connect(m_document, &TableDocument::AreaToShow, this, &TFormMain::ShowEditedArea);
     connect(m_document, &TableDocument::StateChanged, this, &TFormMain::DocumentStateChanged);
     connect(m_document, &TableDocument::OldestStepsDropped, this,

@@ -194,9 +194,14 @@ private:
     void InsertRowMenuItemClick();
     void DuplicateRowMenuItemClick();
     void DeleteRowsMenuItemClick();
-    // The document's rows moved: the marked row goes with its row.
+    // The document's rows moved on screen.
     void DocumentRowsInserted(int row, int count);
     void DocumentRowsRemoved(int row, int count);
+    // The table's rows moved, whatever the view: the marked row goes with its row.
+    void DocumentTableRowsInserted(int row, int count);
+    void DocumentTableRowsRemoved(int row, int count);
+    // The marked row is shown where its table row is now, if it is shown.
+    void FollowMarkedRow();
     // The file name panel's text: the file name, after a note of the rows a
     // save will remove from the file, if any.
     QString FileNameText(int width) const;
@@ -277,6 +282,8 @@ private:
     TGridCoord m_foundCell{-1, -1};
     TGridCoord m_foundCurrent{-1, -1};
     TableDocument* m_document;
+    // The table row of the marked row, kept while views and rows change; -1 for none.
+    int m_markedTableRow = -1;
     Qt::KeyboardModifiers m_keyDownShift; // of the grid's last key down
     // Shown once in the file name panel by the next UpdateControls.
     QString m_statusNotice;

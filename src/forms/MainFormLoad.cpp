@@ -47,7 +47,7 @@ bool TFormMain::LoadDatabase()
     DBStringGrid->setVisible(true);
     // Nothing else gives a grid shown again the keyboard focus.
     DBStringGrid->setFocus(Qt::OtherFocusReason);
-    m_state.MarkedRow = -1;
+    m_state.MarkedRow = m_markedTableRow = -1;
     if (const auto loss = m_document->LoadLossIfSavedTo(OpenDBDialog.FileName))
         m_statusNotice = ReadLossText(*loss);
     UpdateControls();

@@ -118,6 +118,7 @@ void TFormMain::MarkRow(int row)
 {
     const int oldMarkedRow = m_state.MarkedRow;
     m_state.MarkedRow = row;
+    m_markedTableRow = row >= 0 ? DBStringGrid->View().TableRow(row) : -1;
     RedrawRow(DBStringGrid, oldMarkedRow);
     RedrawRow(DBStringGrid, row);
 }

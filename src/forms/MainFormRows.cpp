@@ -46,17 +46,33 @@ void TFormMain::DocumentRowsInserted(int row, int count)
 {
     DBStringGrid->RowsInserted(row, count);
     FitRowNumberColumn();
-    if (m_state.MarkedRow >= row)
-        m_state.MarkedRow += count;
+    FollowMarkedRow();
 }
 
 void TFormMain::DocumentRowsRemoved(int row, int count)
 {
     DBStringGrid->RowsRemoved(row, count);
-    if (m_state.MarkedRow >= row + count)
-        m_state.MarkedRow -= count;
-    else if (m_state.MarkedRow >= row)
-        m_state.MarkedRow = -1;
+    FollowMarkedRow();
+}
+
+void TFormMain::DocumentTableRowsInserted(int row, int count)
+{
+    if (m_markedTableRow >= row)
+        m_markedTableRow += count;
+}
+
+void TFormMain::DocumentTableRowsRemoved(int row, int count)
+{
+    if (m_markedTableRow >= row + count)
+        m_markedTableRow -= count;
+    else if (m_markedTableRow >= row)
+        m_markedTableRow = -1;
+}
+
+void TFormMain::FollowMarkedRow()
+{
+    m_state.MarkedRow =
+        m_markedTableRow >= 0 ? DBStringGrid->View().ShownRow(m_markedTableRow) : -1;
 }
 
 QString TFormMain::FileNameText(int width) const

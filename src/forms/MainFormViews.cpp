@@ -71,15 +71,11 @@ void TFormMain::ChangeShownRows(const std::function<void()>& change)
 {
     const TableView& view = DBStringGrid->View();
     const int currentRow = view.TableRow(DBStringGrid->Row());
-    const int markedRow = m_state.MarkedRow >= 0 && m_state.MarkedRow < view.RowCount()
-                              ? view.TableRow(m_state.MarkedRow)
-                              : -1;
     change();
     // The view follows the document: the same table rows, where they are now.
     const int shownCurrent = view.ShownRow(currentRow);
     DBStringGrid->MoveCurrent(DBStringGrid->Col(),
                               shownCurrent >= 0 ? shownCurrent : DBStringGrid->FixedRows());
-    m_state.MarkedRow = markedRow >= 0 ? view.ShownRow(markedRow) : -1;
     DBStringGrid->Invalidate();
     UpdateEditCommands();
 }
@@ -87,6 +83,7 @@ void TFormMain::ChangeShownRows(const std::function<void()>& change)
 void TFormMain::ShownRowsChanged()
 {
     UpdateViewCommands();
+    FollowMarkedRow();
     // An undone row step in a sorted or filtered view may have added rows.
     if (m_state.DatabaseLoaded)
         FitRowNumberColumn();
