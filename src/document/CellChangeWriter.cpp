@@ -14,19 +14,16 @@ CellChangeWriter::CellChangeWriter(CellGrid& cells, Listeners listeners)
 {
 }
 
-void CellChangeWriter::Write(const CellChanges& changes, CellChanges::Side side,
-                             const TGridRect* area)
+void CellChangeWriter::Write(const CellChanges& changes, CellChanges::Side side)
 {
     m_marks.Touch(changes, side);
     changes.WriteTo(m_cells, side);
-    if (area != nullptr)
-        ShowArea(*area);
 }
 
-void CellChangeWriter::ShowArea(const TGridRect& area)
+void CellChangeWriter::ShowArea(const TGridRect& area, std::span<const int> rows)
 {
     if (m_listeners.showArea)
-        m_listeners.showArea(area);
+        m_listeners.showArea(area, rows);
 }
 
 void CellChangeWriter::InsertRows(int row, RowBlock rows)

@@ -33,9 +33,11 @@ QString KindText(CellChangeKind kind)
 
 } // namespace
 
-CellChangesCommand::CellChangesCommand(CellEdit edit, CellChangeWriter& writer)
+CellChangesCommand::CellChangesCommand(CellEdit edit, std::vector<int> areaRows,
+                                       CellChangeWriter& writer)
     : QUndoCommand(KindText(edit.kind)), m_changes(std::move(edit.changes)),
-      m_rowChange(std::move(edit.rowChange)), m_area(edit.area), m_writer(writer)
+      m_rowChange(std::move(edit.rowChange)), m_area(edit.area), m_areaRows(std::move(areaRows)),
+      m_writer(writer)
 {
     if (m_rowChange.kind == RowChange::Kind::Insert)
         m_rowChange.count = m_rowChange.rows.Count();
@@ -55,17 +57,18 @@ void CellChangesCommand::redo()
         m_taken = m_writer.RemoveRows(m_rowChange.row, m_rowChange.count);
         break;
     }
-    m_writer.Write(m_changes, CellChanges::Side::New, m_done ? &m_area : nullptr);
+    m_writer.Write(m_changes, CellChanges::Side::New);
+    if (m_done)
+        m_writer.ShowArea(m_area, m_areaRows);
     m_done = true;
 }
 
 void CellChangesCommand::undo()
 {
-    const bool rowsFollow = m_rowChange.kind != RowChange::Kind::None;
-    m_writer.Write(m_changes, CellChanges::Side::Old, rowsFollow ? nullptr : &m_area);
+    m_writer.Write(m_changes, CellChanges::Side::Old);
     switch (m_rowChange.kind) {
     case RowChange::Kind::None:
-        return;
+        break;
     case RowChange::Kind::Insert:
         // The rows' marks go with them: inserted again, they are added rows anew.
         m_rowChange.rows = m_writer.RemoveRows(m_rowChange.row, m_rowChange.count).rows;
@@ -75,12 +78,14 @@ void CellChangesCommand::undo()
         m_taken = {};
         break;
     }
-    m_writer.ShowArea(m_area);
+    // Once the rows are back where they were.
+    m_writer.ShowArea(m_area, m_areaRows);
 }
 
 std::size_t CellChangesCommand::ByteSize() const
 {
-    return sizeof(*this) + m_changes.ByteSize() + m_rowChange.rows.ByteSize() + m_taken.ByteSize();
+    return sizeof(*this) + m_changes.ByteSize() + m_rowChange.rows.ByteSize() + m_taken.ByteSize() +
+           m_areaRows.capacity() * sizeof(int);
 }
 
 void CellChangesCommand::Release()
@@ -88,4 +93,5 @@ void CellChangesCommand::Release()
     m_changes.Release();
     m_rowChange.rows = {};
     m_taken = {};
+    std::vector<int>().swap(m_areaRows);
 }

@@ -7,14 +7,16 @@
 
 #include <QUndoCommand>
 #include <cstddef>
+#include <vector>
 
 // One step of the undo history: the rows one edit inserted or removed, the
 // cells it changed, with their old and new bytes, and the block of cells the
 // edit worked on. Rows out of the table are moved into the step, not copied.
 class CellChangesCommand : public QUndoCommand {
 public:
-    // The edit's area is the block selected when the step is undone or redone.
-    CellChangesCommand(CellEdit edit, CellChangeWriter& writer);
+    // The edit's area is the block selected when the step is undone or
+    // redone; its rows as TableView::BlockRows gave them when it was made.
+    CellChangesCommand(CellEdit edit, std::vector<int> areaRows, CellChangeWriter& writer);
 
     // The first redo does the edit and leaves the selection as the user made it.
     void redo() override;
@@ -31,6 +33,7 @@ private:
     // The rows the step took out of the table, while they are out.
     CellChangeWriter::TakenRows m_taken;
     TGridRect m_area;
+    std::vector<int> m_areaRows;
     CellChangeWriter& m_writer;
     bool m_done = false;
 };

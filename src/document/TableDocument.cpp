@@ -25,16 +25,18 @@ constexpr std::size_t UndoByteLimit = std::size_t{256} << 20;
 TableDocument::TableDocument(QObject* parent)
     : QObject(parent), m_cells(InitialCount, InitialCount, InitialFixedCols, InitialFixedRows),
       m_writer(std::make_unique<CellChangeWriter>(
-          m_cells, CellChangeWriter::Listeners{
-                       [this](const TGridRect& area) { emit AreaToShow(View().ShownArea(area)); },
-                       [this](int row, int count) {
-                           emit TableRowsInserted(row, count);
-                           TableRowsMoved(&TableDocument::RowsInserted, row, count);
-                       },
-                       [this](int row, int count) {
-                           emit TableRowsRemoved(row, count);
-                           TableRowsMoved(&TableDocument::RowsRemoved, row, count);
-                       }})),
+          m_cells,
+          CellChangeWriter::Listeners{[this](const TGridRect& area, std::span<const int> rows) {
+                                          emit AreaToShow(View().ShownBlockOf(area, rows));
+                                      },
+                                      [this](int row, int count) {
+                                          emit TableRowsInserted(row, count);
+                                          TableRowsMoved(&TableDocument::RowsInserted, row, count);
+                                      },
+                                      [this](int row, int count) {
+                                          emit TableRowsRemoved(row, count);
+                                          TableRowsMoved(&TableDocument::RowsRemoved, row, count);
+                                      }})),
       m_history(new UndoHistory(UndoByteLimit, this)),
       m_tableWriter(std::make_unique<TableFileWriter>())
 {
@@ -201,7 +203,11 @@ bool TableDocument::Apply(CellEdit edit)
 {
     if (edit.changes.IsEmpty() && edit.rowChange.Count() == 0)
         return false;
-    m_history->Push(std::make_unique<CellChangesCommand>(std::move(edit), *m_writer));
+    // A block of a sorted or filtered view keeps its rows, which may stand
+    // apart in another view.
+    std::vector<int> areaRows = View().BlockRows(edit.area);
+    m_history->Push(
+        std::make_unique<CellChangesCommand>(std::move(edit), std::move(areaRows), *m_writer));
     EmitChangedCells();
     return true;
 }

@@ -113,8 +113,9 @@ signals:
     // shows; told before the view follows.
     void TableRowsInserted(int row, int count);
     void TableRowsRemoved(int row, int count);
-    // An undone or redone step wants its block selected and shown.
-    void AreaToShow(const TGridRect& area);
+    // An undone or redone step wants its block selected and shown, or, when
+    // its rows stand apart in this view, the first of them.
+    void AreaToShow(const ShownBlock& block);
     // IsLoaded or IsModified may have changed.
     void StateChanged();
     // What Undo and Redo would do has changed.

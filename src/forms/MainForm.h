@@ -33,6 +33,7 @@ class TStatusBar;
 class TStringGrid;
 class TableDocument;
 class TableFileWriter;
+struct ShownBlock;
 class UserSettings;
 
 // The main window: the table grid, its menus and status bar, and every
@@ -170,8 +171,10 @@ private:
     // The document's loaded or modified state may have changed.
     void DocumentStateChanged();
     void OldestUndoStepsDropped();
-    // Selects the block of an undone or redone step, its top-left cell current and shown.
-    void ShowEditedArea(const TGridRect& area);
+    // Selects the block of an undone or redone step, its top-left cell current
+    // and shown; where its rows stand apart or are not shown, the first row's
+    // cells, and the status bar tells.
+    void ShowEditedArea(const ShownBlock& block);
     // Selects the block with its top-left cell current, scrolled so that as
     // much of it is shown as fits.
     void SelectAndShow(const TGridRect& block);
