@@ -338,7 +338,8 @@ private slots:
         auto* replace = harness.Form().findChild<QPushButton*>(QStringLiteral("ReplaceButton"));
         QTest::mouseClick(replace, Qt::LeftButton);
         QCOMPARE(TextOf(grid, 1, 3), QByteArray("Warg"));
-        QCOMPARE(harness.PanelText(1), QStringLiteral("\"Wolf\" was not found in the table."));
+        QCOMPARE(harness.PanelText(1),
+                 QStringLiteral("Replaced; no other cell in the table holds \"Wolf\"."));
         // A current cell that stands for no match: the press only finds one.
         grid.MoveCurrent(3, 5);
         FindEdit(harness).setText(QStringLiteral("Goblin"));

@@ -173,10 +173,14 @@ void TFormMain::FindBarReplace()
         return;
     // Without a match where the current cell is, the press only finds the next one.
     const CellFinder finder(DBFindBar->Text(), DBFindBar->Options());
-    if (const std::optional<TGridCoord> match = MatchAtCurrentCell(finder))
+    const std::optional<TGridCoord> match = MatchAtCurrentCell(finder);
+    if (match)
         ApplyEdit(CellEdits::Replace(DBStringGrid->View(), {match->X, match->Y, match->X, match->Y},
                                      finder, *replacement));
-    FindCell(FindDirection::Forward);
+    // That the text is found nowhere else is no news after the last one was replaced.
+    if (!FindCell(FindDirection::Forward) && match)
+        ShowStatusMessage(QStringLiteral("Replaced; no other cell in %1 holds \"%2\".")
+                              .arg(SearchedRows(), ShownSearchText(DBFindBar->Text())));
 }
 
 std::optional<TGridCoord> TFormMain::MatchAtCurrentCell(const CellFinder& finder) const
