@@ -385,7 +385,7 @@ private slots:
         // Sorted by level the first four rows are file rows 7, 5, 1 and 2.
         QTest::newRow("file order") << u"FileOrderMenuItem"_s << TGridRect{2, 2, 2, 2}
                                     << u"The step's 4 cells are in 4 rows apart; the first "
-                                       "row's are selected."_s;
+                                       "row's cells are selected."_s;
         QTest::newRow("sorted again")
             << u"SortAscendingMenuItem"_s << TGridRect{2, 2, 2, 5} << QString();
         // Descending they are the last four, in another order.

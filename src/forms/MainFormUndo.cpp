@@ -61,8 +61,8 @@ void TFormMain::ShowEditedArea(const ShownBlock& block)
     if (!block.Together && block.ShownRows > 0) {
         const long long cells =
             static_cast<long long>(block.Area.Right - block.Area.Left + 1) * block.ShownRows;
-        notes << QStringLiteral("The step's %1 cells are in %2 rows apart; the first row's are "
-                                "selected.")
+        notes << QStringLiteral("The step's %1 cells are in %2 rows apart; the first row's cells "
+                                "are selected.")
                      .arg(cells)
                      .arg(block.ShownRows);
     }
