@@ -48,6 +48,7 @@ bool TFormMain::LoadDatabase()
     // Nothing else gives a grid shown again the keyboard focus.
     DBStringGrid->setFocus(Qt::OtherFocusReason);
     m_state.MarkedRow = m_markedTableRow = -1;
+    // What reading left out, which a save over the file would lose.
     if (const auto loss = m_document->LoadLossIfSavedTo(OpenDBDialog.FileName))
         m_statusNotice = ReadLossText(*loss);
     UpdateControls();
