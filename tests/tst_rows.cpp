@@ -338,16 +338,22 @@ private slots:
     void thePopupMenuActsOnTheClickedRow_data()
     {
         QTest::addColumn<TGridRect>("selection");
+        QTest::addColumn<int>("col"); // clicked in Bear's row
         QTest::addColumn<QString>("question");
         QTest::addColumn<QByteArray>("names");
         QTest::newRow("outside the selection")
-            << TGridRect{2, 3, 2, 3} << QString() << QByteArray("Wolf|Boar");
+            << TGridRect{2, 3, 2, 3} << 3 << QString() << QByteArray("Wolf|Boar");
         QTest::newRow("inside the selection")
-            << TGridRect{2, 3, 3, 4} << u"Delete 2 rows?"_s << QByteArray("Boar");
+            << TGridRect{2, 3, 3, 4} << 3 << u"Delete 2 rows?"_s << QByteArray("Boar");
+        QTest::newRow("the name of a row outside the selection")
+            << TGridRect{2, 3, 3, 3} << 1 << QString() << QByteArray("Wolf|Boar");
+        QTest::newRow("the name of a row inside the selection")
+            << TGridRect{3, 3, 3, 4} << 1 << u"Delete 2 rows?"_s << QByteArray("Boar");
     }
     void thePopupMenuActsOnTheClickedRow()
     {
         QFETCH(TGridRect, selection);
+        QFETCH(int, col);
         QFETCH(QString, question);
         QFETCH(QByteArray, names);
         MainFormHarness harness;
@@ -357,7 +363,7 @@ private slots:
         grid.SetSelection(selection);
         if (!question.isEmpty())
             harness.Dialogs.AnswerMessage(mrYes);
-        const TRect bear = grid.CellRect(3, 4);
+        const TRect bear = grid.CellRect(col, 4);
         ChooseFromPopup(harness, QPoint((bear.Left + bear.Right) / 2, (bear.Top + bear.Bottom) / 2),
                         "DeleteRowsPopupMenuItem");
         QCOMPARE(harness.Dialogs.Messages(),

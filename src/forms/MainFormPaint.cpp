@@ -98,19 +98,27 @@ void TFormMain::DBStringGridDrawCell(TStringGrid& sender, int col, int row, cons
 void TFormMain::DBStringGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
     const TGridCoord cell = DBStringGrid->MouseCoord(x, y);
+    const int fixedCols = DBStringGrid->FixedCols();
+    const int fixedRows = DBStringGrid->FixedRows();
     if (button == Qt::LeftButton) {
-        const int fixedCols = DBStringGrid->FixedCols();
-        const int fixedRows = DBStringGrid->FixedRows();
         if (cell.Y < fixedRows && cell.X >= fixedCols)
             DBStringGrid->SetSelection({cell.X, fixedRows, cell.X, DBStringGrid->RowCount() - 1});
         if (cell.X < fixedCols && cell.Y >= fixedRows)
             MarkRow(cell.Y);
     }
-    // The popup menu acts on what was clicked: a data cell outside the
-    // selection becomes the current cell, as in a spreadsheet.
-    if (button == Qt::RightButton && cell.X >= DBStringGrid->FixedCols() &&
-        cell.Y >= DBStringGrid->FixedRows() && !DBStringGrid->Selection().Contains(cell.X, cell.Y))
-        DBStringGrid->MoveCurrent(cell.X, cell.Y);
+    // The popup menu acts on what was clicked, as in a spreadsheet: outside
+    // the selection, the clicked cell becomes current, or, for a frozen name
+    // or heading cell, the data cell it stands for. Row 0 and column 0 hold
+    // the editor's numbers and select nothing.
+    if (button == Qt::RightButton && cell.X > 0 && cell.Y > 0) {
+        const TGridRect selection = DBStringGrid->Selection();
+        const bool inSelectedCols =
+            cell.X < fixedCols || (cell.X >= selection.Left && cell.X <= selection.Right);
+        const bool inSelectedRows =
+            cell.Y < fixedRows || (cell.Y >= selection.Top && cell.Y <= selection.Bottom);
+        if (!inSelectedCols || !inSelectedRows)
+            DBStringGrid->MoveCurrent(std::max(cell.X, fixedCols), std::max(cell.Y, fixedRows));
+    }
     UpdateEditCommands();
 }
 
