@@ -405,7 +405,7 @@ private slots:
         f.document.Undo();
         QCOMPARE(cells.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 5}));
         QCOMPARE(area.size(), 1);
-        QCOMPARE(area.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 5}));
+        QCOMPARE(area.takeFirst().at(0).value<ShownBlock>().Area, (TGridRect{2, 3, 3, 5}));
         f.document.Redo();
         QCOMPARE(area.size(), 1);
     }

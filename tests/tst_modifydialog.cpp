@@ -326,19 +326,23 @@ private slots:
     {
         QTest::addColumn<QByteArrayList>("cells");
         QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message"); // names the first cell out of range
         QTest::newRow("integer cell beyond 64 bits")
-            << QByteArrayList{"5", "2147483647", "7"} << QStringLiteral("1e10");
+            << QByteArrayList{"5", "2147483647", "7", "2147483647"} << QStringLiteral("1e10")
+            << QStringLiteral("Result out of range at Value of row (row 3, column 1)!");
         QTest::newRow("beyond the extended range")
-            << QByteArrayList{"1.5", "1e4932"} << QStringLiteral("10");
+            << QByteArrayList{"1.5", "2", "1e4932"} << QStringLiteral("10")
+            << QStringLiteral("Result out of range at Value of row (row 4, column 1)!");
     }
     void resultOutOfRangeChangesNothing()
     {
         QFETCH(QByteArrayList, cells);
         QFETCH(QString, value);
+        QFETCH(QString, message);
         ModifyFixture f(cells);
         const DialogState dialog = f.Modify(Multiply, value, 1);
 
-        QCOMPARE(f.harness.Dialogs.Messages(), QStringList{QStringLiteral("Result out of range!")});
+        QCOMPARE(f.harness.Dialogs.Messages(), QStringList{message});
         QCOMPARE(f.harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
         QCOMPARE(f.Cells(), cells);
         QVERIFY(!f.Marked());

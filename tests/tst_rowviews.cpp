@@ -132,7 +132,7 @@ private slots:
         f.document.Undo();
         QCOMPARE(Column(view, HpCol), QByteArray("25|40"));
         QCOMPARE(shown.count(), 1);
-        QCOMPARE(shown.at(0).at(0).value<TGridRect>(), column);
+        QCOMPARE(shown.at(0).at(0).value<ShownBlock>().Area, column);
         f.document.Redo();
         QVERIFY(f.document.Apply(CellEdits::EditCell(view, 4, FirstDataRow, "mean")));
 
@@ -187,6 +187,61 @@ private slots:
         ShownRows::Sort(data, rows, 1, direction);
         const RowOrder order(rows, data.RowCount());
         QCOMPARE(Column(TableView(data, order), 1), sorted);
+    }
+
+    // A block's rows, taken from the view it was made in, found in another:
+    // one table row per data row 1 to 6, FixedRows 1.
+    void aBlockIsFoundWhereItsRowsAreNow_data()
+    {
+        QTest::addColumn<QList<int>>("madeIn"); // the data rows shown then; empty: file order
+        QTest::addColumn<TGridRect>("block");   // as made, in the rows shown then
+        QTest::addColumn<QList<int>>("shownNow");
+        QTest::addColumn<TGridRect>("area");
+        QTest::addColumn<bool>("together");
+        QTest::addColumn<int>("hidden");
+        const QList<int> all{1, 2, 3, 4, 5, 6};
+        const QList<int> sorted{6, 4, 1, 2, 5, 3};
+        QTest::newRow("file order both times")
+            << QList<int>() << TGridRect{1, 2, 1, 4} << QList<int>() << TGridRect{1, 2, 1, 4}
+            << true << 0;
+        QTest::newRow("sorted, then file order: apart")
+            << sorted << TGridRect{1, 2, 1, 4} << all << TGridRect{1, 1, 1, 1} << false << 0;
+        QTest::newRow("sorted, then file order: together in another order")
+            << sorted << TGridRect{1, 3, 1, 4} << all << TGridRect{1, 1, 1, 2} << true << 0;
+        QTest::newRow("file order, then sorted: apart")
+            << QList<int>() << TGridRect{1, 1, 1, 3} << sorted << TGridRect{1, 3, 1, 3} << false
+            << 0;
+        QTest::newRow("a filter hides one")
+            << sorted << TGridRect{1, 1, 1, 2} << QList<int>{1, 6, 5} << TGridRect{1, 2, 1, 2}
+            << true << 1;
+        QTest::newRow("a filter hides all")
+            << QList<int>() << TGridRect{1, 2, 1, 3} << QList<int>{1, 6} << TGridRect{1, 2, 1, 2}
+            << false << 2;
+    }
+    void aBlockIsFoundWhereItsRowsAreNow()
+    {
+        QFETCH(QList<int>, madeIn);
+        QFETCH(TGridRect, block);
+        QFETCH(QList<int>, shownNow);
+        QFETCH(TGridRect, area);
+        QFETCH(bool, together);
+        QFETCH(int, hidden);
+        const GridData data = ColumnTable({"a", "b", "c", "d", "e", "f"});
+        const auto view = [&data](const QList<int>& rows) {
+            return rows.isEmpty()
+                       ? RowOrder()
+                       : RowOrder(std::vector<int>(rows.begin(), rows.end()), data.RowCount());
+        };
+        const RowOrder then = view(madeIn);
+        const TableView before(data, then);
+        const TGridRect tableBlock = before.TableArea(block);
+        const std::vector<int> rows = before.BlockRows(tableBlock);
+        const RowOrder now = view(shownNow);
+        const ShownBlock shown = TableView(data, now).ShownBlockOf(tableBlock, rows);
+        QCOMPARE(shown.Area, area);
+        QCOMPARE(shown.Together, together);
+        QCOMPARE(shown.HiddenRows, hidden);
+        QCOMPARE(shown.ShownRows, block.Bottom - block.Top + 1 - hidden);
     }
 
     void editsAndUndoWhileSortedAndASaveInFileOrder()

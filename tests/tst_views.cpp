@@ -105,20 +105,31 @@ private slots:
         QTest::addColumn<bool>("matchCase");
         QTest::addColumn<bool>("wholeCell");
         QTest::addColumn<TGridRect>("selection");
+        QTest::addColumn<bool>("inSelection");
         QTest::addColumn<QByteArray>("notes");
         QTest::addColumn<QString>("status");
         const TGridRect one{HpCol, FirstDataRow, HpCol, FirstDataRow};
+        const TGridRect twoNotes{NoteCol, FirstDataRow, NoteCol, FirstDataRow + 1};
         QTest::newRow("the whole table")
-            << u"GREY"_s << false << false << one << QByteArray("silver||silver|slow")
+            << u"GREY"_s << false << false << one << false << QByteArray("silver||silver|slow")
             << u"2 cells replaced"_s;
         QTest::newRow("match case")
-            << u"GREY"_s << true << false << one << QByteArray("grey||grey|slow") << u""_s;
+            << u"GREY"_s << true << false << one << false << QByteArray("grey||grey|slow")
+            << u"\"GREY\" was not found in the table."_s;
         QTest::newRow("whole cell")
-            << u"gre"_s << false << true << one << QByteArray("grey||grey|slow") << u""_s;
-        QTest::newRow("the selection of several cells")
-            << u"e"_s << false << false
-            << TGridRect{NoteCol, FirstDataRow, NoteCol, FirstDataRow + 1}
-            << QByteArray("grsilvery||grey|slow") << u"1 cell replaced"_s;
+            << u"gre"_s << false << true << one << false << QByteArray("grey||grey|slow")
+            << u"\"gre\" was not found in the table."_s;
+        // Several selected cells narrow nothing unless asked to.
+        QTest::newRow("several cells selected")
+            << u"grey"_s << false << false
+            << TGridRect{HpCol, FirstDataRow, HpCol, FirstDataRow + 1} << false
+            << QByteArray("silver||silver|slow") << u"2 cells replaced"_s;
+        QTest::newRow("in the selection")
+            << u"e"_s << false << false << twoNotes << true << QByteArray("grsilvery||grey|slow")
+            << u"1 cell replaced"_s;
+        QTest::newRow("in a selection without a match")
+            << u"slow"_s << false << false << twoNotes << true << QByteArray("grey||grey|slow")
+            << u"\"slow\" was not found in the selection."_s;
     }
     void replaceAllChangesEveryMatchInOneStep()
     {
@@ -126,20 +137,25 @@ private slots:
         QFETCH(bool, matchCase);
         QFETCH(bool, wholeCell);
         QFETCH(TGridRect, selection);
+        QFETCH(bool, inSelection);
         QFETCH(QByteArray, notes);
         QFETCH(QString, status);
         MainFormHarness harness;
         harness.OpenTable(Padded(CreatureLines));
         harness.Grid().SetSelection(selection);
         SetFindBar(harness, find, u"silver"_s, matchCase, wholeCell);
+        auto& scope = Child<QCheckBox>(harness, "InSelectionCheck");
+        QVERIFY(scope.isVisible());
+        QVERIFY(!scope.isChecked());
+        if (inSelection)
+            QTest::mouseClick(&scope, Qt::LeftButton);
         QTest::mouseClick(&Child<QPushButton>(harness, "ReplaceAllButton"), Qt::LeftButton);
         QCOMPARE(Column(harness.Grid(), NoteCol), notes);
-        if (status.isEmpty()) {
-            QVERIFY(harness.PanelText(FileNamePanel).endsWith(u"was not found."_s));
+        QCOMPARE(harness.PanelText(FileNamePanel), status);
+        if (!status.endsWith(u"replaced"_s)) {
             QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
             return;
         }
-        QCOMPARE(harness.PanelText(FileNamePanel), status);
         QCOMPARE(harness.Action("UndoMenuItem").text(), u"&Undo Replace"_s);
         harness.Action("UndoMenuItem").trigger();
         QCOMPARE(Column(harness.Grid(), NoteCol), QByteArray("grey||grey|slow"));
@@ -392,7 +408,7 @@ private slots:
         toggle.setChecked(true);
         QVERIFY(!toggle.isChecked());
         QCOMPARE(Column(harness.Grid(), 1), QByteArray("Wolf|Goblin|Rat|Troll"));
-        QVERIFY(harness.PanelText(FileNamePanel).endsWith(u"was not found."_s));
+        QCOMPARE(harness.PanelText(FileNamePanel), u"\"dragon\" was not found in the table."_s);
     }
 
     void goToRowTakesTheFileNumberAndFindLooksOnlyAtShownRows_data()
@@ -424,7 +440,7 @@ private slots:
         Child<QLineEdit>(harness, "FindEdit").setText(u"grey"_s);
         harness.Action("FindNextMenuItem").trigger();
         QCOMPARE(grid.Row(), row);
-        QVERIFY(harness.PanelText(FileNamePanel).endsWith(u"was not found."_s));
+        QCOMPARE(harness.PanelText(FileNamePanel), u"\"grey\" was not found in the rows shown."_s);
     }
 
     void sortingShowsTheRowsInOrderAndFileOrderTakesItBack()

@@ -6,6 +6,7 @@
 #include "RowBlock.h"
 
 #include <functional>
+#include <span>
 
 class CellGrid;
 
@@ -15,8 +16,9 @@ class CellGrid;
 class CellChangeWriter {
 public:
     struct Listeners {
-        // The block a write wants shown and selected.
-        std::function<void(const TGridRect&)> showArea;
+        // The block a step wants shown and selected, and its rows as
+        // TableView::BlockRows gave them.
+        std::function<void(const TGridRect&, std::span<const int> rows)> showArea;
         // Rows [row, row + count) are new, or are gone.
         std::function<void(int row, int count)> rowsInserted;
         std::function<void(int row, int count)> rowsRemoved;
@@ -37,12 +39,11 @@ public:
 
     // A step of the kind (a CellChangeKind) over the area begins to write.
     void BeginStep(int kind, const TGridRect& area);
-    // Writes one side of the changes. With an area, that block is to be
-    // shown: showArea hears of it once the cells are written.
-    void Write(const CellChanges& changes, CellChanges::Side side, const TGridRect* area);
+    // Writes one side of the changes.
+    void Write(const CellChanges& changes, CellChanges::Side side);
 
     // Tells the listener of the block to show.
-    void ShowArea(const TGridRect& area);
+    void ShowArea(const TGridRect& area, std::span<const int> rows);
     // New rows, marked as added, before row `row`.
     void InsertRows(int row, RowBlock rows);
     TakenRows RemoveRows(int row, int count);

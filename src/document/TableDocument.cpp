@@ -27,31 +27,35 @@ constexpr std::size_t UndoByteLimit = std::size_t{256} << 20;
 TableDocument::TableDocument(QObject* parent)
     : QObject(parent), m_cells(InitialCount, InitialCount, InitialFixedCols, InitialFixedRows),
       m_writer(std::make_unique<CellChangeWriter>(
-          m_cells, CellChangeWriter::Listeners{
-                       [this](const TGridRect& area) { emit AreaToShow(View().ShownArea(area)); },
-                       [this](int row, int count) {
-                           if (m_comparison)
-                               m_comparison->RowsInserted(Data(), row, count);
-                           m_conflicts.InsertRows(row, count);
-                           m_recorder.RowsInserted(Data(), row, count);
-                           TableRowsMoved(&TableDocument::RowsInserted, row, count);
-                       },
-                       [this](int row, int count) {
-                           if (m_comparison)
-                               m_comparison->RowsRemoved(Data(), row, count);
-                           m_conflicts.RemoveRows(row, count);
-                           m_recorder.RowsRemoved(row, count);
-                           TableRowsMoved(&TableDocument::RowsRemoved, row, count);
-                       },
-                       [this](int kind, const TGridRect& area) {
-                           if (m_recordChanges)
-                               m_recorder.Begin(kind, area);
-                       },
-                       [this](const CellChanges& changes, CellChanges::Side side) {
-                           if (m_comparison)
-                               m_comparison->CellsWritten(Data(), changes, side);
-                           m_recorder.CellsWritten(changes, side);
-                       }})),
+          m_cells,
+          CellChangeWriter::Listeners{[this](const TGridRect& area, std::span<const int> rows) {
+                                          emit AreaToShow(View().ShownBlockOf(area, rows));
+                                      },
+                                      [this](int row, int count) {
+                                          if (m_comparison)
+                                              m_comparison->RowsInserted(Data(), row, count);
+                                          m_conflicts.InsertRows(row, count);
+                                          m_recorder.RowsInserted(Data(), row, count);
+                                          emit TableRowsInserted(row, count);
+                                          TableRowsMoved(&TableDocument::RowsInserted, row, count);
+                                      },
+                                      [this](int row, int count) {
+                                          if (m_comparison)
+                                              m_comparison->RowsRemoved(Data(), row, count);
+                                          m_conflicts.RemoveRows(row, count);
+                                          m_recorder.RowsRemoved(row, count);
+                                          emit TableRowsRemoved(row, count);
+                                          TableRowsMoved(&TableDocument::RowsRemoved, row, count);
+                                      },
+                                      [this](int kind, const TGridRect& area) {
+                                          if (m_recordChanges)
+                                              m_recorder.Begin(kind, area);
+                                      },
+                                      [this](const CellChanges& changes, CellChanges::Side side) {
+                                          if (m_comparison)
+                                              m_comparison->CellsWritten(Data(), changes, side);
+                                          m_recorder.CellsWritten(changes, side);
+                                      }})),
       m_history(new UndoHistory(UndoByteLimit, this)),
       m_tableWriter(std::make_unique<TableFileWriter>()), m_memoryLimit(TableSizeLimit())
 {
@@ -92,13 +96,16 @@ LoadStatus TableDocument::Load(const QString& fileName, const LoadProgress& prog
     const auto bytes = std::make_shared<const QByteArray>(contents.bytes);
     // The file fits, so bytes->size() is within the limit.
     const std::uint64_t rowMemory = m_memoryLimit - static_cast<std::uint64_t>(bytes->size());
-    if (!ReadRowsInMemory(
-            {std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())), bytes},
-            progress,
-            static_cast<std::size_t>(
-                std::min<std::uint64_t>(rowMemory / MemoryPerRow, TableRules::MaxRows))))
+    const std::optional<TableRules::ReadLoss> loss = ReadRowsInMemory(
+        {std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())), bytes},
+        progress,
+        static_cast<std::size_t>(
+            std::min<std::uint64_t>(rowMemory / MemoryPerRow, TableRules::MaxRows)));
+    if (!loss)
         return LoadStatus::ReadFailed;
     m_fileName = fileName;
+    m_loadLoss = *loss;
+    m_loadLossFileName = fileName;
     m_fileVersion.Remember(fileName, contents.file, contents.bytes);
     // An empty file has no lines: the rows shown to type into are the
     // start-up grid's, not the last table's.
@@ -114,8 +121,9 @@ LoadStatus TableDocument::Load(const QString& fileName, const LoadProgress& prog
     return LoadStatus::Loaded;
 }
 
-bool TableDocument::ReadRowsInMemory(const TableRules::TableText& text,
-                                     const LoadProgress& progress, std::size_t maxRows)
+std::optional<TableRules::ReadLoss>
+TableDocument::ReadRowsInMemory(const TableRules::TableText& text, const LoadProgress& progress,
+                                std::size_t maxRows)
 {
     TableRules::ReadProgress byteProgress;
     if (progress && text.Bytes.size() >= static_cast<std::size_t>(m_progressFileSize)) {
@@ -135,8 +143,7 @@ bool TableDocument::ReadRowsInMemory(const TableRules::TableText& text,
     // instead of ending the program, and leave the counts as they were, so
     // that no view needs memory to follow them.
     try {
-        TableRules::ReadRows(m_cells, text, byteProgress, maxRows);
-        return true;
+        return TableRules::ReadRows(m_cells, text, byteProgress, maxRows);
     }
     catch (const std::bad_alloc&) {
         m_cells.ClearCells();
@@ -145,7 +152,7 @@ bool TableDocument::ReadRowsInMemory(const TableRules::TableText& text,
         m_cells.SetFixedCols(fixedCols);
         m_cells.SetFixedRows(fixedRows);
         m_cells.TakeChangedCells();
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -156,6 +163,8 @@ void TableDocument::Close()
     m_history->Clear();
     ClearMarks();
     m_fileName.clear();
+    m_loadLoss = {};
+    m_loadLossFileName.clear();
     m_fileVersion = KnownFileVersion();
     m_fromEmptyFile = false;
     m_filter.reset();
@@ -167,6 +176,13 @@ void TableDocument::Close()
     m_loaded = false;
     emit LayoutChanged();
     emit StateChanged();
+}
+
+std::optional<TableRules::ReadLoss> TableDocument::LoadLossIfSavedTo(const QString& fileName) const
+{
+    if (m_loadLoss.IsEmpty() || fileName != m_loadLossFileName)
+        return std::nullopt;
+    return m_loadLoss;
 }
 
 bool TableDocument::ChangedOnDisk(const QString& fileName) const
@@ -198,6 +214,8 @@ WriteStatus TableDocument::SaveAs(const QString& fileName)
         return status;
     m_fileName = fileName;
     m_fileVersion.Remember(fileName);
+    if (fileName == m_loadLossFileName)
+        m_loadLoss = {};
     ClearMarks();
     // The history's clean state is the saved table: this tells of the state.
     m_history->SetClean();
@@ -224,7 +242,11 @@ bool TableDocument::Apply(CellEdit edit)
         std::ranges::all_of(edit.laterRowChanges,
                             [](const RowChange& change) { return change.Count() == 0; }))
         return false;
-    m_history->Push(std::make_unique<CellChangesCommand>(std::move(edit), *m_writer));
+    // A block of a sorted or filtered view keeps its rows, which may stand
+    // apart in another view.
+    std::vector<int> areaRows = View().BlockRows(edit.area);
+    m_history->Push(
+        std::make_unique<CellChangesCommand>(std::move(edit), std::move(areaRows), *m_writer));
     EmitRecordedChange();
     EmitChangedCells();
     return true;

@@ -79,6 +79,10 @@ public:
         sizeof(GridRow) + NumberTexts::SlotSize + 2 * sizeof(int) + sizeof(int);
     // Empties the cells and forgets the history and the file; counts stay.
     void Close();
+    // What the last load left out of its file's text by the line rules, as
+    // long as the file was not saved over since: a save to fileName would
+    // make it permanent. Nullopt when nothing was left out or it is another file.
+    std::optional<TableRules::ReadLoss> LoadLossIfSavedTo(const QString& fileName) const;
 
     // True when fileName is the file last loaded or saved and another
     // program has changed it since.
@@ -183,8 +187,13 @@ signals:
     void RowsInserted(int row, int count);
     // Rows [row, row + count) are gone, the rows after them moved up.
     void RowsRemoved(int row, int count);
-    // An undone or redone step wants its block selected and shown.
-    void AreaToShow(const TGridRect& area);
+    // Table rows [row, row + count) are new, or gone, whatever the view
+    // shows; told before the view follows.
+    void TableRowsInserted(int row, int count);
+    void TableRowsRemoved(int row, int count);
+    // An undone or redone step wants its block selected and shown, or, when
+    // its rows stand apart in this view, the first of them.
+    void AreaToShow(const ShownBlock& block);
     // IsLoaded or IsModified may have changed.
     void StateChanged();
     // What Undo and Redo would do has changed.
@@ -201,8 +210,10 @@ signals:
     void ChangeMade(const TableChange& change);
 
 private:
-    bool ReadRowsInMemory(const TableRules::TableText& text, const LoadProgress& progress,
-                          std::size_t maxRows);
+    // Nullopt when the rows do not fit in memory.
+    std::optional<TableRules::ReadLoss> ReadRowsInMemory(const TableRules::TableText& text,
+                                                         const LoadProgress& progress,
+                                                         std::size_t maxRows);
     void ClearMarks();
     void EmitChangedCells();
     void EmitRecordedChange();
@@ -238,6 +249,9 @@ private:
     std::unique_ptr<TableFileWriter> m_tableWriter;
     KnownFileVersion m_fileVersion; // of the file last loaded or saved
     QString m_fileName;
+    // Left out of the text of the file loaded last, until a save over it.
+    TableRules::ReadLoss m_loadLoss;
+    QString m_loadLossFileName;
     bool m_loaded = false;
     // Loaded from an empty file: it saves only the rows up to the last one typed into.
     bool m_fromEmptyFile = false;

@@ -8,6 +8,7 @@
 #include "GoToRowForm.h"
 #include "HintPanel.h"
 #include "ModifyForm.h"
+#include "NativeFileNames.h"
 #include "ProgramInfo.h"
 #include "SystemColors.h"
 #include "TStatusBar.h"
@@ -72,6 +73,10 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
     connect(m_document, &TableDocument::RowsChanged, this, &TFormMain::ShownRowsChanged);
     connect(m_document, &TableDocument::RowsInserted, this, &TFormMain::DocumentRowsInserted);
     connect(m_document, &TableDocument::RowsRemoved, this, &TFormMain::DocumentRowsRemoved);
+    connect(m_document, &TableDocument::TableRowsInserted, this,
+            &TFormMain::DocumentTableRowsInserted);
+    connect(m_document, &TableDocument::TableRowsRemoved, this,
+            &TFormMain::DocumentTableRowsRemoved);
     connect(m_document, &TableDocument::AreaToShow, this, &TFormMain::ShowEditedArea);
     connect(m_document, &TableDocument::StateChanged, this, &TFormMain::DocumentStateChanged);
     connect(m_document, &TableDocument::OldestStepsDropped, this,
@@ -432,8 +437,8 @@ void TFormMain::UpdateCaption()
     }
     ClientPanel->SetHint(QString());
     const QString modified = DatabaseModified() ? QStringLiteral("*") : QString();
-    setWindowTitle(QFileInfo(SaveDBDialog.FileName).fileName() + modified + QStringLiteral(" - ") +
-                   title);
+    setWindowTitle(ReadableFileName(QFileInfo(SaveDBDialog.FileName).fileName()) + modified +
+                   QStringLiteral(" - ") + title);
 }
 
 void TFormMain::ShowProgress(const QString& text)
@@ -445,8 +450,7 @@ void TFormMain::ShowProgress(const QString& text)
 
 void TFormMain::UpdateEditCommands()
 {
-    const bool editable =
-        DatabaseLoaded() && DBStringGrid->Col() >= 0 && DBStringGrid->Row() >= 0;
+    const bool editable = DatabaseLoaded() && DBStringGrid->Col() >= 0 && DBStringGrid->Row() >= 0;
     for (QAction* command :
          {ModifyMenuItem, ModifyPopupMenuItem, CopyMenuItem, CopyPopupMenuItem, PasteMenuItem,
           PastePopupMenuItem, DeleteMenuItem, CutMenuItem, CutPopupMenuItem, CopyWithNamesMenuItem,

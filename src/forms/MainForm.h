@@ -19,6 +19,9 @@
 #include <string>
 
 struct CellEdit;
+namespace TableRules {
+struct ReadLoss;
+}
 class FindBar;
 class HintPanel;
 class QAction;
@@ -35,6 +38,7 @@ class TableDocument;
 class TableFileWriter;
 class TableJournal;
 class UnsavedTable;
+struct ShownBlock;
 class UserSettings;
 
 // The main window: the table grid, its menus and status bar, and every
@@ -123,6 +127,9 @@ private:
     void TellOfUnfinishedSave();
     void CloseDatabase();
     void ClearGrid(TStringGrid& grid);
+    // What the load left out, in a sentence or two: "12 bytes after a
+    // Ctrl+Z were not loaded."
+    static QString ReadLossText(const TableRules::ReadLoss& loss);
 
     // Saving and the save prompt (MainFormSave.cpp)
     bool SaveDatabase(const QString& fileName);
@@ -131,6 +138,8 @@ private:
     // window shows, or the user answers that it may change; otherwise the
     // cell that changes them becomes current.
     bool KeepsHeader();
+    // Asks before a save over the loaded file makes what its load left out lost for good.
+    bool MayLoseLoadedText(const QString& fileName);
     int AskSaveDatabase();
     // True when nothing unsaved would be lost, or the user has saved it or
     // chosen to discard it; false when the save prompt was cancelled.
@@ -141,6 +150,8 @@ private:
 
     // Sizing and font (MainFormSizing.cpp)
     void AutoSizeGrid(TStringGrid& grid);
+    // Rows were added: the row number column widens to the last number.
+    void FitRowNumberColumn();
     // A double click on a column's border: the column fits its widest text.
     void DBStringGridColBorderDblClick(int col);
     void FontMenuItemClick();
@@ -185,8 +196,13 @@ private:
     // The document's loaded or modified state may have changed.
     void DocumentStateChanged();
     void OldestUndoStepsDropped();
-    // Selects the block of an undone or redone step, its top-left cell current and shown.
-    void ShowEditedArea(const TGridRect& area);
+    // Selects the block of an undone or redone step, its top-left cell current
+    // and shown; where its rows stand apart or are not shown, the first row's
+    // cells, and the status bar tells.
+    void ShowEditedArea(const ShownBlock& block);
+    // Selects the block with its top-left cell current, scrolled so that as
+    // much of it is shown as fits.
+    void SelectAndShow(const TGridRect& block);
     void UpdateHistoryCommands();
     void ShowChangesMenuItemClick();
     // No cell differs from the saved table any more.
@@ -215,9 +231,14 @@ private:
     void InsertRowBelowMenuItemClick();
     void DuplicateRowMenuItemClick();
     void DeleteRowsMenuItemClick();
-    // The document's rows moved: the marked row goes with its row.
+    // The document's rows moved on screen.
     void DocumentRowsInserted(int row, int count);
     void DocumentRowsRemoved(int row, int count);
+    // The table's rows moved, whatever the view: the marked row goes with its row.
+    void DocumentTableRowsInserted(int row, int count);
+    void DocumentTableRowsRemoved(int row, int count);
+    // The marked row is shown where its table row is now, if it is shown.
+    void FollowMarkedRow();
     // The file name panel's text: the file name, after a note of the rows a
     // save will remove from the file, if any.
     QString FileNameText(int width) const;
@@ -232,16 +253,21 @@ private:
     bool FindCell(FindDirection direction);
     void GoToRowMenuItemClick();
     void ReplaceMenuItemClick();
-    // Replaces the current match, then finds the next one.
+    // Replaces the match where the current cell is, then finds the next one.
     void FindBarReplace();
-    // Replaces every match in the selection of several cells, else in the table.
+    // The matching cell that the current cell is or stands for; nullopt when none is.
+    std::optional<TGridCoord> MatchAtCurrentCell(const CellFinder& finder) const;
+    // Replaces every match in the table (the rows shown), or in the
+    // selection when the find bar asks for it.
     void FindBarReplaceAll();
     // The replacement's bytes when a replace can go ahead; nullopt without a
     // table, with the find bar opened when there is no find text, and after an
     // error box when a cell cannot hold them.
     std::optional<std::string> ReplacementBytes();
-    // Tells that the find text is not in the table.
-    void ShowNotFound(const QString& text);
+    // Tells that the find text is not in what was searched ("the table").
+    void ShowNotFound(const QString& text, const QString& searched);
+    // What a search of the table looks at: the table, or the rows shown.
+    QString SearchedRows() const;
 
     // Filtering and sorting the shown rows (MainFormViews.cpp)
     void FilterRowsMenuItemClick();
@@ -349,6 +375,8 @@ private:
     TGridCoord m_foundCell{-1, -1};
     TGridCoord m_foundCurrent{-1, -1};
     TableDocument* m_document;
+    // The table row of the marked row, kept while views and rows change; -1 for none.
+    int m_markedTableRow = -1;
     Qt::KeyboardModifiers m_keyDownShift; // of the grid's last key down
     // Shown once in the file name panel by the next UpdateControls.
     QString m_statusNotice;

@@ -82,7 +82,11 @@ void TFormMain::PasteMenuItemClick()
     const long long written = paste.written;
     const long long total = paste.total;
     const int addedRows = paste.rowChange.Count();
+    const TGridRect pasted = paste.area;
+    const bool pastesAny = !paste.changes.IsEmpty() || paste.rowChange.Count() > 0;
     const QString textsNote = ApplyEditNotingTexts(std::move(paste));
+    if (pastesAny)
+        SelectAndShow(m_document->View().ShownArea(pasted));
     ShowEditNotes({addedRows == 0   ? QString()
                    : addedRows == 1 ? QStringLiteral("1 row added")
                                     : QStringLiteral("%1 rows added").arg(addedRows),

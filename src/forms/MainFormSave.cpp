@@ -1,5 +1,6 @@
 #include "BusyCursor.h"
 #include "MainForm.h"
+#include "NativeFileNames.h"
 #include "SavedHeader.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
@@ -8,14 +9,15 @@
 
 bool TFormMain::SaveDatabase(const QString& fileName)
 {
-    if (!KeepsHeader() || !MayOverwrite(fileName))
+    if (!KeepsHeader() || !MayLoseLoadedText(fileName) || !MayOverwrite(fileName))
         return false;
     const WriteStatus status = [&] {
         const BusyCursor busy(this);
         return m_document->SaveAs(fileName);
     }();
     if (status == WriteStatus::ReadOnly) {
-        m_dialogs.MessageDlg(QFileInfo(fileName).fileName() + QStringLiteral(" is read-only!"),
+        m_dialogs.MessageDlg(ReadableFileName(QFileInfo(fileName).fileName()) +
+                                 QStringLiteral(" is read-only!"),
                              TMsgDlgType::mtError, mbOK);
         return false;
     }
@@ -62,6 +64,17 @@ bool TFormMain::MayOverwrite(const QString& fileName)
            m_dialogs.MessageDlg(
                QStringLiteral("The file has been changed by another program. Overwrite it?"),
                TMsgDlgType::mtWarning, mbYes | mbNo, mbNo) == mrYes;
+}
+
+bool TFormMain::MayLoseLoadedText(const QString& fileName)
+{
+    // Until the first save over the file, its bytes are still there to recover.
+    const std::optional<TableRules::ReadLoss> loss = m_document->LoadLossIfSavedTo(fileName);
+    return !loss ||
+           m_dialogs.MessageDlg(ReadLossText(*loss) +
+                                    QStringLiteral(" Saving over the file makes this permanent. "
+                                                   "Save anyway?"),
+                                TMsgDlgType::mtWarning, mbYes | mbNo, mbNo) == mrYes;
 }
 
 int TFormMain::AskSaveDatabase()

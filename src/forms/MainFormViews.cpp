@@ -39,7 +39,7 @@ void TFormMain::FilterRows(bool on)
             m_filterOptions = DBFindBar->Options();
         }
         else {
-            ShowNotFound(text);
+            ShowNotFound(text, QStringLiteral("the table"));
         }
     }
     else if (m_document->IsTextFiltered()) {
@@ -126,15 +126,11 @@ void TFormMain::ChangeShownRows(const std::function<void()>& change)
 {
     const TableView& view = DBStringGrid->View();
     const int currentRow = view.TableRow(DBStringGrid->Row());
-    const int markedRow = m_state.MarkedRow >= 0 && m_state.MarkedRow < view.RowCount()
-                              ? view.TableRow(m_state.MarkedRow)
-                              : -1;
     change();
     // The view follows the document: the same table rows, where they are now.
     const int shownCurrent = view.ShownRow(currentRow);
     DBStringGrid->MoveCurrent(DBStringGrid->Col(),
                               shownCurrent >= 0 ? shownCurrent : DBStringGrid->FixedRows());
-    m_state.MarkedRow = markedRow >= 0 ? view.ShownRow(markedRow) : -1;
     DBStringGrid->Invalidate();
     UpdateEditCommands();
 }
@@ -142,6 +138,10 @@ void TFormMain::ChangeShownRows(const std::function<void()>& change)
 void TFormMain::ShownRowsChanged()
 {
     UpdateViewCommands();
+    FollowMarkedRow();
+    // An undone row step in a sorted or filtered view may have added rows.
+    if (DatabaseLoaded())
+        FitRowNumberColumn();
     const GridData& data = m_document->Data();
     const TableView& view = DBStringGrid->View();
     QString text;

@@ -48,6 +48,8 @@ private:
     // The selected column's name from the header row above the data, its
     // number without one, or how many columns are selected.
     QString SelectedColumnsName() const;
+    // A cell as the user finds it: "Hit points of Bear (row 2, column 3)".
+    QString CellName(TGridCoord cell) const;
 
     DialogService& m_dialogs;
     std::optional<TableView> m_cells;
