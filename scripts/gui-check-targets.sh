@@ -69,7 +69,7 @@ keys ctrl+z
 click 269 84
 xdotool mousemove --window "$WINDOW" 93 8 click 1
 sleep 0.5
-keys Down Down Down Down Down Return # View, Sort Ascending
+keys a # View, Sort Ascending
 click 202 122
 xdotool keydown shift
 click 202 179
@@ -77,7 +77,7 @@ xdotool keyup shift
 keys Delete
 xdotool mousemove --window "$WINDOW" 93 8 click 1
 sleep 0.5
-keys Up Return # View, File Order
+keys o # View, File Order
 keys ctrl+z
 import -window root "$OUT/undone-apart.png"
 keys ctrl+s
