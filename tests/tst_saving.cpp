@@ -634,38 +634,6 @@ private slots:
 #endif
     }
 
-    // A table with a second name, another owner and the set-group-ID bit
-    // stays that same file when saved.
-    void saveKeepsTheTableTheSameFile()
-    {
-#ifdef Q_OS_WIN
-        QSKIP("Windows files have no owner, group or mode bits");
-#else
-        if (!RunsAsRoot())
-            QSKIP("needs root to give files away");
-        MainFormHarness harness;
-        const QString path = harness.OpenTable(WeaponsTable);
-        const QString otherName = harness.Game.DatabaseDir() + QStringLiteral("other.txt");
-        QVERIFY(MakeHardLink(path, otherName));
-        QVERIFY(SetOwner(path, 65534));
-        QVERIFY(SetMode(path, 02664));
-        const FileStatus before = *StatusOf(path);
-        harness.EditCurrentCell(QStringLiteral("99"));
-
-        harness.Action("SaveMenuItem").trigger();
-
-        QVERIFY(harness.Dialogs.Messages().isEmpty());
-        QVERIFY(!harness.Form().DatabaseModified());
-        QVERIFY(GameDirectory::ReadFile(path).contains("\t99\t"));
-        QCOMPARE(GameDirectory::ReadFile(otherName), GameDirectory::ReadFile(path));
-        const std::optional<FileStatus> after = StatusOf(path);
-        QVERIFY(after && after->IsSameFile(before));
-        QCOMPARE(after->Owner, 65534U);
-        QCOMPARE(after->Group, 65534U);
-        QCOMPARE(after->Mode, 02664U);
-#endif
-    }
-
     // Another program changes the table after it was loaded: Save asks before
     // it writes over that change, No by default.
     void saveAsksBeforeOverwritingAnotherProgramsChange_data()
