@@ -3,6 +3,7 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "QtDialogService.h"
+#include "RealFileDialogs.h"
 #include "SystemCalls.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
@@ -10,7 +11,6 @@
 #include "WhenModal.h"
 
 #include <QAction>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -127,16 +127,6 @@ void Close(MainFormHarness& harness, CloseBy closeBy)
         harness.Form().close();
     else
         harness.Action("ExitMenuItem").trigger();
-}
-
-// File, Open with the real file dialog, the path typed into it.
-void OpenThroughRealDialog(TFormMain& form, const QString& path)
-{
-    WhenModal<QFileDialog>(form, [&path](QFileDialog& dialog) {
-        dialog.selectFile(path);
-        static_cast<QDialog&>(dialog).accept(); // accepts the typed file name
-    });
-    form.findChild<QAction*>(QStringLiteral("OpenMenuItem"))->trigger();
 }
 
 } // namespace
@@ -856,7 +846,7 @@ private slots:
                 box.accept();
             });
             dialog.selectFile(missing);
-            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+            PressSave(dialog);
             openAfterRefusal = dialog.isVisible();
             dialog.reject();
         };
