@@ -367,6 +367,44 @@ private slots:
 #endif
     }
 
+    // A chain of links is followed as far as the system follows one, 40
+    // links, and no further.
+    void savesThroughAsManyLinksAsTheSystemFollows_data()
+    {
+        QTest::addColumn<int>("links");
+        QTest::addColumn<WriteStatus>("status");
+        QTest::newRow("40 links") << 40 << WriteStatus::Ok;
+        QTest::newRow("41 links") << 41 << WriteStatus::CreateFailed;
+    }
+    void savesThroughAsManyLinksAsTheSystemFollows()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows makes symbolic links only in developer mode");
+#else
+        QFETCH(int, links);
+        QFETCH(WriteStatus, status);
+        const QString table = m_folder->filePath(QStringLiteral("table.txt"));
+        QVERIFY(WriteContents(table, OldContent));
+        // link1 leads to link2, and so on; the last one to the table.
+        for (int link = 1; link <= links; ++link) {
+            const QString target = link == links ? QStringLiteral("table.txt")
+                                                 : QStringLiteral("link%1").arg(link + 1);
+            QVERIFY(
+                MakeSymbolicLink(target, m_folder->filePath(QStringLiteral("link%1").arg(link))));
+        }
+        QFile opened(m_folder->filePath(QStringLiteral("link1")));
+        QCOMPARE(opened.open(QIODevice::ReadOnly),
+                 status == WriteStatus::Ok); // as the system has it
+        opened.close();
+
+        QCOMPARE(WriteNew(m_folder->filePath(QStringLiteral("link1"))), status);
+        QCOMPARE(Contents(table), status == WriteStatus::Ok ? NewContent : OldContent);
+        QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("link1"))).isSymLink());
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(),
+                 links + 1);
+#endif
+    }
+
     // Another program holds the table open, as the game holds its database:
     // where it lets others write the file but not delete it, as most
     // programs do, a replacement could not take the file's place, and the
