@@ -273,6 +273,38 @@ private slots:
         QVERIFY(Contents(path) == expected);
     }
 
+    // Up to 16 MB, a file's content tells whether another program changed
+    // it behind a status that looks the same; past that, only the status
+    // change time tells, which also changes with a new name or new mode bits.
+    void theContentTellsAChangeUpTo16MB_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<bool>("otherContent");
+        QTest::addColumn<bool>("changed");
+        constexpr qsizetype limit = qsizetype{16} << 20;
+        QTest::newRow("16 MB, the same content") << limit << false << false;
+        QTest::newRow("16 MB, another content") << limit << true << true;
+        QTest::newRow("a byte more, the same content") << limit + 1 << false << true;
+    }
+    void theContentTellsAChangeUpTo16MB()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(bool, otherContent);
+        QFETCH(bool, changed);
+        const QString path = m_folder->filePath(QStringLiteral("table.txt"));
+        QByteArray content(size, 'x');
+        QVERIFY(WriteContents(path, content));
+        if (otherContent)
+            content.back() = 'y';
+        // Only the status change time differs from the file's.
+        FileStatus status = *StatusOf(path);
+        ++status.ChangedNs;
+
+        KnownFileVersion version;
+        version.Remember(path, status, content);
+        QCOMPARE(version.ChangedSince(path), changed);
+    }
+
     // Another program that holds the table open without sharing it (Windows)
     // keeps it from being read; that is no change of its content.
     void aFileThatCannotBeReadForItsDigestShowsNoChange()
