@@ -164,6 +164,10 @@ private slots:
         QTest::newRow("missing folder")
             << QStringLiteral("missing/table.txt") << WriteStatus::CreateFailed;
         QTest::newRow("folder") << QStringLiteral("folder") << WriteStatus::CreateFailed;
+        // One byte past the longest name the system takes (savesATableWithALongName):
+        // the replacement, under a short name, is written, then cannot take it.
+        QTest::newRow("a name of 256 bytes")
+            << QString(252, QLatin1Char('t')) + QStringLiteral(".txt") << WriteStatus::WriteFailed;
     }
     void failsToCreate()
     {

@@ -193,6 +193,13 @@ private slots:
             << QByteArray("1\r\n\x1aignored\r\n") << Line({"1"});
         QTest::newRow("a final empty field comes back with the padding")
             << QByteArray("a\t1\t\r\n") << Line({"a", "1", ""});
+        // The last field has text, or it would be no field.
+        const QByteArray nineteenFields = Line({"1"}, 18).chopped(2) + "\tlast\r\n";
+        QTest::newRow("nineteen fields, as wide as the grid, keep the width")
+            << QByteArray("a\r\n") + nineteenFields << Line({"a"}) + nineteenFields;
+        const QByteArray twentyFields = Line({"1"}, 19).chopped(2) + "\tlast\r\n";
+        QTest::newRow("twenty fields, one past the grid, widen every line")
+            << QByteArray("a\r\n") + twentyFields << Line({"a"}, 20) + twentyFields;
         const QByteArray wideLine = QByteArray("1\t").repeated(20) + "1\r\n";
         QTest::newRow("the widest line sets the width of every line")
             << QByteArray("a\r\n") + wideLine << Line({"a"}, 21) + wideLine;
