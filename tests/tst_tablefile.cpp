@@ -252,6 +252,35 @@ private slots:
         QCOMPARE(Contents(path), saved);
     }
 
+    // A load fills the grid 65,536 rows at a time: a table of as many rows,
+    // and one of a row more, whose last line is the widest.
+    void readsRowsAcrossParts_data()
+    {
+        QTest::addColumn<int>("lineCount");
+        QTest::newRow("65,536 lines") << 65536;
+        QTest::newRow("65,537 lines") << 65537;
+    }
+    void readsRowsAcrossParts()
+    {
+        QFETCH(int, lineCount);
+        QByteArray bytes;
+        QByteArray saved;
+        for (int line = 0; line < lineCount - 1; ++line) {
+            bytes += QByteArray::number(line) + "\r\n";
+            saved += QByteArray::number(line) + "\t\r\n";
+        }
+        const QByteArray last = QByteArray::number(lineCount - 1) + "\tlast\r\n";
+        bytes += last;
+        saved += last;
+
+        const MemoryGrid grid = Load(bytes, 1);
+        QCOMPARE(grid.Data().RowCount(), lineCount + 1);
+        QCOMPARE(grid.Data().ColCount(), 3);
+        const QString path = m_folder->filePath(QStringLiteral("rows.txt"));
+        QCOMPARE(Save(TableFileWriter(), grid, path), WriteStatus::Ok);
+        QVERIFY(Contents(path) == saved);
+    }
+
     void writesManyRowsAcrossBlocks()
     {
         const QString path = m_folder->filePath(QStringLiteral("big.txt"));
