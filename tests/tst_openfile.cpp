@@ -3,6 +3,7 @@
 #include "MainFormHarness.h"
 #include "NativeFileNames.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -344,17 +345,33 @@ private slots:
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 
-    void dropsThatAreNotOneFileAreRefused_data()
+    // Every table dropped opens in its tab; one open already is only shown.
+    void droppedFilesOpenInTabs()
+    {
+        MainFormHarness harness;
+        const QString wolves = harness.OpenTable(Wolves);
+        const QString goblins = harness.Game.WriteTable(QStringLiteral("goblins.txt"), Goblins);
+        const QString orks = harness.Game.WriteTable(QStringLiteral("orks.txt"), Goblins);
+        Drop(harness, {goblins, wolves, orks});
+        QCOMPARE(harness.Form().TableCount(), 3);
+        QCOMPARE(harness.Form().CurrentFileName(), orks);
+        QCOMPARE(harness.Form().TableAt(0).FileName(), wolves);
+        QCOMPARE(harness.Form().TableAt(1).FileName(), goblins);
+        QVERIFY(harness.Dialogs.Messages().isEmpty());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    void dropsThatAreNotTablesAreRefused_data()
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("message");
-        QTest::newRow("two files")
-            << QStringList{QStringLiteral("goblins.txt"), QStringLiteral("table.txt")}
-            << QStringLiteral("Drop one table file at a time.");
         QTest::newRow("a folder") << QStringList{QString()}
                                   << QStringLiteral("A folder cannot be opened as a table.");
+        QTest::newRow("a folder among tables")
+            << QStringList{QStringLiteral("goblins.txt"), QString()}
+            << QStringLiteral("A folder cannot be opened as a table.");
     }
-    void dropsThatAreNotOneFileAreRefused()
+    void dropsThatAreNotTablesAreRefused()
     {
         QFETCH(QStringList, names);
         QFETCH(QString, message);
@@ -370,36 +387,27 @@ private slots:
         QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
         QCOMPARE(harness.Form().CurrentFileName(), open);
         QCOMPARE(FirstName(harness), QByteArray("Wolf"));
-        QVERIFY(harness.Form().DatabaseLoaded());
+        QCOMPARE(harness.Form().TableCount(), 1);
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 
-    void aModifiedTableIsOfferedForSavingFirst_data()
+    // Opening another table asks nothing: the modified one stays in its tab.
+    void aModifiedTableStaysOpenBesideTheNextOne()
     {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("opened");
-        QTest::newRow("cancel keeps the table") << int(mrCancel) << false;
-        QTest::newRow("no gives the changes up") << int(mrNo) << true;
-    }
-    void aModifiedTableIsOfferedForSavingFirst()
-    {
-        QFETCH(int, answer);
-        QFETCH(bool, opened);
         for (const bool byDrop : {true, false}) {
             MainFormHarness harness;
             const QString open = harness.OpenTable(Wolves);
             harness.EditCurrentCell(QStringLiteral("11"));
             const QString path = harness.Game.WriteTable(QStringLiteral("goblins.txt"), Goblins);
-            harness.Dialogs.AnswerMessage(answer);
             if (byDrop)
                 Drop(harness, {path});
             else
                 harness.Form().OpenFile(path);
-            QCOMPARE(harness.Dialogs.Messages(),
-                     QStringList{QStringLiteral("Save current database?")});
-            QCOMPARE(harness.Form().CurrentFileName(), opened ? path : open);
-            QCOMPARE(FirstName(harness), QByteArray(opened ? "Goblin" : "Wolf"));
-            QCOMPARE(harness.Form().DatabaseModified(), !opened);
+            QVERIFY(harness.Dialogs.Messages().isEmpty());
+            QCOMPARE(harness.Form().CurrentFileName(), path);
+            QCOMPARE(FirstName(harness), QByteArray("Goblin"));
+            QVERIFY(!harness.Form().DatabaseModified());
+            QVERIFY(harness.Form().TableAt(0).IsModified());
             QCOMPARE(GameDirectory::ReadFile(open), Wolves);
             QVERIFY(harness.Dialogs.Errors.isEmpty());
         }

@@ -142,6 +142,14 @@ bool TableDocument::ReadRowsInMemory(const TableRules::TableText& text,
     }
 }
 
+void TableDocument::WidenTo(int colCount)
+{
+    if (colCount > Data().ColCount()) {
+        m_cells.SetColCount(colCount);
+        m_cells.TakeChangedCells();
+    }
+}
+
 void TableDocument::Close()
 {
     m_cells.ClearCells();

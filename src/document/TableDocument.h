@@ -66,8 +66,12 @@ public:
     LoadStatus Load(const QString& fileName, const LoadProgress& progress = {});
     // What the last Load found of a save that did not finish.
     const UnfinishedSave& LastUnfinishedSave() const { return m_unfinishedSave; }
+    qsizetype ProgressFileSize() const { return m_progressFileSize; }
     void SetProgressFileSize(qsizetype bytes) { m_progressFileSize = bytes; }
+    std::uint64_t MemoryLimit() const { return m_memoryLimit; }
     void SetMemoryLimit(std::uint64_t bytes) { m_memoryLimit = bytes; }
+    // Before a load: the columns the table has at least; a load only adds more.
+    void WidenTo(int colCount);
     // What a table row costs beside its text, counted against the limit: the
     // grid's row, its number's text, its places in a view's order and its
     // height in the window that shows it.

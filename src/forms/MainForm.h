@@ -5,22 +5,26 @@
 #include "GridTypes.h"
 #include "MainFormState.h"
 #include "SelectionFigures.h"
+#include "TableFileWriter.h"
 
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct CellEdit;
 class FindBar;
 class HintPanel;
 class QAction;
 class QMenu;
+class QTabBar;
 class QTimer;
 class QUrl;
 class TFormEdit;
@@ -29,12 +33,13 @@ class TFormModify;
 class TStatusBar;
 class TStringGrid;
 class TableDocument;
-class TableFileWriter;
 class UserSettings;
+struct TableTab;
 
 // The main window: the table grid, its menus and status bar, and every
 // command's handler. The handlers of each area live in MainForm<Area>.cpp.
-// Creates the Modify and Edit Cell dialogs after its own start-up.
+// Creates the Modify and Edit Cell dialogs after its own start-up. It keeps
+// every open table in a tab and shows the current one.
 class TFormMain : public QMainWindow {
     Q_OBJECT
 
@@ -44,17 +49,22 @@ public:
     ~TFormMain() override;
 
     const MainFormState& State() const { return m_state; }
-    // The open table, as the window shows it.
+    // The table the window shows, of those open.
     TableDocument& Document() const { return *m_document; }
+    // The open tables, in the order of their tabs.
+    int TableCount() const;
+    TableDocument& TableAt(int index) const;
     bool DatabaseLoaded() const;
     bool DatabaseModified() const;
     // The name File, Save As offers: the last table opened or saved, kept
     // when a load fails.
     QString CurrentFileName() const { return SaveDBDialog.FileName; }
     // Opens a table by name as File, Open does once its dialog has given the
-    // name: the save prompt first when the open table is modified, then the
-    // same loading and error boxes.
+    // name: in a tab of its own, with the same loading and error boxes, or
+    // by showing its tab when it is open already.
     void OpenFile(const QString& fileName);
+    // Opens every table named, in this order, the last one shown.
+    void OpenFiles(const QStringList& fileNames);
     // Takes the window's place and size, the grid's font and the recent
     // tables from settings now, and keeps them there from now on. The
     // settings must outlive the window.
@@ -107,6 +117,8 @@ private:
 
     // Loading (MainFormLoad.cpp)
     void OpenMenuItemClick();
+    // Loads OpenDBDialog's file into a new tab, or into the window when no
+    // table is open; after a failure the tables open stay as they were.
     bool LoadDatabase();
     // Tells of a save of the table just opened that did not finish.
     void TellOfUnfinishedSave();
@@ -115,11 +127,22 @@ private:
 
     // Saving and the save prompt (MainFormSave.cpp)
     bool SaveDatabase(const QString& fileName);
+    // The current table to the file, without a message box.
+    WriteStatus WriteTable(const QString& fileName);
     bool MayOverwrite(const QString& fileName);
     int AskSaveDatabase();
     // True when nothing unsaved would be lost, or the user has saved it or
     // chosen to discard it; false when the save prompt was cancelled.
     bool MayDiscardChanges();
+    // MayDiscardChanges for every open table: one question for all of those
+    // modified (Yes saves them all), the design's question for just one.
+    bool MayDiscardAllChanges();
+    // The indexes of the modified tables.
+    std::vector<int> ModifiedTables() const;
+    // Saves every modified table as Save does; one box names those that
+    // failed (false), the others are saved all the same.
+    bool SaveAllTables();
+    void SaveAllMenuItemClick();
     void SaveMenuItemClick();
     void SaveAsMenuItemClick();
     void FormCloseQuery(bool& canClose);
@@ -194,6 +217,28 @@ private:
     // The file name panel's text: the file name, after a note of the rows a
     // save will remove from the file, if any.
     QString FileNameText(int width) const;
+
+    // The tabs of the open tables (MainFormTabs.cpp)
+    void CreateTableTabs();
+    // A table of its own, not yet shown nor loaded.
+    std::unique_ptr<TableTab> NewTable();
+    // The tab of the open table of that file, or -1.
+    int TableIndexOf(const QString& fileName) const;
+    // Shows the table of that index, which keeps its state in the window.
+    void ShowTable(int index);
+    // The window's state of the current table goes into its tab, and the
+    // window stops following its document.
+    void LeaveTable();
+    // The window shows the table of that index as it was left.
+    void EnterTable(int index);
+    void ConnectDocument();
+    void DisconnectDocument();
+    // The current table's file name, "*" while modified, the path as tip.
+    void UpdateTableTabs();
+    void CloseTableMenuItemClick();
+    void NextTableClick();
+    void PreviousTableClick();
+    void TablesTabMoved(int from, int to);
 
     // Finding cells and going to a row (MainFormFind.cpp)
     void FindMenuItemClick();
@@ -303,7 +348,13 @@ private:
     // goes on from the match as long as that cell is still current.
     TGridCoord m_foundCell{-1, -1};
     TGridCoord m_foundCurrent{-1, -1};
-    TableDocument* m_document;
+    // The open tables in the order of their tabs; one table, not loaded,
+    // while none is open.
+    std::vector<std::unique_ptr<TableTab>> m_tables;
+    int m_currentTable = 0;
+    // The columns of the widest table loaded since start-up.
+    int m_colCount = 0;
+    TableDocument* m_document = nullptr;  // the current table's
     Qt::KeyboardModifiers m_keyDownShift; // of the grid's last key down
     // Shown once in the file name panel by the next UpdateControls.
     QString m_statusNotice;
@@ -321,6 +372,7 @@ private:
     QTimer* m_figuresTimer = nullptr;
 
     HintPanel* ClientPanel = nullptr;
+    QTabBar* TablesTabBar = nullptr;
     TStringGrid* DBStringGrid = nullptr;
     TStatusBar* StatusBar = nullptr;
     FindBar* DBFindBar = nullptr;
@@ -343,6 +395,11 @@ private:
     QAction* SaveMenuItem = nullptr;
     QAction* SaveAsMenuItem = nullptr;
     QAction* ExitMenuItem = nullptr;
+    QAction* CloseTableMenuItem = nullptr;
+    QAction* SaveAllMenuItem = nullptr;
+    // Not in a menu: Ctrl+Tab and Ctrl+PgDn, Ctrl+Shift+Tab and Ctrl+PgUp.
+    QAction* NextTableAction = nullptr;
+    QAction* PreviousTableAction = nullptr;
     QAction* EditCellMenuItem = nullptr;
     QAction* ModifyMenuItem = nullptr;
     QAction* UndoMenuItem = nullptr;
