@@ -90,49 +90,53 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<CommandLine::Action>("action");
-        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("tables");
         QTest::addColumn<QString>("output"); // a part of it
         const QString program = QStringLiteral("DravelEditor");
-        QTest::newRow("nothing") << QStringList{program} << CommandLine::Action::Run << QString()
-                                 << QString();
+        const QDir current = QDir::current();
+        QTest::newRow("nothing") << QStringList{program} << CommandLine::Action::Run
+                                 << QStringList() << QString();
         QTest::newRow("a table") << QStringList{program, QStringLiteral("Res/items.txt")}
                                  << CommandLine::Action::Run
-                                 << QDir::current().absoluteFilePath(
-                                        QStringLiteral("Res/items.txt"))
+                                 << QStringList{current.absoluteFilePath(
+                                        QStringLiteral("Res/items.txt"))}
                                  << QString();
         QTest::newRow("an absolute table")
             << QStringList{program, QDir::rootPath() + QStringLiteral("t/a b.txt")}
-            << CommandLine::Action::Run << QDir::rootPath() + QStringLiteral("t/a b.txt")
-            << QString();
+            << CommandLine::Action::Run
+            << QStringList{QDir::rootPath() + QStringLiteral("t/a b.txt")} << QString();
         QTest::newRow("version") << QStringList{program, QStringLiteral("--version")}
-                                 << CommandLine::Action::Print << QString()
+                                 << CommandLine::Action::Print << QStringList()
                                  << QStringLiteral("Skarrow Dravel Editor 9.8\n");
         QTest::newRow("help") << QStringList{program, QStringLiteral("--help")}
-                              << CommandLine::Action::Print << QString()
-                              << QStringLiteral("[--] [TABLE]");
+                              << CommandLine::Action::Print << QStringList()
+                              << QStringLiteral("[--] [TABLE...]");
         QTest::newRow("a table whose name begins with a dash, after --")
             << QStringList{program, QStringLiteral("--"), QStringLiteral("-dash.txt")}
             << CommandLine::Action::Run
-            << QDir::current().absoluteFilePath(QStringLiteral("-dash.txt")) << QString();
+            << QStringList{current.absoluteFilePath(QStringLiteral("-dash.txt"))} << QString();
         QTest::newRow("help with Qt's options")
             << QStringList{program, QStringLiteral("--help-all")} << CommandLine::Action::Print
-            << QString() << QStringLiteral("[TABLE]");
-        QTest::newRow("two tables")
-            << QStringList{program, QStringLiteral("a.txt"), QStringLiteral("b.txt")}
-            << CommandLine::Action::Fail << QString() << QStringLiteral("one table");
+            << QStringList() << QStringLiteral("[TABLE...]");
+        QTest::newRow("two tables, in their order")
+            << QStringList{program, QStringLiteral("b.txt"), QStringLiteral("a.txt")}
+            << CommandLine::Action::Run
+            << QStringList{current.absoluteFilePath(QStringLiteral("b.txt")),
+                           current.absoluteFilePath(QStringLiteral("a.txt"))}
+            << QString();
         QTest::newRow("an unknown option")
             << QStringList{program, QStringLiteral("--frost")} << CommandLine::Action::Fail
-            << QString() << QStringLiteral("frost");
+            << QStringList() << QStringLiteral("frost");
     }
     void commandLineArguments()
     {
         QFETCH(QStringList, arguments);
         QFETCH(CommandLine::Action, action);
-        QFETCH(QString, table);
+        QFETCH(QStringList, tables);
         QFETCH(QString, output);
         const CommandLine commandLine = CommandLine::Parse(arguments);
         QCOMPARE(commandLine.Kind, action);
-        QCOMPARE(commandLine.TableFile, table);
+        QCOMPARE(commandLine.TableFiles, tables);
         QVERIFY2(commandLine.Output.contains(output), qPrintable(commandLine.Output));
         QCOMPARE(commandLine.Output.isEmpty(), output.isEmpty());
     }
@@ -158,6 +162,10 @@ private slots:
                                      << QString() << QStringLiteral("compare");
         QTest::newRow("a table alone") << QStringList{program, QStringLiteral("Creatures.txt")}
                                        << CommandLine::Action::Run << QString() << QString();
+        QTest::newRow("two tables")
+            << QStringList{program, compare, QStringLiteral("orig.txt"), QStringLiteral("a.txt"),
+                           QStringLiteral("b.txt")}
+            << CommandLine::Action::Fail << QString() << QStringLiteral("--compare ORIGINAL TABLE");
         QTest::newRow("help names it")
             << QStringList{program, QStringLiteral("--help")} << CommandLine::Action::Print
             << QString() << QStringLiteral("--compare <ORIGINAL>");
@@ -228,7 +236,8 @@ private slots:
         char* argv[] = {program, table.data()};
         const CommandLine commandLine = CommandLine::Parse(ProgramArguments(2, argv));
         QCOMPARE(commandLine.Kind, CommandLine::Action::Run);
-        harness.Form().OpenFile(commandLine.TableFile);
+        QCOMPARE(commandLine.TableFiles.size(), 1);
+        harness.Form().OpenFile(commandLine.TableFiles.front());
         QVERIFY(harness.Dialogs.Messages().isEmpty());
         QCOMPARE(FirstName(harness), QByteArray("Wolf"));
 
@@ -255,19 +264,21 @@ private slots:
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                                  << QStringLiteral("Skarrow Dravel Editor ") << true;
         QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
-                              << QStringLiteral("[TABLE]") << true;
-        QTest::newRow("two tables") << QStringList{QStringLiteral("a"), QStringLiteral("b")} << 1
-                                    << QStringLiteral("one table") << true;
+                              << QStringLiteral("[TABLE...]") << true;
+        QTest::newRow("two tables to compare")
+            << QStringList{QStringLiteral("--compare"), QStringLiteral("o"), QStringLiteral("a"),
+                           QStringLiteral("b")}
+            << 1 << QStringLiteral("--compare ORIGINAL TABLE") << true;
         QTest::newRow("version without a display")
             << QStringList{QStringLiteral("--version")} << 0
             << QStringLiteral("Skarrow Dravel Editor ") << false;
         QTest::newRow("help without a display")
-            << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("[TABLE]") << false;
+            << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("[TABLE...]") << false;
         // Qt's own options are known to the window system, which then must be there.
         QTest::newRow("help after a Qt option")
             << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
                            QStringLiteral("--help")}
-            << 0 << QStringLiteral("[TABLE]") << true;
+            << 0 << QStringLiteral("[TABLE...]") << true;
     }
     void theEditorPrintsItsVersionAndHelp()
     {

@@ -74,10 +74,10 @@ int main(int argc, char* argv[])
     formMain.UseSettings(settings);
     dialogs.SetParent(&formMain);
     formMain.show();
-    if (!commandLine.TableFile.isEmpty()) {
+    if (!commandLine.TableFiles.isEmpty()) {
         // Once the window is up, so that its error boxes have it as their owner.
         QTimer::singleShot(0, &formMain, [&formMain, &commandLine] {
-            formMain.OpenFile(commandLine.TableFile);
+            formMain.OpenFiles(commandLine.TableFiles);
             if (!commandLine.OriginalFile.isEmpty())
                 formMain.CompareWith(commandLine.OriginalFile);
         });
