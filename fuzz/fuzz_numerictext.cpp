@@ -414,9 +414,21 @@ void CheckModify(std::string_view cellText, std::string_view valueText,
         FUZZ_CHECK(modification.kind == CellModification::Kind::NotNumber);
         return;
     }
-    const long double result = operation == ModifyOperationType::Multiply ? *cellNumber * *value
-                               : operation == ModifyOperationType::Divide ? *cellNumber / *value
-                                                                          : *value;
+    const long double result = [&] {
+        switch (operation) {
+        case ModifyOperationType::Multiply:
+            return *cellNumber * *value;
+        case ModifyOperationType::Divide:
+            return *cellNumber / *value;
+        case ModifyOperationType::Add:
+            return *cellNumber + *value;
+        case ModifyOperationType::Subtract:
+            return *cellNumber - *value;
+        case ModifyOperationType::Set:
+            break;
+        }
+        return *value;
+    }();
     const bool integerCell = NumericText::IsIntegerText(numberPart);
     const long double int64Bound = 9223372036854775808.0L;
     if (!std::isfinite(result) || (integerCell && (std::nearbyint(result) < -int64Bound ||
@@ -456,7 +468,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view cellText = text.substr(0, tab);
     const std::string_view valueText = text.substr(tab + 1);
     for (const ModifyOperationType operation :
-         {ModifyOperationType::Multiply, ModifyOperationType::Divide, ModifyOperationType::Set})
+         {ModifyOperationType::Multiply, ModifyOperationType::Divide, ModifyOperationType::Set,
+          ModifyOperationType::Add, ModifyOperationType::Subtract})
         CheckModify(cellText, valueText, operation);
     return 0;
 }

@@ -22,6 +22,8 @@ table='Res/Database/Creatures.txt'
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
+# Recovery copies of unsaved tables go to a throw-away folder, not the user's.
+export XDG_DATA_HOME="$OUT/data"
 for side in windows linux; do
     cp -r sample "$OUT/$side"
     # A stand-in compiler that leaves a trace of where it ran.

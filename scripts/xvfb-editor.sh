@@ -6,6 +6,9 @@ mkdir -p "$OUT"
 cp -r sample "$OUT/game"
 cp "$BUILD/src/app/DravelEditor" "$OUT/game/"
 DB="$OUT/game/Res/Database"
+# Recovery copies of unsaved tables go to a throw-away folder, not the user's:
+# a run that fails half-way leaves nothing to be offered to the next.
+export XDG_DATA_HOME="$OUT/data"
 
 "$OUT/game/DravelEditor" &
 EDITOR=$!

@@ -1,14 +1,18 @@
 #include "BlockText.h"
 #include "ChangeMarks.h"
 #include "FileContents.h"
+#include "SavedHeader.h"
 #include "SelectionModification.h"
 #include "TableDocument.h"
 #include "UndoHistory.h"
 
+#include <QPoint>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -94,6 +98,98 @@ class TestDocument : public QObject {
     Q_OBJECT
 
 private slots:
+    // What the header rule makes of the table when it is opened again, for
+    // each way an edit can move the first number, and where to look.
+    void aSaveNamesAChangeOfTheHeader_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QByteArrayList>("edits");
+        QTest::addColumn<int>("insertRowAt");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QPoint>("cell");
+        const QByteArray creatures = "Creatures\r\n"
+                                     "Name\tLevel\tHit points\r\n"
+                                     "Wolf\t3\t90\r\n"
+                                     "Bear\t7\t300\r\n";
+        const QByteArray weapons = "Weapons\t2004\r\n"
+                                   "Weapon\tClass\tDamage\r\n"
+                                   "Sword\tBlade\t20\r\n";
+        QTest::newRow("an empty row above the first data row")
+            << creatures << QByteArrayList{} << 3
+            << u"After saving, the empty row 1 becomes a header row because it comes before the "
+               u"first number."_s
+            << QPoint(2, 3);
+        QTest::newRow("a name replaced by a number")
+            << creatures << QByteArrayList{"1,3=1234"} << -1
+            << u"After saving, the Name column is no longer frozen because the Name in row 1 "
+               u"(1234) is a number."_s
+            << QPoint(1, 3);
+        QTest::newRow("the first number replaced by a text")
+            << creatures << QByteArrayList{"2,3=x"} << -1
+            << u"After saving, Wolf's row becomes a header row because the Level in Wolf's row "
+               u"(x) is no number."_s
+            << QPoint(2, 3);
+        QTest::newRow("a column without numbers")
+            << creatures << QByteArrayList{"2,3=", "2,4=high"} << -1
+            << u"After saving, the Level column is frozen as a name column because the Level in "
+               u"Wolf's row is empty."_s
+            << QPoint(2, 3);
+        QTest::newRow("a number in a header row replaced by a text")
+            << weapons << QByteArrayList{"2,1=MMIV"} << -1
+            << u"After saving, 2 rows from Weapons's row on become header rows and the Class "
+               u"column is frozen as a name column because the Class in Weapons's row (MMIV) is "
+               u"no number."_s
+            << QPoint(2, 1);
+        QTest::newRow("a number in a header row")
+            << creatures << QByteArrayList{"2,2=100"} << -1
+            << u"After saving, header row 2 becomes a data row because column 2 of header row 2 "
+               u"(100) is a number."_s
+            << QPoint(2, 2);
+        QTest::newRow("a number after the first")
+            << creatures << QByteArrayList{"2,4=x", "3,3=1"} << -1 << QString() << QPoint();
+        QTest::newRow("a text elsewhere")
+            << weapons << QByteArrayList{"3,3=many"} << -1 << QString() << QPoint();
+    }
+    void aSaveNamesAChangeOfTheHeader()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QByteArrayList, edits);
+        QFETCH(int, insertRowAt);
+        QFETCH(QString, change);
+        QFETCH(QPoint, cell);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"table.txt"_s);
+        QVERIFY(WriteContents(path, table));
+        TableDocument document;
+        QCOMPARE(document.Load(path), LoadStatus::Loaded);
+        QVERIFY(!SavedHeaderChange(document.Data()));
+        for (const QByteArray& edit : edits) {
+            const qsizetype equals = edit.indexOf('=');
+            const QByteArrayList place = edit.left(equals).split(',');
+            QVERIFY(document.Apply(CellEdits::EditCell(document.Data(), place[0].toInt(),
+                                                       place[1].toInt(),
+                                                       edit.mid(equals + 1).toStdString())));
+        }
+        if (insertRowAt >= 0) {
+            QVERIFY(document.Apply(
+                CellEdits::InsertRows(document.Data(), {2, insertRowAt, 2, insertRowAt})));
+        }
+        const std::optional<HeaderChange> found = SavedHeaderChange(document.Data());
+        QCOMPARE(found ? found->text : QString(), change);
+        if (found)
+            QCOMPARE(QPoint(found->cell.X, found->cell.Y), cell);
+
+        // What the question foretells is what opening the saved table finds.
+        QCOMPARE(document.Save(), WriteStatus::Ok);
+        const int fixedCols = document.Data().FixedCols();
+        const int fixedRows = document.Data().FixedRows();
+        TableDocument reopened;
+        QCOMPARE(reopened.Load(path), LoadStatus::Loaded);
+        QCOMPARE(reopened.Data().FixedCols() != fixedCols ||
+                     reopened.Data().FixedRows() != fixedRows,
+                 found.has_value());
+    }
+
     void loadsTheTableWithItsHeader()
     {
         Fixture f;
@@ -309,7 +405,7 @@ private slots:
         f.document.Undo();
         QCOMPARE(cells.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 5}));
         QCOMPARE(area.size(), 1);
-        QCOMPARE(area.takeFirst().at(0).value<TGridRect>(), (TGridRect{2, 3, 3, 5}));
+        QCOMPARE(area.takeFirst().at(0).value<ShownBlock>().Area, (TGridRect{2, 3, 3, 5}));
         f.document.Redo();
         QCOMPARE(area.size(), 1);
     }

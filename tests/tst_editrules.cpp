@@ -5,6 +5,7 @@
 #include "GridData.h"
 #include "MemoryGrid.h"
 #include "SelectionModification.h"
+#include "TextAmongNumbers.h"
 
 #include <QTest>
 #include <string>
@@ -166,6 +167,107 @@ private slots:
         QCOMPARE(TextOf(grid.Data()), expected);
         paste.changes.WriteTo(grid, CellChanges::Side::Old);
         QCOMPARE(TextOf(grid.Data()), before);
+    }
+
+    // A spreadsheet gives numbers back in its own forms; one equal in value
+    // to the cell's leaves the cell's bytes, no change and no mark.
+    void pastedNumbersEqualInValueKeepTheCellsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<QByteArray>("pasted");
+        QTest::addColumn<QByteArray>("written");
+        const auto row = [](const char* name, const char* cell, const char* pasted,
+                            const char* written) {
+            QTest::newRow(name) << QByteArray(cell) << QByteArray(pasted) << QByteArray(written);
+        };
+        row("percent with decimals", "34%", "34.00%", "34%");
+        row("trailing zero", "1.2", "1.20", "1.2");
+        row("integer as decimal", "2", "2.0", "2");
+        row("exponent", "1e2", "100", "1e2");
+        row("negative zero", "-0", "0", "-0");
+        row("blanks around", "7", " 7 ", "7");
+        row("a different number", "2", "2.5", "2.5");
+        row("a different percent", "34%", "35.00%", "35.00%");
+        row("a percent on a plain number", "34", "34%", "34%");
+        row("a plain number on a percent", "34%", "34", "34");
+        row("a number on a text", "x", "1", "1");
+        row("a number on an empty cell", "", "0", "0");
+        row("a text on a number", "1.2", "one", "one");
+    }
+    void pastedNumbersEqualInValueKeepTheCellsBytes()
+    {
+        QFETCH(QByteArray, cell);
+        QFETCH(QByteArray, pasted);
+        QFETCH(QByteArray, written);
+        MemoryGrid grid = SampleGrid();
+        grid.SetCells(2, 3, cell.toStdString());
+        const BlockEdits::Paste paste = BlockEdits::PasteRows(
+            grid.Data(), {2, 3, 2, 3},
+            BlockText::Split(std::string_view(pasted.constData(), pasted.size())));
+        QCOMPARE(paste.written, 1);
+        QCOMPARE(paste.changes.Count(), std::size_t(written == cell ? 0 : 1));
+        paste.changes.WriteTo(grid, CellChanges::Side::New);
+        QCOMPARE(QByteArray::fromStdString(std::string(grid.Data().Cell(2, 3))), written);
+    }
+    // The same for one value that fills a selection and for a block.
+    void equalNumbersKeepTheirBytesInFillsAndBlocks()
+    {
+        MemoryGrid grid = SampleGrid();
+        const BlockEdits::Paste fill =
+            BlockEdits::PasteRows(grid.Data(), {2, 2, 3, 3}, BlockText::Split("10.0"));
+        QCOMPARE(fill.written, 4);
+        fill.changes.WriteTo(grid, CellChanges::Side::New);
+        QCOMPARE(TextOf(grid.Data()),
+                 Changed(SampleGrid().Data(), QByteArrayList{"3,2=10.0", "2,3=10.0", "3,3=10.0"}));
+
+        MemoryGrid blockGrid = SampleGrid();
+        const BlockEdits::Paste block = BlockEdits::PasteRows(
+            blockGrid.Data(), {2, 2, 2, 2}, BlockText::Split("10.00\t5.0%\n20\t7.50\n"));
+        QCOMPARE(block.written, 4);
+        QVERIFY(block.changes.IsEmpty());
+    }
+
+    // A text among numbers is counted; the sample's HP column holds numbers
+    // and an empty cell, Dmg a percent and numbers, Class texts.
+    void textsWrittenAmongNumbersAreCounted_data()
+    {
+        QTest::addColumn<QByteArrayList>("writes");
+        QTest::addColumn<QByteArray>("counts");
+        QTest::newRow("a text among numbers and an empty cell")
+            << QByteArrayList{"2,3=abc"} << QByteArray("2:1");
+        QTest::newRow("among percents") << QByteArrayList{"3,4=x"} << QByteArray("3:1");
+        QTest::newRow("two in one column, one in another")
+            << QByteArrayList{"3,2=a", "3,3=b", "2,3=c"} << QByteArray("2:1 3:2");
+        QTest::newRow("a number is no text") << QByteArrayList{"2,3=12%"} << QByteArray();
+        QTest::newRow("nor is an empty cell") << QByteArrayList{"3,3="} << QByteArray();
+        QTest::newRow("a text among texts") << QByteArrayList{"4,2=Bird"} << QByteArray();
+        QTest::newRow("the column's numbers all replaced")
+            << QByteArrayList{"2,2=a", "2,3=b"} << QByteArray();
+        QTest::newRow("a frozen name cell") << QByteArrayList{"1,2=10"} << QByteArray();
+        QTest::newRow("a text over the only number")
+            << QByteArrayList{"2,2=x", "2,3="} << QByteArray();
+    }
+    void textsWrittenAmongNumbersAreCounted()
+    {
+        QFETCH(QByteArrayList, writes);
+        QFETCH(QByteArray, counts);
+        MemoryGrid grid = SampleGrid();
+        CellChanges changes;
+        for (const QByteArray& write : writes) {
+            const qsizetype equals = write.indexOf('=');
+            const QByteArrayList place = write.left(equals).split(',');
+            const int col = place[0].toInt();
+            const int row = place[1].toInt();
+            const std::string text = write.mid(equals + 1).toStdString();
+            changes.Add(col, row, grid.Data().Cell(col, row), text);
+        }
+        const std::vector<TGridCoord> texts =
+            TextAmongNumbers::WrittenTexts(changes, grid.Data().FixedCols());
+        changes.WriteTo(grid, CellChanges::Side::New);
+        QByteArrayList found;
+        for (const auto& [col, count] : TextAmongNumbers::Count(grid.Data(), texts))
+            found << QByteArray::number(col) + ':' + QByteArray::number(count);
+        QCOMPARE(found.join(' '), counts);
     }
 
     void deleteEmptiesDataCellsOnly()

@@ -84,14 +84,15 @@ private slots:
         for (const QAction* action : menu->actions())
             names << action->objectName();
         // The menu's own items first, then the find commands, before the row
-        // commands; Replace last.
+        // commands; Replace after Copy with Names.
         QCOMPARE(names.mid(0, 2), (QStringList{QStringLiteral("EditCellMenuItem"),
                                                QStringLiteral("ModifyMenuItem")}));
         QCOMPARE(names.mid(names.indexOf(QStringLiteral("InsertRowMenuItem")) - 5, 4),
                  (QStringList{QStringLiteral("FindMenuItem"), QStringLiteral("FindNextMenuItem"),
                               QStringLiteral("FindPreviousMenuItem"),
                               QStringLiteral("GoToRowMenuItem")}));
-        QCOMPARE(names.last(), QStringLiteral("ReplaceMenuItem"));
+        QCOMPARE(names.indexOf(QStringLiteral("ReplaceMenuItem")),
+                 names.indexOf(QStringLiteral("CopyWithNamesMenuItem")) + 2);
         harness.OpenTable(Creatures);
         for (const char* name :
              {"FindMenuItem", "FindNextMenuItem", "FindPreviousMenuItem", "GoToRowMenuItem"})
@@ -211,7 +212,7 @@ private slots:
         SetFindText(harness, QStringLiteral("Drache"));
         harness.Action("FindNextMenuItem").trigger();
         QCOMPARE(CurrentCell(grid), QStringLiteral("3,4"));
-        QCOMPARE(harness.PanelText(1), QStringLiteral("\"Drache\" was not found."));
+        QCOMPARE(harness.PanelText(1), QStringLiteral("\"Drache\" was not found in the table."));
         harness.Action("FindPreviousMenuItem").trigger();
         QCOMPARE(CurrentCell(grid), QStringLiteral("3,4"));
         QCOMPARE(harness.Dialogs.Asked.size(), 1u); // only the open dialog
@@ -228,6 +229,25 @@ private slots:
         QTest::keyClick(&FindEdit(harness), Qt::Key_Escape);
         QVERIFY(!FindBarOf(harness).isVisible());
         QVERIFY(harness.Grid().hasFocus());
+    }
+
+    // The bar stays open while the keyboard goes back to the grid, where
+    // Escape still closes it.
+    void escapeInTheGridClosesTheBar()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Creatures);
+        harness.Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&harness.Form()));
+        SetFindText(harness, QStringLiteral("goblin"));
+        QTest::keyClick(&FindEdit(harness), Qt::Key_Return);
+        TStringGrid& grid = harness.Grid();
+        QTRY_VERIFY(grid.hasFocus());
+        QVERIFY(FindBarOf(harness).isVisible());
+        QTest::keyClick(&grid, Qt::Key_Escape);
+        QVERIFY(!FindBarOf(harness).isVisible());
+        QVERIFY(grid.hasFocus());
+        QCOMPARE(CurrentCell(grid), QStringLiteral("2,4"));
     }
 
     void findNextWithoutATextOpensTheBar()
@@ -272,7 +292,7 @@ private slots:
                                   << QString();
         QTest::newRow("one match")
             << QStringLiteral("bear") << true << QStringList{u"2,5"_s, u"2,5"_s}
-            << QStringLiteral("No other cell holds \"bear\".");
+            << QStringLiteral("No other cell in the table holds \"bear\".");
     }
     void everyFindMovesOnWhenANameAndItsDataCellMatch()
     {
@@ -295,6 +315,41 @@ private slots:
         QCOMPARE(visited, stops);
         if (!status.isEmpty())
             QCOMPARE(harness.PanelText(1), status);
+    }
+
+    // The current cell stands for the name cell beside it: Replace takes that
+    // match first, as Find would have stopped there.
+    void replaceTakesTheMatchTheCurrentCellStandsFor()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Creatures);
+        harness.Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&harness.Form()));
+        TStringGrid& grid = harness.Grid();
+        QCOMPARE(CurrentCell(grid), QStringLiteral("2,3")); // Wolf's level
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_H, Qt::ControlModifier);
+        QTRY_VERIFY(FindEdit(harness).hasFocus());
+        QTest::keyClicks(&FindEdit(harness), QStringLiteral("Wolf"));
+        harness.Form().findChild<QCheckBox*>(QStringLiteral("WholeCellCheck"))->setChecked(true);
+        QTest::keyClick(&FindEdit(harness), Qt::Key_Tab);
+        auto* replaceEdit = harness.Form().findChild<QLineEdit*>(QStringLiteral("ReplaceEdit"));
+        QTRY_VERIFY(replaceEdit->hasFocus());
+        QTest::keyClicks(replaceEdit, QStringLiteral("Warg"));
+        auto* replace = harness.Form().findChild<QPushButton*>(QStringLiteral("ReplaceButton"));
+        QTest::mouseClick(replace, Qt::LeftButton);
+        QCOMPARE(TextOf(grid, 1, 3), QByteArray("Warg"));
+        QCOMPARE(harness.PanelText(1),
+                 QStringLiteral("Replaced; no other cell in the table holds \"Wolf\"."));
+        // A current cell that stands for no match: the press only finds one.
+        grid.MoveCurrent(3, 5);
+        FindEdit(harness).setText(QStringLiteral("Goblin"));
+        replaceEdit->setText(QStringLiteral("Kobold"));
+        QTest::mouseClick(replace, Qt::LeftButton);
+        QCOMPARE(TextOf(grid, 1, 4), QByteArray("Goblin"));
+        QCOMPARE(CurrentCell(grid), QStringLiteral("2,4"));
+        QTest::mouseClick(replace, Qt::LeftButton);
+        QCOMPARE(TextOf(grid, 1, 4), QByteArray("Kobold"));
     }
 
     void goToRowTakesTheNumberColumnZeroShows_data()

@@ -477,6 +477,21 @@ private slots:
                  qPrintable(QString::number(menu->sizeHint().width())));
     }
 
+    // Tables remembered as text before names were kept as bytes still open.
+    void recentTablesKeptAsTextAreRead()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("settings.ini"));
+        QFile ini(file);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Tables]\nRecent=/t/W\xC3\xB6lfe.txt, /t/b.txt\n");
+        ini.close();
+        UserSettings settings(file);
+        QCOMPARE(settings.RecentTables(), (QStringList{u"/t/W\u00F6lfe.txt"_s, u"/t/b.txt"_s}));
+        settings.AddRecentTable(u"/t/b.txt"_s);
+        QCOMPARE(settings.RecentTables(), (QStringList{u"/t/b.txt"_s, u"/t/W\u00F6lfe.txt"_s}));
+    }
+
     // Settings that cannot be read or written leave the editor as it is
     // without them, with no message.
     void unusableSettingsChangeNothingElse_data()

@@ -41,6 +41,9 @@ private slots:
         QTest::newRow("zero percent for set") << QByteArray("0%") << Op::Set << 0.0L;
         QTest::newRow("small divisor") << QByteArray("0.0001") << Op::Divide << 0.0001L;
         QTest::newRow("denormal divisor") << QByteArray("1e-4940") << Op::Divide << 1e-4940L;
+        QTest::newRow("zero to add") << QByteArray("0") << Op::Add << 0.0L;
+        QTest::newRow("zero to subtract") << QByteArray("-0") << Op::Subtract << 0.0L;
+        QTest::newRow("percent to add") << QByteArray("10%") << Op::Add << 0.1L;
     }
     void readsTheValue()
     {
@@ -69,6 +72,9 @@ private slots:
         QTest::newRow("divide by 0%") << QByteArray("0%") << Op::Divide;
         QTest::newRow("divide by lone point") << QByteArray(".") << Op::Divide;
         QTest::newRow("divide by underflow") << QByteArray("1e-4999") << Op::Divide;
+        QTest::newRow("add a word") << QByteArray("ten") << Op::Add;
+        QTest::newRow("subtract nothing") << QByteArray() << Op::Subtract;
+        QTest::newRow("add beyond extended") << QByteArray("1e4999") << Op::Add;
     }
     void rejectsWrongValues()
     {
@@ -147,6 +153,33 @@ private slots:
         changed("largest extended kept", "1.18973149535723176502e4932", Op::Multiply, "1",
                 "1.18973149535723E4932");
 
+        changed("add to integer", "12", Op::Add, "3", "15");
+        changed("subtract below zero", "5", Op::Subtract, "7", "-2");
+        changed("add zero rewrites", "+05", Op::Add, "0", "5");
+        changed("add a negative value", "5", Op::Add, "-7", "-2");
+        changed("subtract a negative value", "5", Op::Subtract, "-7", "12");
+        changed("integer sum beyond 32 bits", "2147483647", Op::Add, "2147483647", "4294967294");
+        changed("integer sum beyond 53 bits exact", "-2147483648", Op::Add, "9223372034707292159",
+                "9223372032559808511");
+        changed("add tie 4.5 to even", "4", Op::Add, "0.5", "4");
+        changed("add tie 5.5 to even", "5", Op::Add, "0.5", "6");
+        changed("subtract tie 2.5 to even", "3", Op::Subtract, "0.5", "2");
+        changed("subtract tie -4.5 to even", "-4", Op::Subtract, "0.5", "-4");
+        changed("add to decimal", "1.2", Op::Add, "0.1", "1.3");
+        changed("decimal sum becomes integer-looking", "1.5", Op::Add, "1.5", "3");
+        changed("subtract decimal", "0.1", Op::Subtract, "0.3", "-0.2");
+        changed("difference of equals is not -0", "-2.5", Op::Subtract, "-2.5", "0");
+        changed("sum of opposites is not -0", "-2.5", Op::Add, "2.5", "0");
+        changed("add to small decimal", "0.001", Op::Add, "0.0001", "0.0011");
+        changed("add to percent adds points", "34%", Op::Add, "10", "44%");
+        changed("subtract points from percent", "34%", Op::Subtract, "10", "24%");
+        changed("add to decimal percent", "34.5%", Op::Add, "0.25", "34.75%");
+        changed("text after percent dropped by add", "5% bonus", Op::Add, "1", "6%");
+        changed("percent value added to decimal", "2.0", Op::Add, "10%", "2.1");
+        changed("percent value added to integer rounds", "2", Op::Add, "60%", "3");
+        changed("percent value added to percent", "34.5%", Op::Add, "10%", "34.6%");
+        changed("percent value subtracted", "1.5", Op::Subtract, "50%", "1");
+
         unchanged("empty cell", "", Op::Set, "2.5", Kind::NotNumber);
         unchanged("text cell", "abc", Op::Set, "2.5", Kind::NotNumber);
         unchanged("percent sign only", "%", Op::Multiply, "2", Kind::NotNumber);
@@ -161,6 +194,14 @@ private slots:
                   Kind::OutOfRange);
         unchanged("quotient beyond extended", "1e4932", Op::Divide, "0.1", Kind::OutOfRange);
         unchanged("quotient by denormal", "1", Op::Divide, "1e-4940", Kind::OutOfRange);
+        unchanged("integer sum at 2^63", "2147483647", Op::Add, "9223372034707292161",
+                  Kind::OutOfRange);
+        unchanged("integer difference below -2^63", "-2147483648", Op::Subtract,
+                  "9223372034707292161", Kind::OutOfRange);
+        unchanged("sum beyond extended", "1.1e4932", Op::Add, "1.1e4932", Kind::OutOfRange);
+        unchanged("difference beyond extended", "-1.1e4932", Op::Subtract, "1.1e4932",
+                  Kind::OutOfRange);
+        unchanged("add to text", "abc", Op::Add, "1", Kind::NotNumber);
     }
     void modifiesCells()
     {

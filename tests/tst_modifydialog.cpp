@@ -20,7 +20,7 @@
 
 namespace {
 
-enum Operation { Multiply = 0, Divide = 1, Set = 2 };
+enum Operation { Multiply = 0, Divide = 1, Set = 2, Add = 3, Subtract = 4 };
 
 // A table whose first number, the anchor at column 2 of row 2, makes two
 // fixed rows and columns. The cells under test follow in column 2, one a
@@ -169,6 +169,10 @@ private slots:
         row("divide by a small value", {"1"}, Divide, "0.0001", {"10000"});
         row("exact 64-bit product", {"2147483647"}, Multiply, "2147483647",
             {"4611686014132420609"});
+        row("add points to percents, add to numbers", {"34%", "1.2", "5", "x"}, Add, "10",
+            {"44%", "11.2", "15", "x"}, "Only 3 of 4 cells modified!");
+        row("subtract a percent value", {"1.5", "2", "40%"}, Subtract, "50%", {"1", "2", "40%"});
+        row("add zero rewrites the numbers", {"007", "1.50"}, Add, "0", {"7", "1.5"});
     }
     void modifiesTheSelectedCells()
     {
@@ -196,6 +200,43 @@ private slots:
         QCOMPARE(CellOf(f.harness.Grid(), 2, 2), QByteArray("1"));
         QVERIFY(f.harness.Dialogs.Errors.isEmpty());
         QVERIFY(f.harness.Dialogs.AllAnswered());
+    }
+
+    void theStatusBarSaysWhatChanged_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("add") << int(Add) << QStringLiteral("10")
+                             << QStringLiteral("Value: 2 cells increased by 10");
+        QTest::newRow("subtract") << int(Subtract) << QStringLiteral(" 5% ")
+                                  << QStringLiteral("Value: 2 cells decreased by 5%");
+        QTest::newRow("divide") << int(Divide) << QStringLiteral("4")
+                                << QStringLiteral("Value: 2 cells divided by 4");
+    }
+    void theStatusBarSaysWhatChanged()
+    {
+        QFETCH(int, operation);
+        QFETCH(QString, value);
+        QFETCH(QString, status);
+        ModifyFixture f({"34%", "12"});
+        f.Modify(operation, value);
+        QCOMPARE(f.harness.PanelText(1), status);
+    }
+
+    void theOperationsAreListedInTheirOrder()
+    {
+        ModifyFixture f({"12"});
+        QStringList operations;
+        f.Modify([&](QDialog& form) {
+            for (int i = 0; i < OperationBox(form).count(); ++i)
+                operations << OperationBox(form).itemText(i);
+            form.reject();
+        });
+        QCOMPARE(operations,
+                 (QStringList{QStringLiteral("Multiply by..."), QStringLiteral("Divide by..."),
+                              QStringLiteral("Set to..."), QStringLiteral("Add"),
+                              QStringLiteral("Subtract")}));
     }
 
     void noNumberInTheSelectionLeavesTheTableUnmarked()
@@ -285,19 +326,23 @@ private slots:
     {
         QTest::addColumn<QByteArrayList>("cells");
         QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message"); // names the first cell out of range
         QTest::newRow("integer cell beyond 64 bits")
-            << QByteArrayList{"5", "2147483647", "7"} << QStringLiteral("1e10");
+            << QByteArrayList{"5", "2147483647", "7", "2147483647"} << QStringLiteral("1e10")
+            << QStringLiteral("Result out of range at Value of row (row 3, column 1)!");
         QTest::newRow("beyond the extended range")
-            << QByteArrayList{"1.5", "1e4932"} << QStringLiteral("10");
+            << QByteArrayList{"1.5", "2", "1e4932"} << QStringLiteral("10")
+            << QStringLiteral("Result out of range at Value of row (row 4, column 1)!");
     }
     void resultOutOfRangeChangesNothing()
     {
         QFETCH(QByteArrayList, cells);
         QFETCH(QString, value);
+        QFETCH(QString, message);
         ModifyFixture f(cells);
         const DialogState dialog = f.Modify(Multiply, value, 1);
 
-        QCOMPARE(f.harness.Dialogs.Messages(), QStringList{QStringLiteral("Result out of range!")});
+        QCOMPARE(f.harness.Dialogs.Messages(), QStringList{message});
         QCOMPARE(f.harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
         QCOMPARE(f.Cells(), cells);
         QVERIFY(!f.Marked());

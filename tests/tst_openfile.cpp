@@ -4,15 +4,18 @@
 #include "NativeFileNames.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
+#include "UserSettings.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <csignal>
@@ -252,6 +255,52 @@ private slots:
         QVERIFY2(content.startsWith("Name\tHP\t") && content.contains("\r\nWarg\t10\t"),
                  content.constData());
         QCOMPARE(QDir(harness.Game.DatabaseDir()).entryList(), entriesBefore);
+#endif
+    }
+
+    // The same name in the recent tables: after a restart it opens from the
+    // menu, and the menu, the title and the status bar show it as it reads.
+    void aRecentTableNamedInLatin1OpensAfterARestart()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows passes file names as UTF-16");
+#else
+        QTemporaryDir folder;
+        const QString settingsFile = folder.filePath(QStringLiteral("settings.ini"));
+        const QByteArray path = QFile::encodeName(folder.path()) + "/W\xF6lfe.txt";
+        const int handle = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(handle >= 0);
+        QCOMPARE(::write(handle, Wolves.constData(), size_t(Wolves.size())), Wolves.size());
+        ::close(handle);
+        const auto removeTable = qScopeGuard([&path] { ::unlink(path.constData()); });
+        const QString name = FileNameFromNative(path);
+        {
+            UserSettings settings(settingsFile);
+            MainFormHarness harness;
+            harness.Form().UseSettings(settings);
+            harness.Form().OpenFile(name);
+            QVERIFY(harness.Dialogs.Messages().isEmpty());
+        }
+        // A new run reads the file, not what this process keeps of it.
+        const QString restarted = folder.filePath(QStringLiteral("restarted.ini"));
+        QVERIFY(QFile::copy(settingsFile, restarted));
+        UserSettings settings(restarted);
+        QCOMPARE(settings.RecentTables(), QStringList{name});
+        MainFormHarness harness;
+        harness.Form().UseSettings(settings);
+        auto* recent = harness.Form().findChild<QMenu*>(QStringLiteral("RecentTablesMenuItem"));
+        QCOMPARE(recent->actions().size(), 1);
+        const QString readable = folder.path() + QStringLiteral("/W\u00F6lfe.txt");
+        QCOMPARE(recent->actions().constFirst()->text(),
+                 QStringLiteral("&1 ") + QDir::toNativeSeparators(readable));
+        recent->actions().constFirst()->trigger();
+        QVERIFY(harness.Dialogs.Messages().isEmpty());
+        QVERIFY(harness.Form().DatabaseLoaded());
+        QCOMPARE(FirstName(harness), QByteArray("Wolf"));
+        QCOMPARE(harness.Form().windowTitle().section(QStringLiteral(" - "), 0, 0),
+                 QStringLiteral("W\u00F6lfe.txt"));
+        QVERIFY2(harness.PanelText(1).endsWith(QStringLiteral("W\u00F6lfe.txt")),
+                 qPrintable(harness.PanelText(1)));
 #endif
     }
 

@@ -2,10 +2,12 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "TStringGrid.h"
+#include "TextMeasure.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDialog>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -43,10 +46,14 @@ QByteArrayList Lines(const QByteArray& file)
     return lines;
 }
 
-QByteArray SaveAs(MainFormHarness& harness, const QString& name)
+// Saves under the name; a save that changes the frozen rows or columns
+// asks first and is answered Yes.
+QByteArray SaveAs(MainFormHarness& harness, const QString& name, bool headerChanges = false)
 {
     const QString path = harness.Game.DatabaseDir() + name;
     harness.Dialogs.AnswerSave(path);
+    if (headerChanges)
+        harness.Dialogs.AnswerMessage(mrYes);
     harness.Action("SaveAsMenuItem").trigger();
     return Contents(path);
 }
@@ -62,6 +69,24 @@ QByteArray Rearranged(const QByteArray& saved, const QList<int>& order)
     return file;
 }
 
+// A right-click at the point of the grid, and the popup menu's command
+// chosen with the keyboard.
+void ChooseFromPopup(MainFormHarness& harness, const QPoint& point, const char* command)
+{
+    QWidget* viewport = harness.Grid().viewport();
+    QTest::mousePress(viewport, Qt::RightButton, {}, point);
+    QAction& action = harness.Action(command);
+    QTimer::singleShot(0, viewport, [&action] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menu->setActiveAction(&action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+    QApplication::sendEvent(viewport, &event);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, point);
+}
+
 void Press(MainFormHarness& harness, QKeyCombination key)
 {
     TStringGrid& grid = harness.Grid();
@@ -69,9 +94,9 @@ void Press(MainFormHarness& harness, QKeyCombination key)
     QTest::keyClick(&grid, key.key(), key.keyboardModifiers());
 }
 
-const char* const RowCommands[] = {"InsertRowMenuItem",  "DuplicateRowMenuItem",
-                                   "DeleteRowsMenuItem", "CutMenuItem",
-                                   "SelectAllMenuItem",  "CopyWithNamesMenuItem"};
+const char* const RowCommands[] = {
+    "InsertRowMenuItem", "DuplicateRowMenuItem",  "DeleteRowsMenuItem",    "CutMenuItem",
+    "SelectAllMenuItem", "CopyWithNamesMenuItem", "InsertRowBelowMenuItem"};
 
 } // namespace
 
@@ -90,25 +115,33 @@ private slots:
         QTest::addColumn<int>("bottom");
         QTest::addColumn<QKeyCombination>("key");
         QTest::addColumn<QList<int>>("order");
+        QTest::addColumn<bool>("headerChanges");
         const auto ctrl = [](Qt::Key key) { return QKeyCombination(Qt::ControlModifier, key); };
         QTest::newRow("insert at the first data row, Ctrl++")
-            << Creatures << 3 << 3 << ctrl(Qt::Key_Plus) << QList<int>{0, 1, -1, 2, 3, 4};
+            << Creatures << 3 << 3 << ctrl(Qt::Key_Plus) << QList<int>{0, 1, -1, 2, 3, 4} << true;
         QTest::newRow("insert two at the last row")
-            << Spells << 4 << 5 << ctrl(Qt::Key_Plus) << QList<int>{0, 1, 2, -1, -1, 3, 4};
+            << Spells << 4 << 5 << ctrl(Qt::Key_Plus) << QList<int>{0, 1, 2, -1, -1, 3, 4} << false;
         QTest::newRow("insert at the title row of a table frozen above it")
-            << Weapons << 1 << 1 << ctrl(Qt::Key_Plus) << QList<int>{-1, 0, 1, 2, 3};
+            << Weapons << 1 << 1 << ctrl(Qt::Key_Plus) << QList<int>{-1, 0, 1, 2, 3} << true;
+        const QKeyCombination ctrlAltPlus(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Plus);
+        QTest::newRow("insert below the last row, Ctrl+Alt++")
+            << Creatures << 5 << 5 << ctrlAltPlus << QList<int>{0, 1, 2, 3, 4, -1} << false;
+        QTest::newRow("insert two below the first data rows")
+            << Spells << 3 << 4 << ctrlAltPlus << QList<int>{0, 1, 2, 3, -1, -1, 4} << false;
+        QTest::newRow("insert below the title row of a table frozen above it")
+            << Weapons << 1 << 1 << ctrlAltPlus << QList<int>{0, -1, 1, 2, 3} << false;
         QTest::newRow("duplicate the first data row")
-            << Creatures << 3 << 3 << ctrl(Qt::Key_D) << QList<int>{0, 1, 2, 2, 3, 4};
+            << Creatures << 3 << 3 << ctrl(Qt::Key_D) << QList<int>{0, 1, 2, 2, 3, 4} << false;
         QTest::newRow("duplicate the last two rows")
-            << Spells << 4 << 5 << ctrl(Qt::Key_D) << QList<int>{0, 1, 2, 3, 4, 3, 4};
+            << Spells << 4 << 5 << ctrl(Qt::Key_D) << QList<int>{0, 1, 2, 3, 4, 3, 4} << false;
         QTest::newRow("duplicate the last row")
-            << Weapons << 4 << 4 << ctrl(Qt::Key_D) << QList<int>{0, 1, 2, 3, 3};
+            << Weapons << 4 << 4 << ctrl(Qt::Key_D) << QList<int>{0, 1, 2, 3, 3} << false;
         QTest::newRow("delete the first data row")
-            << Creatures << 3 << 3 << ctrl(Qt::Key_Minus) << QList<int>{0, 1, 3, 4};
+            << Creatures << 3 << 3 << ctrl(Qt::Key_Minus) << QList<int>{0, 1, 3, 4} << false;
         QTest::newRow("delete the last row")
-            << Spells << 5 << 5 << ctrl(Qt::Key_Minus) << QList<int>{0, 1, 2, 3};
+            << Spells << 5 << 5 << ctrl(Qt::Key_Minus) << QList<int>{0, 1, 2, 3} << false;
         QTest::newRow("delete two rows, answered Yes")
-            << Weapons << 1 << 2 << ctrl(Qt::Key_Minus) << QList<int>{2, 3};
+            << Weapons << 1 << 2 << ctrl(Qt::Key_Minus) << QList<int>{2, 3} << true;
     }
     void rowCommandsSaveTheRowsInTheirNewOrder()
     {
@@ -117,6 +150,7 @@ private slots:
         QFETCH(int, bottom);
         QFETCH(QKeyCombination, key);
         QFETCH(QList<int>, order);
+        QFETCH(bool, headerChanges);
         MainFormHarness harness;
         harness.OpenTable(table);
         TStringGrid& grid = harness.Grid();
@@ -135,13 +169,13 @@ private slots:
         for (int row = fixedRows; row < grid.RowCount(); ++row)
             QCOMPARE(CellOf(grid, 0, row), QByteArray::number(row - fixedRows + 1));
         const QByteArray expected = Rearranged(saved, order);
-        QCOMPARE(SaveAs(harness, u"after.txt"_s), expected);
+        QCOMPARE(SaveAs(harness, u"after.txt"_s, headerChanges), expected);
 
         Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
         QCOMPARE(SaveAs(harness, u"undone.txt"_s), saved);
         QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
         Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_Y));
-        QCOMPARE(SaveAs(harness, u"redone.txt"_s), expected);
+        QCOMPARE(SaveAs(harness, u"redone.txt"_s, headerChanges), expected);
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 
@@ -158,6 +192,125 @@ private slots:
         QCOMPARE(CellOf(grid, 1, 6), QByteArray("Bear"));
         QCOMPARE(CellOf(grid, 1, 7), QByteArray("Boar"));
         QCOMPARE(harness.Action("UndoMenuItem").text(), u"&Undo Duplicate Row"_s);
+    }
+
+    void rowsInsertedBelowBecomeTheSelection()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Creatures);
+        TStringGrid& grid = harness.Grid();
+        grid.SetSelection({2, 4, 3, 5});
+        Press(harness, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Plus));
+        QCOMPARE(grid.RowCount(), 8);
+        QCOMPARE(grid.Selection(), (TGridRect{2, 6, 3, 7}));
+        QCOMPARE(CellOf(grid, 1, 5), QByteArray("Boar"));
+        QCOMPARE(CellOf(grid, 1, 6), QByteArray());
+        QCOMPARE(CellOf(grid, 0, 7), QByteArray("5"));
+        QCOMPARE(harness.Action("UndoMenuItem").text(), u"&Undo Insert Row"_s);
+        Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+        QCOMPARE(grid.RowCount(), 6);
+    }
+
+    // Copies and pasted blocks may land below the window: the new block is
+    // selected and scrolled into view, and the number column takes the new,
+    // longer numbers.
+    void newRowsAreSelectedAndShown_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<TGridRect>("block"); // from the last row's cell in column 2
+        QTest::newRow("duplicate") << QKeyCombination(Qt::ControlModifier, Qt::Key_D) << QString()
+                                   << TGridRect{2, 1, 2, 1};
+        QTest::newRow("paste") << QKeyCombination(Qt::ControlModifier, Qt::Key_V)
+                               << u"1\t2\n3\t4\n5\t6\n"_s << TGridRect{2, 0, 3, 2};
+    }
+    void newRowsAreSelectedAndShown()
+    {
+        QFETCH(QKeyCombination, key);
+        QFETCH(QString, clipboard);
+        QFETCH(TGridRect, block);
+        QByteArray table = "Creatures\r\nName\tLevel\tHit points\r\n";
+        for (int i = 1; i <= 99; ++i)
+            table += "Wolf " + QByteArray::number(i) + "\t" + QByteArray::number(i) + "\t90\r\n";
+        MainFormHarness harness;
+        harness.OpenTable(table);
+        TStringGrid& grid = harness.Grid();
+        const int last = grid.RowCount() - 1;
+        grid.MoveCurrent(2, last);
+        grid.Repaint();
+        const TextMeasure measure(grid.Canvas().Font.Font);
+        QCOMPARE(grid.ColWidths(0), measure.Width("99") + 5);
+        QApplication::clipboard()->setText(clipboard);
+        Press(harness, key);
+
+        const TGridRect expected{block.Left, last + block.Top, block.Right, last + block.Bottom};
+        QCOMPARE(grid.Selection(), expected);
+        QCOMPARE(CellOf(grid, 0, expected.Bottom), QByteArray::number(99 + block.Bottom));
+        grid.Repaint();
+        const auto whollyShown = [&grid](int col, int row) {
+            const TRect rect = grid.CellRect(col, row);
+            return rect.Right - rect.Left == grid.ColWidths(col) &&
+                   rect.Bottom - rect.Top == grid.RowHeights(row);
+        };
+        QVERIFY(whollyShown(expected.Left, expected.Top));
+        QVERIFY(whollyShown(expected.Right, expected.Bottom));
+        QCOMPARE(grid.ColWidths(0),
+                 measure.Width(CellOf(grid, 0, expected.Bottom).toStdString()) + 5);
+    }
+
+    // A row command undone or redone in a sorted or filtered view makes the
+    // view anew; the marked row stays on its creature.
+    void theMarkedRowStaysOnItsRowThroughUndoAndRedo_data()
+    {
+        QTest::addColumn<int>("duplicated");       // grid row, in file order
+        QTest::addColumn<QString>("filter");       // empty: sorted descending by level
+        QTest::addColumn<QByteArrayList>("shown"); // names after the undo
+        QTest::newRow("sorted") << 4 << QString() << QByteArrayList{"Bear", "Boar", "Wolf", "Rat"};
+        QTest::newRow("filtered") << 3 << u"o"_s << QByteArrayList{"Wolf", "Boar"};
+    }
+    void theMarkedRowStaysOnItsRowThroughUndoAndRedo()
+    {
+        QFETCH(int, duplicated);
+        QFETCH(QString, filter);
+        QFETCH(QByteArrayList, shown);
+        MainFormHarness harness;
+        harness.OpenTable("Creatures\r\nName\tLevel\r\nWolf\t3\r\nBear\t7\r\n"
+                          "Boar\t4\r\nRat\t1\r\n");
+        TStringGrid& grid = harness.Grid();
+        grid.MoveCurrent(2, duplicated);
+        Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_D));
+        if (filter.isEmpty()) {
+            harness.Action("SortDescendingMenuItem").trigger();
+        }
+        else {
+            harness.Action("FindMenuItem").trigger();
+            harness.Form().findChild<QLineEdit*>(u"FindEdit"_s)->setText(filter);
+            harness.Action("FilterRowsMenuItem").trigger();
+        }
+        const auto names = [&grid] {
+            QByteArrayList names;
+            for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+                names << CellOf(grid, 1, row);
+            return names;
+        };
+        const int boar = int(names().indexOf("Boar")) + grid.FixedRows();
+        grid.Repaint();
+        const TRect number = grid.CellRect(0, boar);
+        QTest::mouseClick(
+            grid.viewport(), Qt::LeftButton, {},
+            QPoint((number.Left + number.Right) / 2, (number.Top + number.Bottom) / 2));
+        const auto markedName = [&harness, &grid] {
+            const int row = harness.Form().State().MarkedRow;
+            return row >= 0 && row < grid.RowCount() ? CellOf(grid, 1, row) : QByteArray();
+        };
+        QCOMPARE(markedName(), QByteArray("Boar"));
+
+        Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+        QCOMPARE(names(), shown);
+        QCOMPARE(markedName(), QByteArray("Boar"));
+        Press(harness, QKeyCombination(Qt::ControlModifier, Qt::Key_Y));
+        QCOMPARE(harness.Form().State().MarkedRow, boar);
+        QCOMPARE(markedName(), QByteArray("Boar"));
     }
 
     // A copied creature gets a name of its own in its frozen name cell.
@@ -208,6 +361,47 @@ private slots:
         QCOMPARE(asked.defaultButton, mbNo);
         QCOMPARE(grid.RowCount(), 6);
         QVERIFY(!harness.Form().DatabaseModified());
+    }
+
+    // A right-click picks what the popup menu acts on: a cell outside the
+    // selection becomes the current cell, one inside keeps the selection.
+    void thePopupMenuActsOnTheClickedRow_data()
+    {
+        QTest::addColumn<TGridRect>("selection");
+        QTest::addColumn<int>("col"); // clicked in Bear's row
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QByteArray>("names");
+        QTest::newRow("outside the selection")
+            << TGridRect{2, 3, 2, 3} << 3 << QString() << QByteArray("Wolf|Boar");
+        QTest::newRow("inside the selection")
+            << TGridRect{2, 3, 3, 4} << 3 << u"Delete 2 rows?"_s << QByteArray("Boar");
+        QTest::newRow("the name of a row outside the selection")
+            << TGridRect{2, 3, 3, 3} << 1 << QString() << QByteArray("Wolf|Boar");
+        QTest::newRow("the name of a row inside the selection")
+            << TGridRect{3, 3, 3, 4} << 1 << u"Delete 2 rows?"_s << QByteArray("Boar");
+    }
+    void thePopupMenuActsOnTheClickedRow()
+    {
+        QFETCH(TGridRect, selection);
+        QFETCH(int, col);
+        QFETCH(QString, question);
+        QFETCH(QByteArray, names);
+        MainFormHarness harness;
+        harness.OpenTable(Creatures);
+        TStringGrid& grid = harness.Grid();
+        grid.Repaint();
+        grid.SetSelection(selection);
+        if (!question.isEmpty())
+            harness.Dialogs.AnswerMessage(mrYes);
+        const TRect bear = grid.CellRect(col, 4);
+        ChooseFromPopup(harness, QPoint((bear.Left + bear.Right) / 2, (bear.Top + bear.Bottom) / 2),
+                        "DeleteRowsPopupMenuItem");
+        QCOMPARE(harness.Dialogs.Messages(),
+                 question.isEmpty() ? QStringList() : QStringList{question});
+        QByteArrayList left;
+        for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+            left << CellOf(grid, 1, row);
+        QCOMPARE(left.join('|'), names);
     }
 
     void removedRowsAreNamedInTheStatusBarUntilSavedOrUndone()

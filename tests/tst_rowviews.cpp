@@ -13,6 +13,7 @@
 #include <utility>
 
 Q_DECLARE_METATYPE(SortDirection)
+Q_DECLARE_METATYPE(ValueComparison)
 
 namespace {
 
@@ -131,7 +132,7 @@ private slots:
         f.document.Undo();
         QCOMPARE(Column(view, HpCol), QByteArray("25|40"));
         QCOMPARE(shown.count(), 1);
-        QCOMPARE(shown.at(0).at(0).value<TGridRect>(), column);
+        QCOMPARE(shown.at(0).at(0).value<ShownBlock>().Area, column);
         f.document.Redo();
         QVERIFY(f.document.Apply(CellEdits::EditCell(view, 4, FirstDataRow, "mean")));
 
@@ -167,9 +168,12 @@ private slots:
         QTest::newRow("descending turns text and numbers round, empty cells stay last")
             << QByteArrayList{"beta", "", "Alpha", "12", "3"} << down
             << QByteArray("beta|Alpha|12|3|");
-        QTest::newRow("letters of the code page without case")
+        QTest::newRow("letters of the code page with their base letters")
             << QByteArrayList{"\xe4pfel", "Zebra", "\xc4rger", "apfel"} << up
-            << QByteArray("apfel|Zebra|\xe4pfel|\xc4rger");
+            << QByteArray("\xe4pfel|apfel|\xc4rger|Zebra");
+        QTest::newRow("digits in texts by value")
+            << QByteArrayList{"Troll 10", "troll 9", "Troll 2b", "Troll 02"} << up
+            << QByteArray("Troll 02|Troll 2b|troll 9|Troll 10");
         QTest::newRow("a prefix comes first")
             << QByteArrayList{"wolfhound", "Wolf", "wol"} << up << QByteArray("wol|Wolf|wolfhound");
     }
@@ -183,6 +187,61 @@ private slots:
         ShownRows::Sort(data, rows, 1, direction);
         const RowOrder order(rows, data.RowCount());
         QCOMPARE(Column(TableView(data, order), 1), sorted);
+    }
+
+    // A block's rows, taken from the view it was made in, found in another:
+    // one table row per data row 1 to 6, FixedRows 1.
+    void aBlockIsFoundWhereItsRowsAreNow_data()
+    {
+        QTest::addColumn<QList<int>>("madeIn"); // the data rows shown then; empty: file order
+        QTest::addColumn<TGridRect>("block");   // as made, in the rows shown then
+        QTest::addColumn<QList<int>>("shownNow");
+        QTest::addColumn<TGridRect>("area");
+        QTest::addColumn<bool>("together");
+        QTest::addColumn<int>("hidden");
+        const QList<int> all{1, 2, 3, 4, 5, 6};
+        const QList<int> sorted{6, 4, 1, 2, 5, 3};
+        QTest::newRow("file order both times")
+            << QList<int>() << TGridRect{1, 2, 1, 4} << QList<int>() << TGridRect{1, 2, 1, 4}
+            << true << 0;
+        QTest::newRow("sorted, then file order: apart")
+            << sorted << TGridRect{1, 2, 1, 4} << all << TGridRect{1, 1, 1, 1} << false << 0;
+        QTest::newRow("sorted, then file order: together in another order")
+            << sorted << TGridRect{1, 3, 1, 4} << all << TGridRect{1, 1, 1, 2} << true << 0;
+        QTest::newRow("file order, then sorted: apart")
+            << QList<int>() << TGridRect{1, 1, 1, 3} << sorted << TGridRect{1, 3, 1, 3} << false
+            << 0;
+        QTest::newRow("a filter hides one")
+            << sorted << TGridRect{1, 1, 1, 2} << QList<int>{1, 6, 5} << TGridRect{1, 2, 1, 2}
+            << true << 1;
+        QTest::newRow("a filter hides all")
+            << QList<int>() << TGridRect{1, 2, 1, 3} << QList<int>{1, 6} << TGridRect{1, 2, 1, 2}
+            << false << 2;
+    }
+    void aBlockIsFoundWhereItsRowsAreNow()
+    {
+        QFETCH(QList<int>, madeIn);
+        QFETCH(TGridRect, block);
+        QFETCH(QList<int>, shownNow);
+        QFETCH(TGridRect, area);
+        QFETCH(bool, together);
+        QFETCH(int, hidden);
+        const GridData data = ColumnTable({"a", "b", "c", "d", "e", "f"});
+        const auto view = [&data](const QList<int>& rows) {
+            return rows.isEmpty()
+                       ? RowOrder()
+                       : RowOrder(std::vector<int>(rows.begin(), rows.end()), data.RowCount());
+        };
+        const RowOrder then = view(madeIn);
+        const TableView before(data, then);
+        const TGridRect tableBlock = before.TableArea(block);
+        const std::vector<int> rows = before.BlockRows(tableBlock);
+        const RowOrder now = view(shownNow);
+        const ShownBlock shown = TableView(data, now).ShownBlockOf(tableBlock, rows);
+        QCOMPARE(shown.Area, area);
+        QCOMPARE(shown.Together, together);
+        QCOMPARE(shown.HiddenRows, hidden);
+        QCOMPARE(shown.ShownRows, block.Bottom - block.Top + 1 - hidden);
     }
 
     void editsAndUndoWhileSortedAndASaveInFileOrder()
@@ -227,6 +286,188 @@ private slots:
         QCOMPARE(Column(view, NameCol), QByteArray("Wolf|Troll|Goblin|Rat"));
         f.document.ShowFileOrder();
         QVERIFY(!f.document.IsSorted());
+        QCOMPARE(Column(view, NameCol), QByteArray("Wolf|Goblin|Rat|Troll"));
+    }
+
+    // Each sort keeps the order of the sorts before among its equal cells, as
+    // far back as File Order; a column sorted again decides first.
+    void aSortKeepsThePreviousOrderAmongEqualCells()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("levels.txt"));
+        WriteContents(path, Padded({"Name\tLevel\tHP", "A\t5\t10", "B\t3\t20", "C\t5\t30",
+                                    "D\t3\t10", "E\t5\t20"}));
+        TableDocument document;
+        QCOMPARE(document.Load(path), LoadStatus::Loaded);
+        constexpr int LevelCol = 2;
+        constexpr int HitPointsCol = 3;
+        const TableView view = document.View();
+        document.SortRows(HitPointsCol, SortDirection::Descending);
+        QCOMPARE(Column(view, 1), QByteArray("C|B|E|A|D"));
+        document.SortRows(LevelCol, SortDirection::Descending);
+        QCOMPARE(Column(view, 1), QByteArray("C|E|A|B|D"));
+        QCOMPARE(document.SortKeys().size(), std::size_t(2));
+        QCOMPARE(document.SortKeys().back().col, LevelCol);
+
+        // Rows that come and go make the view anew with every sort.
+        QVERIFY(document.Apply(CellEdits::EditCell(view, HitPointsCol, 4, "40")));
+        QVERIFY(document.Apply(CellEdits::DuplicateRows(document.Data(), {1, 2, 1, 2})));
+        QCOMPARE(Column(view, 1), QByteArray("A|A|C|E|B|D"));
+        document.Undo();
+        QCOMPARE(Column(view, 1), QByteArray("A|C|E|B|D"));
+
+        // Hit points again: they decide first now, the level after them.
+        document.SortRows(HitPointsCol, SortDirection::Ascending);
+        QCOMPARE(Column(view, 1), QByteArray("D|E|B|C|A"));
+        QCOMPARE(document.SortKeys().size(), std::size_t(2));
+        QCOMPARE(document.SortKeys().back().col, HitPointsCol);
+
+        // File Order forgets them all.
+        document.ShowFileOrder();
+        QVERIFY(document.SortKeys().empty());
+        document.SortRows(LevelCol, SortDirection::Ascending);
+        QCOMPARE(Column(view, 1), QByteArray("B|D|A|C|E"));
+    }
+
+    void aValueConditionComparesNumbersTextsAndEmptyCells_data()
+    {
+        QTest::addColumn<ValueComparison>("comparison");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<bool>("holds");
+        using C = ValueComparison;
+        const auto row = [](C comparison, const char* value, const char* cell, bool holds) {
+            QTest::addRow("%d %s on [%s]", int(comparison), value, cell)
+                << comparison << QByteArray(value) << QByteArray(cell) << holds;
+        };
+        // Numbers by value, percents by their number; texts and empty cells
+        // are never equal to a number, less or greater.
+        row(C::Equal, "5", "5", true);
+        row(C::Equal, "5", "5.0", true);
+        row(C::Equal, "5", " 5 ", true);
+        row(C::Equal, "5", "5%", true);
+        row(C::Equal, "5", "7", false);
+        row(C::Equal, "5", "five", false);
+        row(C::Equal, "5", "", false);
+        row(C::NotEqual, "5", "5.00", false);
+        row(C::NotEqual, "5", "7", true);
+        row(C::NotEqual, "5", "five", true);
+        row(C::NotEqual, "5", "", true);
+        row(C::Less, "5", "3", true);
+        row(C::Less, "5", "-1e3", true);
+        row(C::Less, "5", "5", false);
+        row(C::Less, "5", "10", false);
+        row(C::Less, "5", "abc", false);
+        row(C::Less, "5", "", false);
+        row(C::LessOrEqual, "5", "5", true);
+        row(C::LessOrEqual, "5", "4.99", true);
+        row(C::LessOrEqual, "5", "5.01", false);
+        row(C::Greater, "5", "10", true);
+        row(C::Greater, "5", "5", false);
+        row(C::Greater, "5", "zzz", false);
+        row(C::Greater, "5", "", false);
+        row(C::GreaterOrEqual, "5", "5", true);
+        row(C::GreaterOrEqual, "5", "1e1", true);
+        row(C::GreaterOrEqual, "5", "4.99", false);
+        row(C::GreaterOrEqual, "10%", "34%", true);
+        row(C::GreaterOrEqual, "10%", "9", false);
+        row(C::Equal, "10%", "10", true);
+        row(C::Less, "-0.5", "-1", true);
+        // Texts in the sort's order: without case and accents, digits by value.
+        row(C::Equal, "Wolf", "wolf", true);
+        row(C::Equal, "Wolf", "W\xf6lf", true);
+        row(C::Equal, "Wolf", "Wolfhound", false);
+        row(C::Equal, "Wolf", "", false);
+        row(C::NotEqual, "Wolf", "WOLF", false);
+        row(C::NotEqual, "Wolf", "", true);
+        row(C::Less, "Wolf", "Bear", true);
+        row(C::Less, "Wolf", "Zebra", false);
+        row(C::Less, "Wolf", "", false);
+        row(C::LessOrEqual, "Wolf", "wolf", true);
+        row(C::Greater, "Troll 9", "Troll 10", true);
+        row(C::Greater, "Wolf", "", false);
+        row(C::GreaterOrEqual, "b", "B", true);
+        row(C::GreaterOrEqual, "b", "a", false);
+        row(C::Contains, "ol", "Wolf", true);
+        row(C::Contains, "ol", "TROLL", true);
+        row(C::Contains, "ol", "Bear", false);
+        row(C::Contains, "ol", "", false);
+        row(C::Contains, "\xe4",
+            "K\xc4"
+            "FER",
+            true);
+        row(C::Contains, "5", "150", true);
+        row(C::IsEmpty, "", "", true);
+        row(C::IsEmpty, "", " ", false);
+        row(C::IsEmpty, "", "0", false);
+        row(C::IsNotEmpty, "", "", false);
+        row(C::IsNotEmpty, "", "x", true);
+    }
+    void aValueConditionComparesNumbersTextsAndEmptyCells()
+    {
+        QFETCH(ValueComparison, comparison);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, cell);
+        QFETCH(bool, holds);
+        const ValueCondition condition(1, comparison, value.toStdString());
+        QCOMPARE(condition.Holds(std::string_view(cell.constData(), std::size_t(cell.size()))),
+                 holds);
+    }
+
+    // Conditions on different columns all hold for a shown row, and with the
+    // text filter too; one on a column replaces the one there was.
+    void valueConditionsCombineWithEachOtherAndTheTextFilter()
+    {
+        Fixture f;
+        constexpr int NoteCol = 4;
+        const TableView view = f.document.View();
+        QVERIFY(f.document.AddValueCondition({HpCol, ValueComparison::GreaterOrEqual, "10"}));
+        QCOMPARE(Column(view, NameCol), QByteArray("Wolf|Goblin|Troll"));
+        QVERIFY(f.document.IsFiltered());
+        QVERIFY(!f.document.IsTextFiltered());
+        QVERIFY(f.document.AddValueCondition({NoteCol, ValueComparison::IsNotEmpty, ""}));
+        QCOMPARE(Column(view, NameCol), QByteArray("Wolf|Troll"));
+        QVERIFY(f.document.FilterRows(CellFinder(QStringLiteral("boss"), {})));
+        QCOMPARE(Column(view, NameCol), QByteArray("Troll"));
+        QVERIFY(!f.document.FilterRows(CellFinder(QStringLiteral("rat"), {})));
+        QCOMPARE(Column(view, NameCol), QByteArray("Troll"));
+        f.document.EndTextFilter();
+        QCOMPARE(Column(view, NameCol), QByteArray("Wolf|Troll"));
+
+        // No row left: nothing changes.
+        QVERIFY(!f.document.AddValueCondition({HpCol, ValueComparison::Greater, "40"}));
+        QCOMPARE(Column(view, NameCol), QByteArray("Wolf|Troll"));
+        QCOMPARE(f.document.ValueConditions().size(), std::size_t(2));
+        QVERIFY(f.document.AddValueCondition({HpCol, ValueComparison::Less, "20"}));
+        QCOMPARE(Column(view, NameCol), QByteArray("Wolf|Rat"));
+        QCOMPARE(f.document.ValueConditions().size(), std::size_t(2));
+        QCOMPARE(f.document.ValueConditions().back().Col(), HpCol);
+
+        // Edits change the shown rows, which stay until filtered again.
+        const TGridRect shownHp{HpCol, FirstDataRow, HpCol, view.RowCount() - 1};
+        QVERIFY(f.document.Apply(CellEdits::Modify(
+            view, shownHp,
+            *SelectionModification::Compute(view, shownHp, ModifyOperationType::Add, 15))));
+        QCOMPARE(Column(view, HpCol), QByteArray("25|17"));
+        QCOMPARE(Column(TableView(f.document.Data()), HpCol), QByteArray("25|25|17|40"));
+        f.document.Undo();
+        QCOMPARE(Column(TableView(f.document.Data()), HpCol), QByteArray("10|25|2|40"));
+        QVERIFY(f.document.Apply(CellEdits::EditCell(view, NoteCol, FirstDataRow, "")));
+        QCOMPARE(Column(view, NameCol), QByteArray("Wolf|Rat"));
+        // Rows that come and go filter anew: Wolf's note is empty now.
+        QVERIFY(f.document.Apply(CellEdits::DuplicateRows(f.document.Data(), {1, 5, 1, 5})));
+        QCOMPARE(Column(view, NameCol), QByteArray("Rat|Rat"));
+        f.document.Undo();
+        QCOMPARE(Column(view, NameCol), QByteArray("Rat"));
+        // Wolf's note comes back, and Wolf with the next filter.
+        f.document.Undo();
+        QCOMPARE(Column(view, NameCol), QByteArray("Rat"));
+        QVERIFY(f.document.AddValueCondition({NoteCol, ValueComparison::Contains, "e"}));
+        QCOMPARE(Column(view, NameCol), QByteArray("Wolf|Rat"));
+
+        f.document.ShowAllRows();
+        QVERIFY(!f.document.IsFiltered());
+        QVERIFY(f.document.ValueConditions().empty());
         QCOMPARE(Column(view, NameCol), QByteArray("Wolf|Goblin|Rat|Troll"));
     }
 

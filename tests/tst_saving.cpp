@@ -149,6 +149,47 @@ class TestSaving : public QObject {
     Q_OBJECT
 
 private slots:
+    // A save that would open with other frozen rows or columns asks first,
+    // default No; No saves nothing and shows the cell that moves the header.
+    void aSaveThatChangesTheHeaderAsksFirst()
+    {
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(WeaponsTable);
+        TStringGrid& grid = harness.Grid();
+        grid.MoveCurrent(2, 3);
+        harness.EditCurrentCell(QStringLiteral("strong"));
+        grid.MoveCurrent(4, 4);
+        harness.Dialogs.AnswerMessage(mrNo);
+        harness.Action("SaveMenuItem").trigger();
+        const QString question =
+            QStringLiteral("After saving, Sword's row becomes a header row because the Attack in "
+                           "Sword's row (strong) is no number. Save anyway?");
+        QCOMPARE(harness.Dialogs.Messages(), QStringList{question});
+        const ScriptedDialogs::Question& asked = harness.Dialogs.Asked.back();
+        QCOMPARE(asked.type, TMsgDlgType::mtWarning);
+        QCOMPARE(asked.buttons, TMsgDlgButtons(mbYes | mbNo));
+        QCOMPARE(asked.defaultButton, mbNo);
+        QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+        QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
+        QCOMPARE(grid.Col(), 2);
+        QCOMPARE(grid.Row(), 3);
+
+        // Closing the window asks to save, then this; No keeps the window open.
+        harness.Dialogs.AnswerMessage(mrYes);
+        harness.Dialogs.AnswerSave(path);
+        harness.Dialogs.AnswerMessage(mrNo);
+        QVERIFY(!harness.Form().close());
+        QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+
+        harness.Dialogs.AnswerMessage(mrYes);
+        harness.Action("SaveMenuItem").trigger();
+        QCOMPARE(harness.Dialogs.Messages().back(), question);
+        QCOMPARE(harness.PanelText(0), QString());
+        QVERIFY(GameDirectory::ReadFile(path).contains("Sword\tstrong\t"));
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
     void saveAsRightAfterLoadingWritesTheSameBytes_data()
@@ -494,6 +535,8 @@ private slots:
         QVERIFY(MakeHardLink(path, otherName));
         harness.EditCurrentCell(QString(4000, QLatin1Char('x')));
 
+        // The long text is no number: the table would open with another header.
+        harness.Dialogs.AnswerMessage(mrYes);
         harness.Dialogs.AnswerMessage(mrOk);
         {
             const FileSizeLimit fullDisk(WeaponsTable.size() + 200);
@@ -501,7 +544,9 @@ private slots:
             harness.Action("SaveMenuItem").trigger();
         }
 
-        QCOMPARE(harness.Dialogs.Messages(), QStringList{QStringLiteral("Error writing to file!")});
+        QCOMPARE(harness.Dialogs.Messages().size(), 2);
+        QVERIFY(harness.Dialogs.Messages().front().startsWith(QStringLiteral("After saving, ")));
+        QCOMPARE(harness.Dialogs.Messages().back(), QStringLiteral("Error writing to file!"));
         QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
         QCOMPARE(GameDirectory::ReadFile(otherName), WeaponsTable);
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
@@ -750,6 +795,77 @@ private slots:
         harness.Action("SaveMenuItem").trigger();
         QCOMPARE(harness.Dialogs.Messages().size(), saved ? 0 : 1);
         QVERIFY(GameDirectory::ReadFile(path).contains("\t98\t"));
+        QVERIFY(harness.Dialogs.AllAnswered());
+    }
+
+    // Bytes the line rules left out are named in the status bar at once, and
+    // the first save over the file asks before it makes that final; Save As
+    // to another name leaves the file as it is and asks nothing.
+    void aSaveOverALoadThatLeftBytesOutAsksOnce_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("notice"); // empty: nothing was left out
+        QTest::newRow("Ctrl+Z inside a line")
+            << QByteArray("Name\tHP\r\nWolf\t10\x1a lost\r\nBear\t20\r\n")
+            << u"5 bytes after a Ctrl+Z were not loaded."_s;
+        QTest::newRow("Ctrl+Z starting a line") << QByteArray("Name\tHP\r\nWolf\t10\r\n\x1a"
+                                                              "Bear\t20\r\n")
+                                                << u"9 bytes after a Ctrl+Z were not loaded."_s;
+        QTest::newRow("CR line ends") << QByteArray("Name\tHP\rWolf\t10\rBear\t20\r")
+                                      << u"2 lines end in CR alone and were read as one with "
+                                         "the next."_s;
+        QTest::newRow("both") << QByteArray("Name\tHP\rWolf\t10\r\nBear\t20\x1a!\r\n")
+                              << u"1 byte after a Ctrl+Z was not loaded. 1 line ends in CR "
+                                 "alone and was read as one with the next."_s;
+        QTest::newRow("a Ctrl+Z as the last byte")
+            << QByteArray("Name\tHP\r\nWolf\t10\r\n\x1a") << QString();
+    }
+    void aSaveOverALoadThatLeftBytesOutAsksOnce()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, notice);
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(input);
+        QCOMPARE(harness.PanelText(1), notice.isEmpty() ? QDir::toNativeSeparators(path) : notice);
+        harness.EditCurrentCell(u"77"_s);
+        harness.Dialogs.Asked.clear();
+        const QString copy = harness.Game.DatabaseDir() + u"copy.txt"_s;
+        harness.Dialogs.AnswerSave(copy);
+        harness.Action("SaveAsMenuItem").trigger();
+        QCOMPARE(harness.Dialogs.Messages(), QStringList());
+
+        // Back over the loaded file: No writes nothing, and Save asks again.
+        const QString question =
+            notice + u" Saving over the file makes this permanent. Save anyway?"_s;
+        const QStringList asked = notice.isEmpty() ? QStringList() : QStringList{question};
+        harness.EditCurrentCell(u"78"_s);
+        harness.Dialogs.Asked.clear();
+        harness.Dialogs.AnswerSave(path);
+        if (!notice.isEmpty())
+            harness.Dialogs.AnswerMessage(mrNo);
+        harness.Action("SaveAsMenuItem").trigger();
+        QCOMPARE(harness.Dialogs.Messages(), asked);
+        QCOMPARE(GameDirectory::ReadFile(path) == input, !notice.isEmpty());
+        QCOMPARE(harness.Form().DatabaseModified(), !notice.isEmpty());
+        if (notice.isEmpty())
+            return;
+        const ScriptedDialogs::Question& box = harness.Dialogs.Asked.back();
+        QCOMPARE(box.type, TMsgDlgType::mtWarning);
+        QCOMPARE(box.buttons, TMsgDlgButtons(mbYes | mbNo));
+        QCOMPARE(box.defaultButton, mbNo);
+
+        TStringGrid& grid = harness.Grid();
+        const auto pressSave = [&grid] {
+            grid.setFocus();
+            QTest::keyClick(&grid, Qt::Key_S, Qt::ControlModifier);
+        };
+        harness.Dialogs.AnswerMessage(mrYes);
+        pressSave();
+        QVERIFY(GameDirectory::ReadFile(path).contains("\t78\t"));
+        harness.EditCurrentCell(u"79"_s);
+        pressSave();
+        QCOMPARE(harness.Dialogs.Messages(), (QStringList{question, question}));
+        QVERIFY(GameDirectory::ReadFile(path).contains("\t79\t"));
         QVERIFY(harness.Dialogs.AllAnswered());
     }
 

@@ -37,6 +37,17 @@ private slots:
             << QByteArrayList{"4611686014132420609", "1", "-4611686014132420610"}
             << QByteArray("Count: 3  Numbers: 3  Sum: 0  Average: 0  Min: -4.61168601413242E18  "
                           "Max: 4.61168601413242E18");
+        // Near the format's largest value (about 1.19E4932) a sum overflows
+        // while the average does not, and a sum that overflows on the way
+        // may come back into range.
+        QTest::newRow("only the sum overflows")
+            << QByteArrayList{"1e4932", "1e4932"}
+            << QByteArray("Count: 2  Numbers: 2  Sum: overflow  Average: 1E4932  Min: 1E4932  "
+                          "Max: 1E4932");
+        QTest::newRow("a sum back in range")
+            << QByteArrayList{"1e4932", "1e4932", "-1e4932", "1"}
+            << QByteArray("Count: 4  Numbers: 4  Sum: 1E4932  Average: 2.5E4931  Min: -1E4932  "
+                          "Max: 1E4932");
     }
     void figuresOfTheCells()
     {

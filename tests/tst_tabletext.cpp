@@ -86,6 +86,47 @@ private slots:
         QCOMPARE(Describe(actual), Describe(lines));
     }
 
+    // What a save cannot give back: the bytes after a Ctrl+Z (line ends
+    // aside) and the CRs that joined a line to the next.
+    void countsWhatTheRulesLeaveOut_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("bytesAfterEndOfText");
+        QTest::addColumn<int>("linesEndingInCr");
+        QTest::newRow("nothing") << QByteArray("a\tb\r\nc\n") << 0 << 0;
+        QTest::newRow("Ctrl+Z inside a line") << QByteArray("ab\x1a"
+                                                            "cd\tef\r\ng\r\n")
+                                              << 5 << 0;
+        QTest::newRow("Ctrl+Z starting a line") << QByteArray("a\r\n\x1a"
+                                                              "b\r\nc\r\n")
+                                                << 6 << 0;
+        QTest::newRow("Ctrl+Z as the last byte") << QByteArray("a\r\n\x1a") << 0 << 0;
+        QTest::newRow("Ctrl+Z before the line end") << QByteArray("a\x1a\r\nb") << 0 << 0;
+        QTest::newRow("Ctrl+Z in the last, unterminated line") << QByteArray("a\nb\x1a"
+                                                                             "cd\r")
+                                                               << 2 << 0;
+        QTest::newRow("CR after Ctrl+Z") << QByteArray("a\x1a\rb\r\nc") << 2 << 0;
+        QTest::newRow("Ctrl+Z on two lines") << QByteArray("a\x1a"
+                                                           "b\nc\x1a"
+                                                           "de\n")
+                                             << 3 << 0;
+        QTest::newRow("CR line ends") << QByteArray("a\tb\rc\td\re\r") << 0 << 2;
+        QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << 0 << 1;
+        QTest::newRow("lone CR before Ctrl+Z") << QByteArray("a\rb\x1a\r\nc") << 0 << 1;
+    }
+    void countsWhatTheRulesLeaveOut()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, bytesAfterEndOfText);
+        QFETCH(int, linesEndingInCr);
+        MemoryGrid grid(20, 20, 2, 3);
+        const TableRules::ReadLoss loss =
+            TableRules::ReadRows(grid, std::string_view(text.constData(), text.size()));
+        QCOMPARE(loss.BytesAfterEndOfText, std::size_t(bytesAfterEndOfText));
+        QCOMPARE(loss.LinesEndingInCr, std::size_t(linesEndingInCr));
+        QCOMPARE(loss.IsEmpty(), bytesAfterEndOfText == 0 && linesEndingInCr == 0);
+    }
+
     void readsVeryLongLines()
     {
         const std::string longField(3 << 20, 'x');

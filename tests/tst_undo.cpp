@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -230,18 +231,23 @@ private slots:
                               u"SelectAllMenuItem"_s,
                               u"CopyWithNamesMenuItem"_s,
                               u"N16"_s,
-                              u"ReplaceMenuItem"_s}));
+                              u"ReplaceMenuItem"_s,
+                              u"N17"_s,
+                              u"InsertRowBelowMenuItem"_s,
+                              u"PasteByNamesMenuItem"_s}));
         QCOMPARE(names(*form.findChild<QMenu*>(u"ViewMenuItem"_s)),
                  (QStringList{u"FontMenuItem"_s, u"CrossLinesMenuItem"_s, u"ShowChangesMenuItem"_s,
                               u"N15"_s, u"FilterRowsMenuItem"_s, u"SortAscendingMenuItem"_s,
-                              u"SortDescendingMenuItem"_s, u"FileOrderMenuItem"_s}));
+                              u"SortDescendingMenuItem"_s, u"FileOrderMenuItem"_s, u"N19"_s,
+                              u"FilterByValueMenuItem"_s, u"ClearFiltersMenuItem"_s}));
         QCOMPARE(names(*form.findChild<QMenu*>(u"DBStringGridPopupMenu"_s)),
                  (QStringList{u"EditCellPopupMenuItem"_s, u"ModifyPopupMenuItem"_s, u"N6"_s,
                               u"UndoPopupMenuItem"_s, u"RedoPopupMenuItem"_s, u"N8"_s,
                               u"CopyPopupMenuItem"_s, u"PastePopupMenuItem"_s, u"N13"_s,
                               u"InsertRowPopupMenuItem"_s, u"DuplicateRowPopupMenuItem"_s,
                               u"DeleteRowsPopupMenuItem"_s, u"N14"_s, u"CutPopupMenuItem"_s,
-                              u"SelectAllPopupMenuItem"_s, u"CopyWithNamesPopupMenuItem"_s}));
+                              u"SelectAllPopupMenuItem"_s, u"CopyWithNamesPopupMenuItem"_s,
+                              u"N18"_s, u"InsertRowBelowPopupMenuItem"_s}));
         QCOMPARE(harness.Action("UndoMenuItem").shortcuts(),
                  QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});
         QCOMPARE(harness.Action("RedoMenuItem").shortcuts(),
@@ -263,7 +269,8 @@ private slots:
         Modify(harness, {2, 3, 2, 3}, Multiply, u"1"_s);    // "12" stays "12"
         Modify(harness, {2, 3, 2, 3}, Multiply, u"1e4000"_s, 1);
         QCOMPARE(harness.Dialogs.Messages(),
-                 (QStringList{u"Only 0 of 1 cells modified!"_s, u"Result out of range!"_s}));
+                 (QStringList{u"Only 0 of 1 cells modified!"_s,
+                              u"Result out of range at Attack of Sword (row 1, column 1)!"_s}));
         QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
         QVERIFY(!Modified(harness));
         QVERIFY(harness.Dialogs.AllAnswered());
@@ -374,6 +381,55 @@ private slots:
         // Neither the edit nor its undo and redo refit a column.
         for (int col = 0; col < grid.ColCount(); ++col)
             QCOMPARE(grid.ColWidths(col), widths[std::size_t(col)]);
+    }
+
+    // A block of sorted rows is apart in file order: undo selects exactly the
+    // step's cells there, the first row's when they stand apart, and says so.
+    void undoSelectsTheStepsRowsInTheViewShownNow_data()
+    {
+        QTest::addColumn<QString>("viewAtUndo"); // the View command chosen before Ctrl+Z
+        QTest::addColumn<TGridRect>("selection");
+        QTest::addColumn<QString>("status");
+        // Sorted by level the first four rows are file rows 7, 5, 1 and 2.
+        QTest::newRow("file order") << u"FileOrderMenuItem"_s << TGridRect{2, 2, 2, 2}
+                                    << u"The step's 4 cells are in 4 rows apart; the first "
+                                       "row's cells are selected."_s;
+        QTest::newRow("sorted again")
+            << u"SortAscendingMenuItem"_s << TGridRect{2, 2, 2, 5} << QString();
+        // Descending they are the last four, in another order.
+        QTest::newRow("sorted the other way")
+            << u"SortDescendingMenuItem"_s << TGridRect{2, 6, 2, 9} << QString();
+    }
+    void undoSelectsTheStepsRowsInTheViewShownNow()
+    {
+        QFETCH(QString, viewAtUndo);
+        QFETCH(TGridRect, selection);
+        QFETCH(QString, status);
+        MainFormHarness harness;
+        harness.OpenTable("Name\tLevel\r\nA\t3\r\nB\t4\r\nC\t9\r\nD\t8\r\nE\t2\r\n"
+                          "F\t10\r\nG\t1\r\nH\t11\r\n");
+        TStringGrid& grid = harness.Grid();
+        harness.Action("SortAscendingMenuItem").trigger();
+        Modify(harness, {2, 2, 2, 5}, Set, u"5"_s);
+        harness.Action(viewAtUndo.toLatin1().constData()).trigger();
+        const auto levels = [&grid] {
+            QByteArrayList levels;
+            for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+                levels << CellOf(grid, 1, row) + CellOf(grid, 2, row);
+            return levels.join(' ');
+        };
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(grid.Selection(), selection);
+        QCOMPARE(harness.PanelText(1),
+                 status.isEmpty() ? QDir::toNativeSeparators(harness.Form().CurrentFileName())
+                                  : status);
+        const QByteArray undone = levels();
+        QTest::keyClick(&grid, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(grid.Selection(), selection);
+        QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(levels(), undone);
+        QVERIFY(undone.contains("A3 ") && undone.contains("G1") && !undone.contains("5"));
     }
 
     void undoAndRedoRepaintOnlyTheChangedRowsFromTheChange()

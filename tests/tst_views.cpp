@@ -4,10 +4,13 @@
 #include "TStringGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -102,20 +105,31 @@ private slots:
         QTest::addColumn<bool>("matchCase");
         QTest::addColumn<bool>("wholeCell");
         QTest::addColumn<TGridRect>("selection");
+        QTest::addColumn<bool>("inSelection");
         QTest::addColumn<QByteArray>("notes");
         QTest::addColumn<QString>("status");
         const TGridRect one{HpCol, FirstDataRow, HpCol, FirstDataRow};
+        const TGridRect twoNotes{NoteCol, FirstDataRow, NoteCol, FirstDataRow + 1};
         QTest::newRow("the whole table")
-            << u"GREY"_s << false << false << one << QByteArray("silver||silver|slow")
+            << u"GREY"_s << false << false << one << false << QByteArray("silver||silver|slow")
             << u"2 cells replaced"_s;
         QTest::newRow("match case")
-            << u"GREY"_s << true << false << one << QByteArray("grey||grey|slow") << u""_s;
+            << u"GREY"_s << true << false << one << false << QByteArray("grey||grey|slow")
+            << u"\"GREY\" was not found in the table."_s;
         QTest::newRow("whole cell")
-            << u"gre"_s << false << true << one << QByteArray("grey||grey|slow") << u""_s;
-        QTest::newRow("the selection of several cells")
-            << u"e"_s << false << false
-            << TGridRect{NoteCol, FirstDataRow, NoteCol, FirstDataRow + 1}
-            << QByteArray("grsilvery||grey|slow") << u"1 cell replaced"_s;
+            << u"gre"_s << false << true << one << false << QByteArray("grey||grey|slow")
+            << u"\"gre\" was not found in the table."_s;
+        // Several selected cells narrow nothing unless asked to.
+        QTest::newRow("several cells selected")
+            << u"grey"_s << false << false
+            << TGridRect{HpCol, FirstDataRow, HpCol, FirstDataRow + 1} << false
+            << QByteArray("silver||silver|slow") << u"2 cells replaced"_s;
+        QTest::newRow("in the selection")
+            << u"e"_s << false << false << twoNotes << true << QByteArray("grsilvery||grey|slow")
+            << u"1 cell replaced"_s;
+        QTest::newRow("in a selection without a match")
+            << u"slow"_s << false << false << twoNotes << true << QByteArray("grey||grey|slow")
+            << u"\"slow\" was not found in the selection."_s;
     }
     void replaceAllChangesEveryMatchInOneStep()
     {
@@ -123,20 +137,25 @@ private slots:
         QFETCH(bool, matchCase);
         QFETCH(bool, wholeCell);
         QFETCH(TGridRect, selection);
+        QFETCH(bool, inSelection);
         QFETCH(QByteArray, notes);
         QFETCH(QString, status);
         MainFormHarness harness;
         harness.OpenTable(Padded(CreatureLines));
         harness.Grid().SetSelection(selection);
         SetFindBar(harness, find, u"silver"_s, matchCase, wholeCell);
+        auto& scope = Child<QCheckBox>(harness, "InSelectionCheck");
+        QVERIFY(scope.isVisible());
+        QVERIFY(!scope.isChecked());
+        if (inSelection)
+            QTest::mouseClick(&scope, Qt::LeftButton);
         QTest::mouseClick(&Child<QPushButton>(harness, "ReplaceAllButton"), Qt::LeftButton);
         QCOMPARE(Column(harness.Grid(), NoteCol), notes);
-        if (status.isEmpty()) {
-            QVERIFY(harness.PanelText(FileNamePanel).endsWith(u"was not found."_s));
+        QCOMPARE(harness.PanelText(FileNamePanel), status);
+        if (!status.endsWith(u"replaced"_s)) {
             QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
             return;
         }
-        QCOMPARE(harness.PanelText(FileNamePanel), status);
         QCOMPARE(harness.Action("UndoMenuItem").text(), u"&Undo Replace"_s);
         harness.Action("UndoMenuItem").trigger();
         QCOMPARE(Column(harness.Grid(), NoteCol), QByteArray("grey||grey|slow"));
@@ -222,6 +241,152 @@ private slots:
         QCOMPARE(FileContents(path), Padded(saved));
     }
 
+    // View, Filter by Value (Ctrl+Alt+L) on the current cell's column, a
+    // second condition, the text filter beside them, Clear Filters.
+    void filterByValueShowsTheRowsThatMeetEveryCondition()
+    {
+        MainFormHarness harness;
+        const QString path = harness.OpenTable(Padded(CreatureLines));
+        TStringGrid& grid = harness.Grid();
+        harness.Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&harness.Form()));
+        QVERIFY(!harness.Action("ClearFiltersMenuItem").isEnabled());
+        QString label;
+        QString shownValue;
+        const auto answer = [&](int comparison, const QString& value) {
+            harness.Dialogs.AnswerModal([=, &label, &shownValue](QDialog& form) {
+                form.show();
+                label = form.findChild<QLabel*>(u"ColumnLabel"_s)->text();
+                auto* edit = form.findChild<QLineEdit*>(u"ValueEdit"_s);
+                shownValue = edit->text();
+                form.findChild<QComboBox*>(u"ComparisonComboBox"_s)->setCurrentIndex(comparison);
+                edit->setText(value);
+                QTest::keyClick(edit, Qt::Key_Return);
+                form.hide();
+                return form.result();
+            });
+        };
+        constexpr int GreaterOrEqual = 5;
+        constexpr int IsNotEmpty = 8;
+        grid.MoveCurrent(HpCol, FirstDataRow);
+        answer(GreaterOrEqual, u"10"_s);
+        QTest::keyClick(&grid, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QCOMPARE(label, u"&Show the rows whose HP"_s);
+        QCOMPARE(Column(grid, 1), QByteArray("Wolf|Goblin|Troll"));
+        QCOMPARE(harness.PanelText(RowsShownPanel), u"3 of 4 rows shown (HP \u2265 10)"_s);
+        QVERIFY(harness.Action("ClearFiltersMenuItem").isEnabled());
+        QVERIFY(!harness.Action("FilterRowsMenuItem").isChecked());
+
+        grid.MoveCurrent(NoteCol, FirstDataRow);
+        answer(IsNotEmpty, QString());
+        harness.Action("FilterByValueMenuItem").trigger();
+        QCOMPARE(Column(grid, 1), QByteArray("Wolf|Troll"));
+        QCOMPARE(harness.PanelText(RowsShownPanel),
+                 u"2 of 4 rows shown (HP \u2265 10, Note is not empty)"_s);
+        SetFindBar(harness, u"boss"_s);
+        harness.Action("FilterRowsMenuItem").trigger();
+        QCOMPARE(Column(grid, 1), QByteArray("Troll"));
+
+        // The column's condition is shown to be changed; no row left changes nothing.
+        grid.MoveCurrent(HpCol, FirstDataRow);
+        answer(GreaterOrEqual, u"41"_s);
+        harness.Dialogs.AnswerMessage(mrOk);
+        harness.Action("FilterByValueMenuItem").trigger();
+        QCOMPARE(shownValue, u"10"_s);
+        QCOMPARE(harness.Dialogs.Messages(), QStringList{u"No row is left with HP \u2265 41!"_s});
+        QCOMPARE(Column(grid, 1), QByteArray("Troll"));
+
+        // Modify on the shown rows, undone, and again; Clear Filters ends them all.
+        harness.Action("FilterRowsMenuItem").trigger();
+        QCOMPARE(Column(grid, 1), QByteArray("Wolf|Troll"));
+        grid.SetSelection({HpCol, FirstDataRow, HpCol, grid.RowCount() - 1});
+        const auto add = [&harness](const QString& value) {
+            harness.Dialogs.AnswerModal([value](QDialog& form) {
+                form.findChild<QComboBox*>(u"OperationTypeComboBox"_s)->setCurrentIndex(3);
+                form.findChild<QLineEdit*>(u"ValueLabeledEdit"_s)->setText(value);
+                QTest::mouseClick(&OkButton(form), Qt::LeftButton);
+                return form.result();
+            });
+            harness.Action("ModifyMenuItem").trigger();
+        };
+        add(u"5"_s);
+        QCOMPARE(Column(grid, HpCol), QByteArray("15|45"));
+        QCOMPARE(harness.PanelText(1), u"HP: 2 cells increased by 5"_s);
+        harness.Action("UndoMenuItem").trigger();
+        QCOMPARE(Column(grid, HpCol), QByteArray("10|40"));
+        add(u"1"_s);
+        harness.Action("ClearFiltersMenuItem").trigger();
+        QCOMPARE(Column(grid, 1), QByteArray("Wolf|Goblin|Rat|Troll"));
+        QVERIFY(harness.PanelText(RowsShownPanel).isEmpty());
+        QVERIFY(!harness.Action("ClearFiltersMenuItem").isEnabled());
+        harness.Action("SaveMenuItem").trigger();
+        QByteArrayList saved = CreatureLines;
+        saved[2] = "Wolf\tBeast\t11\tgrey";
+        saved[5] = "Troll\tBoss\t41\tslow";
+        QCOMPARE(FileContents(path), Padded(saved));
+    }
+
+    void aWrongValueIsRefusedInTheDialog()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Padded(CreatureLines));
+        harness.Grid().MoveCurrent(HpCol, FirstDataRow);
+        QString message;
+        bool open = false;
+        harness.Dialogs.AnswerModal([&](QDialog& form) {
+            form.show();
+            form.findChild<QComboBox*>(u"ComparisonComboBox"_s)->setCurrentIndex(0);
+            form.findChild<QLineEdit*>(u"ValueEdit"_s)->setText(QString());
+            QTest::mouseClick(&OkButton(form), Qt::LeftButton);
+            message = form.findChild<QLabel*>(u"MessageLabel"_s)->text();
+            open = form.isVisible();
+            form.findChild<QLineEdit*>(u"ValueEdit"_s)->setText(u"4,0e1"_s);
+            QTest::mouseClick(&OkButton(form), Qt::LeftButton);
+            form.hide();
+            return form.result();
+        });
+        harness.Action("FilterByValueMenuItem").trigger();
+        QVERIFY(open);
+        QCOMPARE(message, u"Type a value to compare the cells with."_s);
+        // A decimal comma is read as in Modify.
+        QCOMPARE(Column(harness.Grid(), 1), QByteArray("Troll"));
+        QCOMPARE(harness.PanelText(RowsShownPanel), u"1 of 4 rows shown (HP = 4.0e1)"_s);
+    }
+
+    // A paste, Edit Cell or Replace All that puts a text among the numbers
+    // of a column says so in the status bar.
+    void aTextWrittenAmongNumbersIsNoted()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Padded(CreatureLines));
+        TStringGrid& grid = harness.Grid();
+        const QString note = u"HP: 1 text written among numbers"_s;
+        grid.MoveCurrent(HpCol, FirstDataRow + 1);
+        QApplication::clipboard()->setText(u"Goblin"_s);
+        harness.Action("PasteMenuItem").trigger();
+        QCOMPARE(harness.PanelText(FileNamePanel), note);
+        harness.Action("UndoMenuItem").trigger();
+
+        harness.EditCurrentCell(u"many"_s);
+        QCOMPARE(harness.PanelText(FileNamePanel), note);
+        harness.Action("UndoMenuItem").trigger();
+
+        SetFindBar(harness, u"40"_s, u"forty"_s, false, true);
+        QTest::mouseClick(&Child<QPushButton>(harness, "ReplaceAllButton"), Qt::LeftButton);
+        QCOMPARE(harness.PanelText(FileNamePanel), u"1 cell replaced; "_s + note);
+        harness.Action("UndoMenuItem").trigger();
+
+        // Numbers among numbers and texts among texts are no news.
+        QApplication::clipboard()->setText(u"12.5"_s);
+        harness.Action("PasteMenuItem").trigger();
+        QVERIFY(!harness.PanelText(FileNamePanel).contains(u"among"_s));
+        grid.MoveCurrent(NoteCol, FirstDataRow + 1);
+        QApplication::clipboard()->setText(u"fast"_s);
+        harness.Action("PasteMenuItem").trigger();
+        QVERIFY(!harness.PanelText(FileNamePanel).contains(u"among"_s));
+    }
+
     void theFindBarsToggleFiltersAndFollowsTheText()
     {
         MainFormHarness harness;
@@ -243,7 +408,7 @@ private slots:
         toggle.setChecked(true);
         QVERIFY(!toggle.isChecked());
         QCOMPARE(Column(harness.Grid(), 1), QByteArray("Wolf|Goblin|Rat|Troll"));
-        QVERIFY(harness.PanelText(FileNamePanel).endsWith(u"was not found."_s));
+        QCOMPARE(harness.PanelText(FileNamePanel), u"\"dragon\" was not found in the table."_s);
     }
 
     void goToRowTakesTheFileNumberAndFindLooksOnlyAtShownRows_data()
@@ -275,7 +440,7 @@ private slots:
         Child<QLineEdit>(harness, "FindEdit").setText(u"grey"_s);
         harness.Action("FindNextMenuItem").trigger();
         QCOMPARE(grid.Row(), row);
-        QVERIFY(harness.PanelText(FileNamePanel).endsWith(u"was not found."_s));
+        QCOMPARE(harness.PanelText(FileNamePanel), u"\"grey\" was not found in the rows shown."_s);
     }
 
     void sortingShowsTheRowsInOrderAndFileOrderTakesItBack()
@@ -290,7 +455,7 @@ private slots:
         QCOMPARE(Column(grid, 1), QByteArray("Troll|Goblin|Wolf|Rat"));
         QCOMPARE(Column(grid, 0), QByteArray("4|2|1|3"));
         QCOMPARE(grid.Row(), FirstDataRow + 1);
-        QCOMPARE(harness.PanelText(RowsShownPanel), u"Sorted"_s);
+        QCOMPARE(harness.PanelText(RowsShownPanel), u"Sorted by HP \u25BC"_s);
         harness.EditCurrentCell(u"26"_s);
         QCOMPARE(Column(grid, HpCol), QByteArray("40|26|10|2"));
         harness.Action("SortAscendingMenuItem").trigger();
@@ -308,6 +473,54 @@ private slots:
         QByteArrayList saved = CreatureLines;
         saved[3] = "Goblin\tBoss\t26\t";
         QCOMPARE(FileContents(path), Padded(saved));
+    }
+
+    // Ctrl+Alt+Up and Ctrl+Alt+Down sort by the current cell's column, or by
+    // the name column clicked last while the current cell stays; the number
+    // cell of the column that decides first shows the direction.
+    void sortShortcutsAndTheNameColumn()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(Padded(CreatureLines));
+        TStringGrid& grid = harness.Grid();
+        harness.Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&harness.Form()));
+        const auto numberCell = [&grid](int col) {
+            QCoreApplication::processEvents();
+            const TRect rect = grid.CellRect(col, 0);
+            const qreal ratio = grid.Image().devicePixelRatio();
+            return grid.Image().copy(QRect(QPoint(rect.Left, rect.Top) * ratio,
+                                           QPoint(rect.Right - 1, rect.Bottom - 1) * ratio));
+        };
+        const QImage unsorted = numberCell(HpCol);
+        grid.MoveCurrent(HpCol, FirstDataRow);
+
+        QTest::keyClick(&grid, Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(Column(grid, 1), QByteArray("Troll|Goblin|Wolf|Rat"));
+        QCOMPARE(harness.PanelText(RowsShownPanel), u"Sorted by HP \u25BC"_s);
+        const QImage descending = numberCell(HpCol);
+        QVERIFY(descending != unsorted);
+        QTest::keyClick(&grid, Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(Column(grid, 1), QByteArray("Rat|Wolf|Goblin|Troll"));
+        QVERIFY(numberCell(HpCol) != descending);
+        QVERIFY(numberCell(HpCol) != unsorted);
+
+        // A click on a name chooses the name column.
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, [&] {
+            const TRect rect = grid.CellRect(1, FirstDataRow + 1);
+            return QPoint(rect.Left + 2, rect.Top + 2);
+        }());
+        QTest::keyClick(&grid, Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(Column(grid, 1), QByteArray("Goblin|Rat|Troll|Wolf"));
+        QCOMPARE(harness.PanelText(RowsShownPanel), u"Sorted by Name \u25B2, then HP \u25B2"_s);
+        QCOMPARE(numberCell(HpCol), unsorted);
+
+        // Once the current cell moves, its column is sorted again.
+        QTest::keyClick(&grid, Qt::Key_Right);
+        QTest::keyClick(&grid, Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(Column(grid, 1), QByteArray("Troll|Rat|Wolf|Goblin"));
+        QCOMPARE(harness.PanelText(RowsShownPanel),
+                 u"Sorted by Note \u25BC, then Name \u25B2, then HP \u25B2"_s);
     }
 
     void rowCommandsWaitForTheFileOrderAndSelectAllTakesTheShownRows()

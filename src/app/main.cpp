@@ -3,6 +3,7 @@
 #include "NativeFileNames.h"
 #include "ProgramInfo.h"
 #include "QtDialogService.h"
+#include "RecoveryFolder.h"
 #include "StringGridAccessible.h"
 #include "SystemCalls.h"
 #include "UserSettings.h"
@@ -72,15 +73,17 @@ int main(int argc, char* argv[])
     UserSettings settings;
     TFormMain formMain(QApplication::applicationDirPath(), dialogs);
     formMain.UseSettings(settings);
+    formMain.UseRecoveryFolder(RecoveryFolder::Path());
     dialogs.SetParent(&formMain);
     formMain.show();
-    if (!commandLine.TableFiles.isEmpty()) {
-        // Once the window is up, so that its error boxes have it as their owner.
-        QTimer::singleShot(0, &formMain, [&formMain, &commandLine] {
+    // Once the window is up, so that its boxes have it as their owner.
+    QTimer::singleShot(0, &formMain, [&formMain, &commandLine] {
+        if (!commandLine.TableFiles.isEmpty()) {
             formMain.OpenFiles(commandLine.TableFiles);
             if (!commandLine.OriginalFile.isEmpty())
                 formMain.CompareWith(commandLine.OriginalFile);
-        });
-    }
+        }
+        formMain.OfferRecovery();
+    });
     return QApplication::exec();
 }

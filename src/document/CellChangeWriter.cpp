@@ -14,21 +14,24 @@ CellChangeWriter::CellChangeWriter(CellGrid& cells, Listeners listeners)
 {
 }
 
-void CellChangeWriter::Write(const CellChanges& changes, CellChanges::Side side,
-                             const TGridRect* area)
+void CellChangeWriter::BeginStep(int kind, const TGridRect& area)
+{
+    if (m_listeners.stepStarted)
+        m_listeners.stepStarted(kind, area);
+}
+
+void CellChangeWriter::Write(const CellChanges& changes, CellChanges::Side side)
 {
     m_marks.Touch(changes, side);
     changes.WriteTo(m_cells, side);
     if (m_listeners.cellsWritten)
         m_listeners.cellsWritten(changes, side);
-    if (area != nullptr)
-        ShowArea(*area);
 }
 
-void CellChangeWriter::ShowArea(const TGridRect& area)
+void CellChangeWriter::ShowArea(const TGridRect& area, std::span<const int> rows)
 {
     if (m_listeners.showArea)
-        m_listeners.showArea(area);
+        m_listeners.showArea(area, rows);
 }
 
 void CellChangeWriter::InsertRows(int row, RowBlock rows)

@@ -6,6 +6,7 @@
 #include "RowBlock.h"
 
 #include <functional>
+#include <span>
 
 class CellGrid;
 
@@ -15,11 +16,14 @@ class CellGrid;
 class CellChangeWriter {
 public:
     struct Listeners {
-        // The block a write wants shown and selected.
-        std::function<void(const TGridRect&)> showArea;
+        // The block a step wants shown and selected, and its rows as
+        // TableView::BlockRows gave them.
+        std::function<void(const TGridRect&, std::span<const int> rows)> showArea;
         // Rows [row, row + count) are new, or are gone.
         std::function<void(int row, int count)> rowsInserted;
         std::function<void(int row, int count)> rowsRemoved;
+        // A step of the kind, over the block, is about to write.
+        std::function<void(int kind, const TGridRect& area)> stepStarted;
         // One side of the changes is in the cells now.
         std::function<void(const CellChanges&, CellChanges::Side)> cellsWritten;
     };
@@ -33,12 +37,13 @@ public:
 
     CellChangeWriter(CellGrid& cells, Listeners listeners);
 
-    // Writes one side of the changes. With an area, that block is to be
-    // shown: showArea hears of it once the cells are written.
-    void Write(const CellChanges& changes, CellChanges::Side side, const TGridRect* area);
+    // A step of the kind (a CellChangeKind) over the area begins to write.
+    void BeginStep(int kind, const TGridRect& area);
+    // Writes one side of the changes.
+    void Write(const CellChanges& changes, CellChanges::Side side);
 
     // Tells the listener of the block to show.
-    void ShowArea(const TGridRect& area);
+    void ShowArea(const TGridRect& area, std::span<const int> rows);
     // New rows, marked as added, before row `row`.
     void InsertRows(int row, RowBlock rows);
     TakenRows RemoveRows(int row, int count);

@@ -37,15 +37,19 @@ QString KindText(CellChangeKind kind)
         return QStringLiteral("Take Theirs");
     case CellChangeKind::KeepMine:
         return QStringLiteral("Keep Mine");
+    case CellChangeKind::PasteByNames:
+        return QStringLiteral("Paste by Names");
     }
     return {};
 }
 
 } // namespace
 
-CellChangesCommand::CellChangesCommand(CellEdit edit, CellChangeWriter& writer)
-    : QUndoCommand(KindText(edit.kind)), m_changes(std::move(edit.changes)), m_area(edit.area),
-      m_sideEffect(std::move(edit.sideEffect)), m_writer(writer)
+CellChangesCommand::CellChangesCommand(CellEdit edit, std::vector<int> areaRows,
+                                       CellChangeWriter& writer)
+    : QUndoCommand(KindText(edit.kind)), m_kind(edit.kind), m_changes(std::move(edit.changes)),
+      m_area(edit.area), m_areaRows(std::move(areaRows)), m_sideEffect(std::move(edit.sideEffect)),
+      m_writer(writer)
 {
     if (edit.rowChange.kind != RowChange::Kind::None)
         m_rowChanges.push_back(std::move(edit.rowChange));
@@ -63,6 +67,7 @@ CellChangesCommand::CellChangesCommand(CellEdit edit, CellChangeWriter& writer)
 
 void CellChangesCommand::redo()
 {
+    m_writer.BeginStep(static_cast<int>(m_kind), m_area);
     for (std::size_t i = 0; i < m_rowChanges.size(); ++i) {
         RowChange& change = m_rowChanges[i];
         if (change.kind == RowChange::Kind::Insert) {
@@ -73,7 +78,9 @@ void CellChangesCommand::redo()
             m_taken[i] = m_writer.RemoveRows(change.row, change.count);
         }
     }
-    m_writer.Write(m_changes, CellChanges::Side::New, m_done ? &m_area : nullptr);
+    m_writer.Write(m_changes, CellChanges::Side::New);
+    if (m_done)
+        m_writer.ShowArea(m_area, m_areaRows);
     if (m_sideEffect)
         m_sideEffect(CellChanges::Side::New);
     m_done = true;
@@ -81,9 +88,11 @@ void CellChangesCommand::redo()
 
 void CellChangesCommand::undo()
 {
+    m_writer.BeginStep(static_cast<int>(m_kind), m_area);
     const bool rowsFollow = !m_rowChanges.empty();
-    m_writer.Write(m_changes, CellChanges::Side::Old, rowsFollow ? nullptr : &m_area);
+    m_writer.Write(m_changes, CellChanges::Side::Old);
     if (!rowsFollow) {
+        m_writer.ShowArea(m_area, m_areaRows);
         if (m_sideEffect)
             m_sideEffect(CellChanges::Side::Old);
         return;
@@ -101,12 +110,13 @@ void CellChangesCommand::undo()
     }
     if (m_sideEffect)
         m_sideEffect(CellChanges::Side::Old);
-    m_writer.ShowArea(m_area);
+    // Once the rows are back where they were.
+    m_writer.ShowArea(m_area, m_areaRows);
 }
 
 std::size_t CellChangesCommand::ByteSize() const
 {
-    std::size_t bytes = sizeof(*this) + m_changes.ByteSize();
+    std::size_t bytes = sizeof(*this) + m_changes.ByteSize() + m_areaRows.capacity() * sizeof(int);
     for (const RowChange& change : m_rowChanges)
         bytes += sizeof(change) + change.rows.ByteSize();
     for (const CellChangeWriter::TakenRows& taken : m_taken)
@@ -120,4 +130,5 @@ void CellChangesCommand::Release()
     m_sideEffect = nullptr;
     m_rowChanges = std::vector<RowChange>();
     m_taken = std::vector<CellChangeWriter::TakenRows>();
+    std::vector<int>().swap(m_areaRows);
 }

@@ -4,8 +4,10 @@
 #include "CellFinder.h"
 #include "GridData.h"
 #include "SelectionModification.h"
+#include "TableChange.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -57,6 +59,21 @@ CellEdit Paste(const TableView& cells, const TGridRect& selection,
                           RowBlock::Empty(paste.addedRows)};
     }
     edit.area = cells.TableArea(paste.area);
+    edit.written = paste.written;
+    edit.total = paste.total;
+    return edit;
+}
+
+CellEdit NamedPaste(const TableView& cells, PasteByNames::Result paste)
+{
+    CellEdit edit;
+    edit.kind = CellChangeKind::PasteByNames;
+    edit.changes = std::move(paste.changes);
+    if (paste.addedRows > 0) {
+        edit.rowChange = {RowChange::Kind::Insert, cells.Data().RowCount(), 0,
+                          RowBlock::Empty(paste.addedRows)};
+    }
+    edit.area = paste.area;
     edit.written = paste.written;
     edit.total = paste.total;
     return edit;
@@ -145,6 +162,18 @@ CellEdit InsertRows(const GridData& cells, const TGridRect& selection)
                    RowBlock::Empty(count), selection);
 }
 
+CellEdit InsertRowsBelow(const GridData& cells, const TGridRect& selection)
+{
+    const auto rows = DataRows(cells, selection);
+    if (!rows)
+        return {};
+    const auto [top, count] = *rows;
+    const int below = top + count;
+    return RowEdit(CellChangeKind::InsertRow, RowChange::Kind::Insert, below, 0,
+                   RowBlock::Empty(count),
+                   {selection.Left, below, selection.Right, below + count - 1});
+}
+
 CellEdit DuplicateRows(const GridData& cells, const TGridRect& selection)
 {
     const auto rows = DataRows(cells, selection);
@@ -165,6 +194,73 @@ CellEdit DeleteRows(const GridData& cells, const TGridRect& selection)
         return {};
     const auto [top, count] = *rows;
     return RowEdit(CellChangeKind::DeleteRows, RowChange::Kind::Remove, top, count, {}, selection);
+}
+
+std::optional<CellEdit> Recovered(const GridData& cells, const TableChange& change)
+{
+    const int rowCount = cells.RowCount();
+    CellEdit edit;
+    edit.kind = static_cast<CellChangeKind>(
+        std::clamp(change.kind, 0, static_cast<int>(CellChangeKind::Replace)));
+    edit.area = change.area;
+    // Where the cell's text is once the rows are inserted or removed, and
+    // before the cells are written.
+    std::function<std::string_view(int col, int row)> oldText = [&cells](int col, int row) {
+        return cells.Cell(col, row);
+    };
+    int rowsAfter = rowCount;
+    switch (change.rows) {
+    case TableChange::Rows::None:
+        break;
+    case TableChange::Rows::Insert: {
+        const int count = static_cast<int>(change.insertedRows.size());
+        if (change.row < 1 || change.row > rowCount || count == 0)
+            return std::nullopt;
+        RowBlock block = RowBlock::Empty(count);
+        std::vector<std::string_view> texts;
+        for (int i = 0; i < count; ++i) {
+            const std::vector<std::string>& inserted =
+                change.insertedRows[static_cast<std::size_t>(i)];
+            if (inserted.size() >= static_cast<std::size_t>(cells.ColCount()))
+                return std::nullopt;
+            texts.assign(1, std::string_view());
+            texts.insert(texts.end(), inserted.begin(), inserted.end());
+            block.rows[static_cast<std::size_t>(i)].Assign(texts);
+        }
+        edit.rowChange = {RowChange::Kind::Insert, change.row, 0, std::move(block)};
+        rowsAfter += count;
+        oldText = [&cells, &change, count](int col, int row) -> std::string_view {
+            if (row < change.row)
+                return cells.Cell(col, row);
+            if (row >= change.row + count)
+                return cells.Cell(col, row - count);
+            const std::vector<std::string>& inserted =
+                change.insertedRows[static_cast<std::size_t>(row - change.row)];
+            return static_cast<std::size_t>(col) <= inserted.size()
+                       ? std::string_view(inserted[static_cast<std::size_t>(col - 1)])
+                       : std::string_view();
+        };
+        break;
+    }
+    case TableChange::Rows::Remove:
+        // The grid keeps one data row at least.
+        if (change.row < 1 || change.count < 1 || change.count > rowCount - change.row ||
+            rowCount - change.count <= cells.FixedRows())
+            return std::nullopt;
+        edit.rowChange = {RowChange::Kind::Remove, change.row, change.count, {}};
+        rowsAfter -= change.count;
+        oldText = [&cells, &change](int col, int row) {
+            return cells.Cell(col, row < change.row ? row : row + change.count);
+        };
+        break;
+    }
+    for (const TableChange::Cell& cell : change.cells) {
+        if (cell.col < 1 || cell.col >= cells.ColCount() || cell.row < 1 || cell.row >= rowsAfter)
+            return std::nullopt;
+        edit.changes.Add(cell.col, cell.row, oldText(cell.col, cell.row), cell.text);
+    }
+    edit.written = edit.total = static_cast<long long>(change.cells.size());
+    return edit;
 }
 
 } // namespace CellEdits

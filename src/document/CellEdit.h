@@ -2,15 +2,18 @@
 
 #include "CellChanges.h"
 #include "GridTypes.h"
+#include "PasteByNames.h"
 #include "RowBlock.h"
 #include "TableView.h"
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 class CellFinder;
 class SelectionModification;
+struct TableChange;
 
 // The kinds of edit that change cells; each names its step in the history.
 enum class CellChangeKind {
@@ -27,7 +30,8 @@ enum class CellChangeKind {
     RestoreRemovedRows,
     Merge,
     TakeTheirs,
-    KeepMine
+    KeepMine,
+    PasteByNames
 };
 
 // The whole rows an edit inserts or removes, as one block at one place. The
@@ -75,6 +79,8 @@ CellEdit EditCell(const TableView& cells, int col, int row, std::string_view tex
 // leaves them out, as it does values past the last column.
 CellEdit Paste(const TableView& cells, const TGridRect& selection,
                const std::vector<std::vector<std::string_view>>& rows);
+// The cells of a Paste by Names, with the rows it adds at the table's end.
+CellEdit NamedPaste(const TableView& cells, PasteByNames::Result paste);
 // Every non-fixed cell of the selection becomes empty.
 CellEdit Delete(const TableView& cells, const TGridRect& selection);
 // Delete as the second half of a cut.
@@ -92,10 +98,18 @@ CellEdit Replace(const TableView& cells, const TGridRect& block, const CellFinde
 // and on none unless they are all data rows: they change nothing then.
 // As many empty rows as the selection has, before its first row.
 CellEdit InsertRows(const GridData& cells, const TGridRect& selection);
+// As many empty rows as the selection has, after its last row; the area is
+// the new rows.
+CellEdit InsertRowsBelow(const GridData& cells, const TGridRect& selection);
 // Copies of the selection's rows, all cells, after its last row; the area is
 // the copies.
 CellEdit DuplicateRows(const GridData& cells, const TGridRect& selection);
 // Removes the selection's rows; never the last data row.
 CellEdit DeleteRows(const GridData& cells, const TGridRect& selection);
+
+// A change kept by a recovery journal, made again over the cells as they
+// are; nullopt when it does not fit them (rows or cells beyond the table,
+// or in the row and column of numbers).
+std::optional<CellEdit> Recovered(const GridData& cells, const TableChange& change);
 
 } // namespace CellEdits

@@ -4,11 +4,10 @@
 #include "ExtendedArithmeticScope.h"
 #include "GridData.h"
 #include "NumericText.h"
-#include "Win1252.h"
+#include "TextCollation.h"
+#include "ValueCondition.h"
 
-#include <QChar>
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
@@ -19,24 +18,8 @@
 
 namespace {
 
-// Each byte as the byte of its case-folded character where the code page
-// has one, so that comparing folded bytes compares letters without case.
-std::array<unsigned char, 256> CaseFoldedBytes()
-{
-    std::array<unsigned char, 256> folded{};
-    for (int byte = 0; byte < 256; ++byte) {
-        const char c = static_cast<char>(byte);
-        const QString lower = DecodeWin1252(std::string_view(&c, 1)).toCaseFolded();
-        const std::optional<std::string> bytes = EncodeWin1252(lower);
-        folded[static_cast<std::size_t>(byte)] = bytes && bytes->size() == 1
-                                                     ? static_cast<unsigned char>(bytes->front())
-                                                     : static_cast<unsigned char>(byte);
-    }
-    return folded;
-}
-
-// What a row sorts by: its cell's number, or its text folded into one
-// buffer shared by all rows, so that texts compare with memcmp, and its
+// What a row sorts by: its cell's number, or its text's collation key in one
+// buffer shared by all rows, so that texts compare with memcmp, and the key's
 // first bytes as one number, which settles most comparisons alone.
 struct SortKey {
     enum class Kind { Number, Text, Empty };
@@ -48,8 +31,7 @@ struct SortKey {
     Kind kind;
 };
 
-SortKey KeyOf(std::string_view cell, int row, const std::array<unsigned char, 256>& folded,
-              std::string& texts)
+SortKey KeyOf(std::string_view cell, int row, std::string& texts)
 {
     if (cell.empty())
         return {0, 0, 0, 0, row, SortKey::Kind::Empty};
@@ -57,14 +39,14 @@ SortKey KeyOf(std::string_view cell, int row, const std::array<unsigned char, 25
             NumericText::ToNumber(NumericText::NumberPart(cell)))
         return {*value, 0, 0, 0, row, SortKey::Kind::Number};
     const std::size_t offset = texts.size();
+    TextCollation::AppendKey(cell, texts);
+    const std::size_t length = texts.size() - offset;
     std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < cell.size(); ++i) {
-        const unsigned char byte = folded[static_cast<unsigned char>(cell[i])];
-        texts.push_back(static_cast<char>(byte));
-        if (i < sizeof prefix)
-            prefix |= std::uint64_t{byte} << (8 * (sizeof prefix - 1 - i));
+    for (std::size_t i = 0; i < std::min(length, sizeof prefix); ++i) {
+        const auto byte = static_cast<unsigned char>(texts[offset + i]);
+        prefix |= std::uint64_t{byte} << (8 * (sizeof prefix - 1 - i));
     }
-    return {0, prefix, offset, cell.size(), row, SortKey::Kind::Text};
+    return {0, prefix, offset, length, row, SortKey::Kind::Text};
 }
 
 } // namespace
@@ -88,16 +70,26 @@ std::vector<int> Matching(const GridData& data, const CellFinder& finder)
     return rows;
 }
 
+void KeepHolding(const GridData& data, std::vector<int>& rows,
+                 const std::vector<ValueCondition>& conditions)
+{
+    std::erase_if(rows, [&](int row) {
+        return !std::all_of(conditions.begin(), conditions.end(),
+                            [&](const ValueCondition& condition) {
+                                return condition.Holds(data.Cell(condition.Col(), row));
+                            });
+    });
+}
+
 void Sort(const GridData& data, std::vector<int>& rows, int col, SortDirection direction)
 {
-    static const std::array<unsigned char, 256> folded = CaseFoldedBytes();
     std::vector<SortKey> keys;
     keys.reserve(rows.size());
     std::string texts;
     {
         const ExtendedArithmeticScope extended;
         for (const int row : rows)
-            keys.push_back(KeyOf(data.Cell(col, row), row, folded, texts));
+            keys.push_back(KeyOf(data.Cell(col, row), row, texts));
     }
     const auto text = [&texts](const SortKey& key) {
         return std::string_view(texts.data() + key.offset, key.length);

@@ -27,24 +27,35 @@ constexpr std::size_t UndoByteLimit = std::size_t{256} << 20;
 TableDocument::TableDocument(QObject* parent)
     : QObject(parent), m_cells(InitialCount, InitialCount, InitialFixedCols, InitialFixedRows),
       m_writer(std::make_unique<CellChangeWriter>(
-          m_cells, CellChangeWriter::Listeners{
-                       [this](const TGridRect& area) { emit AreaToShow(View().ShownArea(area)); },
-                       [this](int row, int count) {
-                           if (m_comparison)
-                               m_comparison->RowsInserted(Data(), row, count);
-                           m_conflicts.InsertRows(row, count);
-                           TableRowsMoved(&TableDocument::RowsInserted, row, count);
-                       },
-                       [this](int row, int count) {
-                           if (m_comparison)
-                               m_comparison->RowsRemoved(Data(), row, count);
-                           m_conflicts.RemoveRows(row, count);
-                           TableRowsMoved(&TableDocument::RowsRemoved, row, count);
-                       },
-                       [this](const CellChanges& changes, CellChanges::Side side) {
-                           if (m_comparison)
-                               m_comparison->CellsWritten(Data(), changes, side);
-                       }})),
+          m_cells,
+          CellChangeWriter::Listeners{[this](const TGridRect& area, std::span<const int> rows) {
+                                          emit AreaToShow(View().ShownBlockOf(area, rows));
+                                      },
+                                      [this](int row, int count) {
+                                          if (m_comparison)
+                                              m_comparison->RowsInserted(Data(), row, count);
+                                          m_conflicts.InsertRows(row, count);
+                                          m_recorder.RowsInserted(Data(), row, count);
+                                          emit TableRowsInserted(row, count);
+                                          TableRowsMoved(&TableDocument::RowsInserted, row, count);
+                                      },
+                                      [this](int row, int count) {
+                                          if (m_comparison)
+                                              m_comparison->RowsRemoved(Data(), row, count);
+                                          m_conflicts.RemoveRows(row, count);
+                                          m_recorder.RowsRemoved(row, count);
+                                          emit TableRowsRemoved(row, count);
+                                          TableRowsMoved(&TableDocument::RowsRemoved, row, count);
+                                      },
+                                      [this](int kind, const TGridRect& area) {
+                                          if (m_recordChanges)
+                                              m_recorder.Begin(kind, area);
+                                      },
+                                      [this](const CellChanges& changes, CellChanges::Side side) {
+                                          if (m_comparison)
+                                              m_comparison->CellsWritten(Data(), changes, side);
+                                          m_recorder.CellsWritten(changes, side);
+                                      }})),
       m_history(new UndoHistory(UndoByteLimit, this)),
       m_tableWriter(std::make_unique<TableFileWriter>()), m_memoryLimit(TableSizeLimit())
 {
@@ -85,13 +96,16 @@ LoadStatus TableDocument::Load(const QString& fileName, const LoadProgress& prog
     const auto bytes = std::make_shared<const QByteArray>(contents.bytes);
     // The file fits, so bytes->size() is within the limit.
     const std::uint64_t rowMemory = m_memoryLimit - static_cast<std::uint64_t>(bytes->size());
-    if (!ReadRowsInMemory(
-            {std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())), bytes},
-            progress,
-            static_cast<std::size_t>(
-                std::min<std::uint64_t>(rowMemory / MemoryPerRow, TableRules::MaxRows))))
+    const std::optional<TableRules::ReadLoss> loss = ReadRowsInMemory(
+        {std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())), bytes},
+        progress,
+        static_cast<std::size_t>(
+            std::min<std::uint64_t>(rowMemory / MemoryPerRow, TableRules::MaxRows)));
+    if (!loss)
         return LoadStatus::ReadFailed;
     m_fileName = fileName;
+    m_loadLoss = *loss;
+    m_loadLossFileName = fileName;
     m_fileVersion.Remember(fileName, contents.file, contents.bytes);
     // An empty file has no lines: the rows shown to type into are the
     // start-up grid's, not the last table's.
@@ -107,8 +121,9 @@ LoadStatus TableDocument::Load(const QString& fileName, const LoadProgress& prog
     return LoadStatus::Loaded;
 }
 
-bool TableDocument::ReadRowsInMemory(const TableRules::TableText& text,
-                                     const LoadProgress& progress, std::size_t maxRows)
+std::optional<TableRules::ReadLoss>
+TableDocument::ReadRowsInMemory(const TableRules::TableText& text, const LoadProgress& progress,
+                                std::size_t maxRows)
 {
     TableRules::ReadProgress byteProgress;
     if (progress && text.Bytes.size() >= static_cast<std::size_t>(m_progressFileSize)) {
@@ -128,8 +143,7 @@ bool TableDocument::ReadRowsInMemory(const TableRules::TableText& text,
     // instead of ending the program, and leave the counts as they were, so
     // that no view needs memory to follow them.
     try {
-        TableRules::ReadRows(m_cells, text, byteProgress, maxRows);
-        return true;
+        return TableRules::ReadRows(m_cells, text, byteProgress, maxRows);
     }
     catch (const std::bad_alloc&) {
         m_cells.ClearCells();
@@ -138,15 +152,7 @@ bool TableDocument::ReadRowsInMemory(const TableRules::TableText& text,
         m_cells.SetFixedCols(fixedCols);
         m_cells.SetFixedRows(fixedRows);
         m_cells.TakeChangedCells();
-        return false;
-    }
-}
-
-void TableDocument::WidenTo(int colCount)
-{
-    if (colCount > Data().ColCount()) {
-        m_cells.SetColCount(colCount);
-        m_cells.TakeChangedCells();
+        return std::nullopt;
     }
 }
 
@@ -157,16 +163,26 @@ void TableDocument::Close()
     m_history->Clear();
     ClearMarks();
     m_fileName.clear();
+    m_loadLoss = {};
+    m_loadLossFileName.clear();
     m_fileVersion = KnownFileVersion();
     m_fromEmptyFile = false;
     m_filter.reset();
-    m_sort.reset();
+    m_conditions.clear();
+    m_sortKeys.clear();
     m_rowOrder = RowOrder();
     StopComparing();
     m_conflicts = MergeConflicts();
     m_loaded = false;
     emit LayoutChanged();
     emit StateChanged();
+}
+
+std::optional<TableRules::ReadLoss> TableDocument::LoadLossIfSavedTo(const QString& fileName) const
+{
+    if (m_loadLoss.IsEmpty() || fileName != m_loadLossFileName)
+        return std::nullopt;
+    return m_loadLoss;
 }
 
 bool TableDocument::ChangedOnDisk(const QString& fileName) const
@@ -198,10 +214,21 @@ WriteStatus TableDocument::SaveAs(const QString& fileName)
         return status;
     m_fileName = fileName;
     m_fileVersion.Remember(fileName);
+    if (fileName == m_loadLossFileName)
+        m_loadLoss = {};
     ClearMarks();
     // The history's clean state is the saved table: this tells of the state.
     m_history->SetClean();
     return status;
+}
+
+void TableDocument::WidenTo(int colCount)
+{
+    if (colCount <= Data().ColCount())
+        return;
+    m_cells.SetColCount(colCount);
+    m_cells.TakeChangedCells();
+    emit LayoutChanged();
 }
 
 void TableDocument::SetTableWriter(std::unique_ptr<TableFileWriter> writer)
@@ -215,7 +242,12 @@ bool TableDocument::Apply(CellEdit edit)
         std::ranges::all_of(edit.laterRowChanges,
                             [](const RowChange& change) { return change.Count() == 0; }))
         return false;
-    m_history->Push(std::make_unique<CellChangesCommand>(std::move(edit), *m_writer));
+    // A block of a sorted or filtered view keeps its rows, which may stand
+    // apart in another view.
+    std::vector<int> areaRows = View().BlockRows(edit.area);
+    m_history->Push(
+        std::make_unique<CellChangesCommand>(std::move(edit), std::move(areaRows), *m_writer));
+    EmitRecordedChange();
     EmitChangedCells();
     return true;
 }
@@ -223,12 +255,14 @@ bool TableDocument::Apply(CellEdit edit)
 void TableDocument::Undo()
 {
     m_history->Undo();
+    EmitRecordedChange();
     EmitChangedCells();
 }
 
 void TableDocument::Redo()
 {
     m_history->Redo();
+    EmitRecordedChange();
     EmitChangedCells();
 }
 
@@ -244,7 +278,7 @@ std::size_t TableDocument::UndoByteSize() const
 
 bool TableDocument::FilterRows(const CellFinder& finder)
 {
-    std::vector<int> rows = ShownRows::Matching(Data(), finder);
+    std::vector<int> rows = FilteredRows(finder, m_conditions);
     if (rows.empty())
         return false;
     // Together with the changed rows, when only those are shown and some match.
@@ -259,52 +293,86 @@ bool TableDocument::FilterRows(const CellFinder& finder)
     return true;
 }
 
-void TableDocument::ShowAllRows()
+void TableDocument::EndTextFilter()
 {
     m_filter.reset();
     UpdateRowOrder();
 }
 
+bool TableDocument::AddValueCondition(ValueCondition condition)
+{
+    std::vector<ValueCondition> conditions = m_conditions;
+    std::erase_if(conditions,
+                  [&](const ValueCondition& old) { return old.Col() == condition.Col(); });
+    conditions.push_back(std::move(condition));
+    std::vector<int> rows = FilteredRows(m_filter, conditions);
+    if (rows.empty())
+        return false;
+    m_conditions = std::move(conditions);
+    SetRowOrder(std::move(rows));
+    return true;
+}
+
+void TableDocument::ShowAllRows()
+{
+    m_filter.reset();
+    m_conditions.clear();
+    UpdateRowOrder();
+}
+
+std::vector<int> TableDocument::FilteredRows(const std::optional<CellFinder>& filter,
+                                             const std::vector<ValueCondition>& conditions) const
+{
+    std::vector<int> rows = filter ? ShownRows::Matching(Data(), *filter) : ShownRows::All(Data());
+    ShownRows::KeepHolding(Data(), rows, conditions);
+    return rows;
+}
+
 void TableDocument::SortRows(int col, SortDirection direction)
 {
-    m_sort = SortColumn{col, direction};
+    std::erase_if(m_sortKeys, [col](const SortKey& key) { return key.col == col; });
+    m_sortKeys.push_back({col, direction});
     UpdateRowOrder();
 }
 
 void TableDocument::ShowFileOrder()
 {
-    m_sort.reset();
+    m_sortKeys.clear();
     UpdateRowOrder();
 }
 
 void TableDocument::UpdateRowOrder()
 {
     std::vector<int> rows;
-    if (m_filter) {
-        rows = ShownRows::Matching(Data(), *m_filter);
+    bool filtered = IsFiltered();
+    if (filtered) {
+        rows = FilteredRows(m_filter, m_conditions);
         // No row matches any more (an undo took the rows away): all are shown.
-        if (rows.empty())
+        if (rows.empty()) {
             m_filter.reset();
+            m_conditions.clear();
+            filtered = false;
+        }
     }
     if (m_onlyChangedRows) {
-        std::vector<int> changed = ChangedRowsAmong(m_filter ? rows : ShownRows::All(Data()));
+        std::vector<int> changed = ChangedRowsAmong(filtered ? rows : ShownRows::All(Data()));
         if (changed.empty())
             m_onlyChangedRows = false;
         else
             rows = std::move(changed);
     }
-    if (!m_filter && !m_sort && !m_onlyChangedRows) {
+    if (!filtered && !IsSorted() && !m_onlyChangedRows) {
         m_rowOrder = RowOrder();
         emit RowsChanged();
         return;
     }
-    SetRowOrder(m_filter || m_onlyChangedRows ? std::move(rows) : ShownRows::All(Data()));
+    SetRowOrder(filtered || m_onlyChangedRows ? std::move(rows) : ShownRows::All(Data()));
 }
 
 void TableDocument::TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count)
 {
     // Rows come and go by table row; a filtered or sorted view is made anew.
-    if (m_filter || m_sort)
+    if (IsFiltered() || IsSorted())
         UpdateRowOrder();
     else
         emit(this->*signal)(row, count);
@@ -312,8 +380,9 @@ void TableDocument::TableRowsMoved(void (TableDocument::*signal)(int, int), int 
 
 void TableDocument::SetRowOrder(std::vector<int> rows)
 {
-    if (m_sort)
-        ShownRows::Sort(Data(), rows, m_sort->col, m_sort->direction);
+    // Each stable sort keeps the order of the ones before among its equal cells.
+    for (const SortKey& key : m_sortKeys)
+        ShownRows::Sort(Data(), rows, key.col, key.direction);
     m_rowOrder = RowOrder(std::move(rows), Data().RowCount());
     emit RowsChanged();
 }
@@ -324,6 +393,12 @@ void TableDocument::ClearMarks()
         return;
     m_writer->ClearMarks();
     emit MarksCleared();
+}
+
+void TableDocument::EmitRecordedChange()
+{
+    if (const std::optional<TableChange> change = m_recorder.Finish())
+        emit ChangeMade(*change);
 }
 
 void TableDocument::EmitChangedCells()

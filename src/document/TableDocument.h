@@ -8,10 +8,12 @@
 #include "OldContentBackup.h"
 #include "RowOrder.h"
 #include "ShownRows.h"
+#include "TableChangeRecorder.h"
 #include "TableFileWriter.h"
 #include "TableRules.h"
 #include "TableView.h"
 #include "TrackedCells.h"
+#include "ValueCondition.h"
 
 #include <QObject>
 #include <QString>
@@ -53,6 +55,8 @@ public:
     bool IsModified() const;
     // The file last loaded or saved.
     const QString& FileName() const { return m_fileName; }
+    // That file as it was when last loaded or saved.
+    const KnownFileVersion& FileVersion() const { return m_fileVersion; }
     const ChangeMarks& Marks() const;
     const UndoHistory& History() const { return *m_history; }
 
@@ -70,8 +74,6 @@ public:
     void SetProgressFileSize(qsizetype bytes) { m_progressFileSize = bytes; }
     std::uint64_t MemoryLimit() const { return m_memoryLimit; }
     void SetMemoryLimit(std::uint64_t bytes) { m_memoryLimit = bytes; }
-    // Before a load: the columns the table has at least; a load only adds more.
-    void WidenTo(int colCount);
     // What a table row costs beside its text, counted against the limit: the
     // grid's row, its number's text, its places in a view's order and its
     // height in the window that shows it.
@@ -79,6 +81,10 @@ public:
         sizeof(GridRow) + NumberTexts::SlotSize + 2 * sizeof(int) + sizeof(int);
     // Empties the cells and forgets the history and the file; counts stay.
     void Close();
+    // What the last load left out of its file's text by the line rules, as
+    // long as the file was not saved over since: a save to fileName would
+    // make it permanent. Nullopt when nothing was left out or it is another file.
+    std::optional<TableRules::ReadLoss> LoadLossIfSavedTo(const QString& fileName) const;
 
     // True when fileName is the file last loaded or saved and another
     // program has changed it since.
@@ -87,6 +93,9 @@ public:
     // file. Only a complete write makes the table the saved one.
     WriteStatus Save();
     WriteStatus SaveAs(const QString& fileName);
+    // Makes the grid at least colCount columns wide, as a wider table loaded
+    // before would have.
+    void WidenTo(int colCount);
     // Replaces how tables are written; tests use it to make writing fail.
     void SetTableWriter(std::unique_ptr<TableFileWriter> writer);
 
@@ -98,18 +107,40 @@ public:
     // The memory the history may hold before it drops its oldest steps.
     void SetUndoByteLimit(std::size_t bytes);
     std::size_t UndoByteSize() const;
+    // Whether every edit, undo and redo is told as a ChangeMade; off at first.
+    void SetChangesRecorded(bool recorded) { m_recordChanges = recorded; }
 
-    // Shows only the data rows with a matching cell; false, and no change,
-    // when no data row has one.
+    // Shows only the data rows with a matching cell that meet the value
+    // conditions too; false, and no change, when no data row does.
     bool FilterRows(const CellFinder& finder);
-    // Shows every data row again, sorted still if it was.
+    // Ends the filter of FilterRows; the value conditions stay.
+    void EndTextFilter();
+    // Shows only the data rows that meet the condition too, in place of a
+    // condition on the same column; false, and no change, when no shown row
+    // would be left.
+    bool AddValueCondition(ValueCondition condition);
+    // Ends every filter and shows every data row again, sorted still if it was.
     void ShowAllRows();
-    bool IsFiltered() const { return m_filter.has_value(); }
-    // Shows the rows ordered by their cells in the column (see ShownRows::Sort).
+    bool IsFiltered() const { return m_filter.has_value() || !m_conditions.empty(); }
+    bool IsTextFiltered() const { return m_filter.has_value(); }
+    // In the order they were set.
+    const std::vector<ValueCondition>& ValueConditions() const { return m_conditions; }
+    // Shows the rows ordered by their cells in the column (see ShownRows::Sort),
+    // and among equal cells in the order of the sorts before, as far back as
+    // the last ShowFileOrder: sorting by one column and then by another
+    // orders by the second, then the first. A column sorted again counts as
+    // sorted last.
     void SortRows(int col, SortDirection direction);
     // Shows the rows in file order again, filtered still if they were.
     void ShowFileOrder();
-    bool IsSorted() const { return m_sort.has_value(); }
+    bool IsSorted() const { return !m_sortKeys.empty(); }
+    struct SortKey {
+        int col;
+        SortDirection direction;
+    };
+    // The columns the rows are sorted by, in the order they were asked for:
+    // the last one decides first.
+    const std::vector<SortKey>& SortKeys() const { return m_sortKeys; }
 
     // Comparing with the original (TableDocumentComparison.cpp). Reads the
     // original, which is never written, and compares the table with it from
@@ -158,8 +189,13 @@ signals:
     void RowsInserted(int row, int count);
     // Rows [row, row + count) are gone, the rows after them moved up.
     void RowsRemoved(int row, int count);
-    // An undone or redone step wants its block selected and shown.
-    void AreaToShow(const TGridRect& area);
+    // Table rows [row, row + count) are new, or gone, whatever the view
+    // shows; told before the view follows.
+    void TableRowsInserted(int row, int count);
+    void TableRowsRemoved(int row, int count);
+    // An undone or redone step wants its block selected and shown, or, when
+    // its rows stand apart in this view, the first of them.
+    void AreaToShow(const ShownBlock& block);
     // IsLoaded or IsModified may have changed.
     void StateChanged();
     // What Undo and Redo would do has changed.
@@ -171,13 +207,19 @@ signals:
     // The table is compared with another original, or no longer, or what
     // differs from it may have changed.
     void ComparisonChanged();
+    // What an edit, an undo or a redo did to the rows and cells, while
+    // changes are recorded.
+    void ChangeMade(const TableChange& change);
 
 private:
-    bool ReadRowsInMemory(const TableRules::TableText& text, const LoadProgress& progress,
-                          std::size_t maxRows);
+    // Nullopt when the rows do not fit in memory.
+    std::optional<TableRules::ReadLoss> ReadRowsInMemory(const TableRules::TableText& text,
+                                                         const LoadProgress& progress,
+                                                         std::size_t maxRows);
     void ClearMarks();
     void EmitChangedCells();
-    // Applies the filter and the sort to the table's rows as they are now.
+    void EmitRecordedChange();
+    // Applies the filters and the sorts to the table's rows as they are now.
     void UpdateRowOrder();
     // Shows the rows (of the filter, or all), sorted if asked.
     void SetRowOrder(std::vector<int> rows);
@@ -187,14 +229,14 @@ private:
     std::vector<int> ChangedRowsAmong(const std::vector<int>& rows) const;
     // The conflict taken out by a step, and back when it is undone.
     std::function<void(CellChanges::Side)> ResolvesConflict(const MergeConflict& conflict);
+    // The data rows the filters show, in file order.
+    std::vector<int> FilteredRows(const std::optional<CellFinder>& filter,
+                                  const std::vector<ValueCondition>& conditions) const;
 
     TrackedCells m_cells;
-    struct SortColumn {
-        int col;
-        SortDirection direction;
-    };
     std::optional<CellFinder> m_filter;
-    std::optional<SortColumn> m_sort;
+    std::vector<ValueCondition> m_conditions;
+    std::vector<SortKey> m_sortKeys;
     RowOrder m_rowOrder;
     std::unique_ptr<TableComparison> m_comparison;
     // Kept for comparing other tables with the original too (merges).
@@ -209,10 +251,15 @@ private:
     std::unique_ptr<TableFileWriter> m_tableWriter;
     KnownFileVersion m_fileVersion; // of the file last loaded or saved
     QString m_fileName;
+    // Left out of the text of the file loaded last, until a save over it.
+    TableRules::ReadLoss m_loadLoss;
+    QString m_loadLossFileName;
     bool m_loaded = false;
     // Loaded from an empty file: it saves only the rows up to the last one typed into.
     bool m_fromEmptyFile = false;
     UnfinishedSave m_unfinishedSave;
     qsizetype m_progressFileSize = 50'000'000;
     std::uint64_t m_memoryLimit;
+    TableChangeRecorder m_recorder;
+    bool m_recordChanges = false;
 };

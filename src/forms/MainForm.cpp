@@ -2,17 +2,20 @@
 
 #include "DesignFont.h"
 #include "EditForm.h"
+#include "FilterByValueForm.h"
 #include "FindBar.h"
 #include "GameFiles.h"
 #include "GoToRowForm.h"
 #include "HintPanel.h"
 #include "ModifyForm.h"
+#include "NativeFileNames.h"
 #include "ProgramInfo.h"
 #include "SystemColors.h"
 #include "TStatusBar.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 #include "TableFileWriter.h"
+#include "TableJournal.h"
 #include "TableTab.h"
 #include "TextMeasure.h"
 #include "UserSettings.h"
@@ -66,6 +69,7 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
     FormModify = new TFormModify(m_dialogs, this);
     FormEdit = new TFormEdit(m_dialogs, this);
     FormGoToRow = new TFormGoToRow(this);
+    FormFilterByValue = new TFormFilterByValue(this);
 }
 
 TFormMain::~TFormMain()
@@ -247,7 +251,14 @@ void TFormMain::CreateMenus()
           &TFormMain::CopyWithNamesMenuItemClick},
          {"N16"},
          {"ReplaceMenuItem", QStringLiteral("&Replace..."), Key(Qt::CTRL | Qt::Key_H),
-          &ReplaceMenuItem, &TFormMain::ReplaceMenuItemClick}});
+          &ReplaceMenuItem, &TFormMain::ReplaceMenuItemClick},
+         {"N17"},
+         {"InsertRowBelowMenuItem", QStringLiteral("Insert Row &Below"),
+          Key(Qt::CTRL | Qt::ALT | Qt::Key_Plus), &InsertRowBelowMenuItem,
+          &TFormMain::InsertRowBelowMenuItemClick},
+         {"PasteByNamesMenuItem", QStringLiteral("Paste by &Names"),
+          Key(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &PasteByNamesMenuItem,
+          &TFormMain::PasteByNamesMenuItemClick}});
     RedoMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_Y), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     CopyMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_C), Key(Qt::CTRL | Qt::Key_Insert)});
     PasteMenuItem->setShortcuts({Key(Qt::CTRL | Qt::Key_V), Key(Qt::SHIFT | Qt::Key_Insert)});
@@ -264,12 +275,20 @@ void TFormMain::CreateMenus()
                  {"FilterRowsMenuItem", QStringLiteral("F&ilter Rows"),
                   Key(Qt::CTRL | Qt::SHIFT | Qt::Key_L), &FilterRowsMenuItem,
                   &TFormMain::FilterRowsMenuItemClick},
-                 {"SortAscendingMenuItem", QStringLiteral("Sort &Ascending"), Key(),
-                  &SortAscendingMenuItem, &TFormMain::SortAscendingMenuItemClick},
-                 {"SortDescendingMenuItem", QStringLiteral("Sort &Descending"), Key(),
-                  &SortDescendingMenuItem, &TFormMain::SortDescendingMenuItemClick},
+                 {"SortAscendingMenuItem", QStringLiteral("Sort &Ascending"),
+                  Key(Qt::CTRL | Qt::ALT | Qt::Key_Up), &SortAscendingMenuItem,
+                  &TFormMain::SortAscendingMenuItemClick},
+                 {"SortDescendingMenuItem", QStringLiteral("Sort &Descending"),
+                  Key(Qt::CTRL | Qt::ALT | Qt::Key_Down), &SortDescendingMenuItem,
+                  &TFormMain::SortDescendingMenuItemClick},
                  {"FileOrderMenuItem", QStringLiteral("File &Order"), Key(), &FileOrderMenuItem,
-                  &TFormMain::FileOrderMenuItemClick}});
+                  &TFormMain::FileOrderMenuItemClick},
+                 {"N19"},
+                 {"FilterByValueMenuItem", QStringLiteral("Filter by &Value..."),
+                  Key(Qt::CTRL | Qt::ALT | Qt::Key_L), &FilterByValueMenuItem,
+                  &TFormMain::FilterByValueMenuItemClick},
+                 {"ClearFiltersMenuItem", QStringLiteral("C&lear Filters"), Key(),
+                  &ClearFiltersMenuItem, &TFormMain::ClearFiltersMenuItemClick}});
     FilterRowsMenuItem->setCheckable(true);
     CrossLinesMenuItem->setCheckable(true);
     CrossLinesMenuItem->setChecked(true);
@@ -331,7 +350,10 @@ void TFormMain::CreateMenus()
                  {"SelectAllPopupMenuItem", QStringLiteral("Select &All"), Key(),
                   &SelectAllPopupMenuItem, &TFormMain::SelectAllMenuItemClick},
                  {"CopyWithNamesPopupMenuItem", QStringLiteral("Copy &with Names"), Key(),
-                  &CopyWithNamesPopupMenuItem, &TFormMain::CopyWithNamesMenuItemClick}});
+                  &CopyWithNamesPopupMenuItem, &TFormMain::CopyWithNamesMenuItemClick},
+                 {"N18"},
+                 {"InsertRowBelowPopupMenuItem", QStringLiteral("Insert Row &Below"), Key(),
+                  &InsertRowBelowPopupMenuItem, &TFormMain::InsertRowBelowMenuItemClick}});
     DBStringGrid->PopupMenu = DBStringGridPopupMenu;
 }
 
@@ -425,8 +447,8 @@ void TFormMain::UpdateCaption()
     }
     ClientPanel->SetHint(QString());
     const QString modified = DatabaseModified() ? QStringLiteral("*") : QString();
-    setWindowTitle(QFileInfo(SaveDBDialog.FileName).fileName() + modified + QStringLiteral(" - ") +
-                   title);
+    setWindowTitle(ReadableFileName(QFileInfo(SaveDBDialog.FileName).fileName()) + modified +
+                   QStringLiteral(" - ") + title);
 }
 
 void TFormMain::ShowProgress(const QString& text)
@@ -439,9 +461,10 @@ void TFormMain::ShowProgress(const QString& text)
 void TFormMain::UpdateEditCommands()
 {
     const bool editable = DatabaseLoaded() && DBStringGrid->Col() >= 0 && DBStringGrid->Row() >= 0;
-    for (QAction* command : {ModifyMenuItem, ModifyPopupMenuItem, CopyMenuItem, CopyPopupMenuItem,
-                             PasteMenuItem, PastePopupMenuItem, DeleteMenuItem, CutMenuItem,
-                             CutPopupMenuItem, CopyWithNamesMenuItem, CopyWithNamesPopupMenuItem})
+    for (QAction* command :
+         {ModifyMenuItem, ModifyPopupMenuItem, CopyMenuItem, CopyPopupMenuItem, PasteMenuItem,
+          PastePopupMenuItem, DeleteMenuItem, CutMenuItem, CutPopupMenuItem, CopyWithNamesMenuItem,
+          CopyWithNamesPopupMenuItem, PasteByNamesMenuItem})
         command->setEnabled(editable);
     SelectAllMenuItem->setEnabled(DatabaseLoaded());
     SelectAllPopupMenuItem->setEnabled(DatabaseLoaded());
@@ -452,8 +475,9 @@ void TFormMain::UpdateEditCommands()
                           selection.Top >= DBStringGrid->FixedRows() &&
                           selection.Bottom >= selection.Top &&
                           selection.Bottom < DBStringGrid->RowCount();
-    for (QAction* command : {InsertRowMenuItem, InsertRowPopupMenuItem, DuplicateRowMenuItem,
-                             DuplicateRowPopupMenuItem})
+    for (QAction* command :
+         {InsertRowMenuItem, InsertRowPopupMenuItem, DuplicateRowMenuItem,
+          DuplicateRowPopupMenuItem, InsertRowBelowMenuItem, InsertRowBelowPopupMenuItem})
         command->setEnabled(dataRows);
     // A table keeps one data row at least.
     const bool deletable =

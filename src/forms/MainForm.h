@@ -5,6 +5,7 @@
 #include "GridTypes.h"
 #include "MainFormState.h"
 #include "SelectionFigures.h"
+#include "ShownRows.h"
 #include "TableFileWriter.h"
 
 #include <QKeySequence>
@@ -20,6 +21,9 @@
 #include <vector>
 
 struct CellEdit;
+namespace TableRules {
+struct ReadLoss;
+}
 class FindBar;
 class HintPanel;
 class QAction;
@@ -28,11 +32,15 @@ class QTabBar;
 class QTimer;
 class QUrl;
 class TFormEdit;
+class TFormFilterByValue;
 class TFormGoToRow;
 class TFormModify;
 class TStatusBar;
 class TStringGrid;
 class TableDocument;
+class TableJournal;
+class UnsavedTable;
+struct ShownBlock;
 class UserSettings;
 struct TableTab;
 
@@ -72,6 +80,12 @@ public:
     // Compares the open table with the original as Compare with Original
     // does once its dialog has given the name.
     void CompareWith(const QString& originalFileName);
+    // Keeps a journal of the open table's unsaved changes in folder from now
+    // on, and offers from there what editors no longer running left.
+    void UseRecoveryFolder(const QString& folder);
+    // Asks, one table at a time, whether to recover the unsaved changes that
+    // editors no longer running left in the recovery folder.
+    void OfferRecovery();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -124,12 +138,21 @@ private:
     void TellOfUnfinishedSave();
     void CloseDatabase();
     void ClearGrid(TStringGrid& grid);
+    // What the load left out, in a sentence or two: "12 bytes after a
+    // Ctrl+Z were not loaded."
+    static QString ReadLossText(const TableRules::ReadLoss& loss);
 
     // Saving and the save prompt (MainFormSave.cpp)
     bool SaveDatabase(const QString& fileName);
     // The current table to the file, without a message box.
     WriteStatus WriteTable(const QString& fileName);
     bool MayOverwrite(const QString& fileName);
+    // True when the saved table opens with the frozen rows and columns the
+    // window shows, or the user answers that it may change; otherwise the
+    // cell that changes them becomes current.
+    bool KeepsHeader();
+    // Asks before a save over the loaded file makes what its load left out lost for good.
+    bool MayLoseLoadedText(const QString& fileName);
     int AskSaveDatabase();
     // True when nothing unsaved would be lost, or the user has saved it or
     // chosen to discard it; false when the save prompt was cancelled.
@@ -149,6 +172,8 @@ private:
 
     // Sizing and font (MainFormSizing.cpp)
     void AutoSizeGrid(TStringGrid& grid);
+    // Rows were added: the row number column widens to the last number.
+    void FitRowNumberColumn();
     // A double click on a column's border: the column fits its widest text.
     void DBStringGridColBorderDblClick(int col);
     void FontMenuItemClick();
@@ -183,13 +208,23 @@ private:
     // Undo history and change marks (MainFormUndo.cpp)
     // Applies the edit as one step of the history.
     void ApplyEdit(CellEdit edit);
+    // Applies the edit; the note of the texts it wrote into columns of
+    // numbers ("Level: 1 text written among numbers"), or an empty text.
+    QString ApplyEditNotingTexts(CellEdit edit);
+    // Shows the notes that are not empty in the status bar, one after another.
+    void ShowEditNotes(const QStringList& notes);
     void UndoMenuItemClick();
     void RedoMenuItemClick();
     // The document's loaded or modified state may have changed.
     void DocumentStateChanged();
     void OldestUndoStepsDropped();
-    // Selects the block of an undone or redone step, its top-left cell current and shown.
-    void ShowEditedArea(const TGridRect& area);
+    // Selects the block of an undone or redone step, its top-left cell current
+    // and shown; where its rows stand apart or are not shown, the first row's
+    // cells, and the status bar tells.
+    void ShowEditedArea(const ShownBlock& block);
+    // Selects the block with its top-left cell current, scrolled so that as
+    // much of it is shown as fits.
+    void SelectAndShow(const TGridRect& block);
     void UpdateHistoryCommands();
     void ShowChangesMenuItemClick();
     // No cell differs from the saved table any more.
@@ -206,14 +241,26 @@ private:
     void SelectAllMenuItemClick();
     // The block with the frozen header and name cells that belong to it.
     void CopyWithNamesMenuItemClick();
+    // A block with names pasted onto the rows (and columns) of those names.
+    void PasteByNamesMenuItemClick();
+    // The clipboard's text as cell bytes; nullopt after an error box when a
+    // character cannot be stored.
+    std::optional<std::string> ClipboardBytes();
 
     // Inserting, duplicating and deleting rows (MainFormRows.cpp)
     void InsertRowMenuItemClick();
+    // Empty rows after the selected ones, which become the selection.
+    void InsertRowBelowMenuItemClick();
     void DuplicateRowMenuItemClick();
     void DeleteRowsMenuItemClick();
-    // The document's rows moved: the marked row goes with its row.
+    // The document's rows moved on screen.
     void DocumentRowsInserted(int row, int count);
     void DocumentRowsRemoved(int row, int count);
+    // The table's rows moved, whatever the view: the marked row goes with its row.
+    void DocumentTableRowsInserted(int row, int count);
+    void DocumentTableRowsRemoved(int row, int count);
+    // The marked row is shown where its table row is now, if it is shown.
+    void FollowMarkedRow();
     // The file name panel's text: the file name, after a note of the rows a
     // save will remove from the file, if any.
     QString FileNameText(int width) const;
@@ -233,9 +280,14 @@ private:
     void EnterTable(int index);
     void ConnectDocument();
     void DisconnectDocument();
+    // The table's unsaved changes are kept in the recovery folder.
+    void KeepJournal(TableTab& tab);
     // The current table's file name, "*" while modified, the path as tip.
     void UpdateTableTabs();
+    TableTab& CurrentTable() const;
     void CloseTableMenuItemClick();
+    // Closes the current table without a question.
+    void CloseTable();
     void NextTableClick();
     void PreviousTableClick();
     void TablesTabMoved(int from, int to);
@@ -250,16 +302,21 @@ private:
     bool FindCell(FindDirection direction);
     void GoToRowMenuItemClick();
     void ReplaceMenuItemClick();
-    // Replaces the current match, then finds the next one.
+    // Replaces the match where the current cell is, then finds the next one.
     void FindBarReplace();
-    // Replaces every match in the selection of several cells, else in the table.
+    // The matching cell that the current cell is or stands for; nullopt when none is.
+    std::optional<TGridCoord> MatchAtCurrentCell(const CellFinder& finder) const;
+    // Replaces every match in the table (the rows shown), or in the
+    // selection when the find bar asks for it.
     void FindBarReplaceAll();
     // The replacement's bytes when a replace can go ahead; nullopt without a
     // table, with the find bar opened when there is no find text, and after an
     // error box when a cell cannot hold them.
     std::optional<std::string> ReplacementBytes();
-    // Tells that the find text is not in the table.
-    void ShowNotFound(const QString& text);
+    // Tells that the find text is not in what was searched ("the table").
+    void ShowNotFound(const QString& text, const QString& searched);
+    // What a search of the table looks at: the table, or the rows shown.
+    QString SearchedRows() const;
 
     // Filtering and sorting the shown rows (MainFormViews.cpp)
     void FilterRowsMenuItemClick();
@@ -268,6 +325,17 @@ private:
     void FilterRows(bool on);
     void SortAscendingMenuItemClick();
     void SortDescendingMenuItemClick();
+    // Sorts by ChosenColumn.
+    void SortRows(SortDirection direction);
+    // The current cell's column, or the name column clicked last.
+    int ChosenColumn() const;
+    // Asks for a condition on ChosenColumn and shows only the rows that meet it too.
+    void FilterByValueMenuItemClick();
+    void ClearFiltersMenuItemClick();
+    // A click in a frozen name column makes it the column the next sort takes.
+    void ChooseNameColumn(int col);
+    // What shows a sort's direction in the column's number cell and the status bar.
+    static QString SortArrow(SortDirection direction);
     void FileOrderMenuItemClick();
     // Makes the change to the shown rows; the current and the marked row
     // stay on their table rows where those are still shown.
@@ -286,6 +354,13 @@ private:
     void RememberTable(const QString& fileName);
     void RememberFont();
     void FillRecentTablesMenu();
+
+    // Unsaved changes kept and recovered (MainFormRecovery.cpp)
+    // False when the user cancelled the save prompt: no further table is offered.
+    bool OfferUnsavedTable(const QString& journalPath);
+    // Makes the changes steps of the table just loaded from the table's file.
+    void RecoverUnsavedTable(const UnsavedTable& table);
+    void DiscardUnsavedTable(const UnsavedTable& table);
 
     // Dropping a file on the window (MainFormDrop.cpp)
     void OpenDroppedFiles(const QList<QUrl>& urls);
@@ -354,11 +429,21 @@ private:
     int m_currentTable = 0;
     // The columns of the widest table loaded since start-up.
     int m_colCount = 0;
-    TableDocument* m_document = nullptr;  // the current table's
+    TableDocument* m_document = nullptr; // the current table's
+    // The table row of the marked row, kept while views and rows change; -1 for none.
+    int m_markedTableRow = -1;
     Qt::KeyboardModifiers m_keyDownShift; // of the grid's last key down
     // Shown once in the file name panel by the next UpdateControls.
     QString m_statusNotice;
     UserSettings* m_settings = nullptr;
+    QString m_recoveryFolder;
+    // The name column clicked last and the current cell then; col is -1 after
+    // a click elsewhere.
+    struct NameColumnClick {
+        int col = -1;
+        TGridCoord current{-1, -1};
+    };
+    NameColumnClick m_clickedNameCol;
     // What the filter shows rows for.
     QString m_filterText;
     FindOptions m_filterOptions;
@@ -390,6 +475,7 @@ private:
     TFormModify* FormModify = nullptr;
     TFormEdit* FormEdit = nullptr;
     TFormGoToRow* FormGoToRow = nullptr;
+    TFormFilterByValue* FormFilterByValue = nullptr;
 
     QAction* OpenMenuItem = nullptr;
     QAction* SaveMenuItem = nullptr;
@@ -454,4 +540,9 @@ private:
     QAction* CutPopupMenuItem = nullptr;
     QAction* SelectAllPopupMenuItem = nullptr;
     QAction* CopyWithNamesPopupMenuItem = nullptr;
+    QAction* InsertRowBelowMenuItem = nullptr;
+    QAction* InsertRowBelowPopupMenuItem = nullptr;
+    QAction* FilterByValueMenuItem = nullptr;
+    QAction* ClearFiltersMenuItem = nullptr;
+    QAction* PasteByNamesMenuItem = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "CellEdit.h"
 #include "EncodeCellText.h"
 #include "MainForm.h"
+#include "PasteByNames.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 #include "Win1252.h"
@@ -9,6 +10,25 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// "2 rows not found: Sturmtroll, Frosttroll", the first few names of a long list.
+QString NamesNote(const std::vector<std::string>& names, const QString& what)
+{
+    constexpr std::size_t ShownNames = 10;
+    QStringList shown;
+    for (std::size_t i = 0; i < std::min(names.size(), ShownNames); ++i)
+        shown << DecodeWin1252(names[i]);
+    if (names.size() > ShownNames)
+        shown << QStringLiteral("%1 more").arg(names.size() - ShownNames);
+    return what.arg(names.size()) + QStringLiteral(": ") + shown.join(QStringLiteral(", "));
+}
+
+} // namespace
 
 void TFormMain::PutOnClipboard(const std::string& bytes)
 {
@@ -43,23 +63,34 @@ void TFormMain::SelectAllMenuItemClick()
     UpdateEditCommands();
 }
 
-void TFormMain::PasteMenuItemClick()
+std::optional<std::string> TFormMain::ClipboardBytes()
 {
-    const std::optional<std::string> bytes = EncodeBlockText(QGuiApplication::clipboard()->text());
+    std::optional<std::string> bytes = EncodeBlockText(QGuiApplication::clipboard()->text());
     if (!bytes) {
         m_dialogs.MessageDlg(UnstorableTextMessage(), TMsgDlgType::mtError, mbOK);
-        return;
     }
+    return bytes;
+}
+
+void TFormMain::PasteMenuItemClick()
+{
+    const std::optional<std::string> bytes = ClipboardBytes();
+    if (!bytes)
+        return;
     CellEdit paste =
         CellEdits::Paste(m_document->View(), DBStringGrid->Selection(), BlockText::Split(*bytes));
     const long long written = paste.written;
     const long long total = paste.total;
     const int addedRows = paste.rowChange.Count();
-    ApplyEdit(std::move(paste));
-    if (addedRows > 0) {
-        ShowStatusMessage(addedRows == 1 ? QStringLiteral("1 row added")
-                                         : QStringLiteral("%1 rows added").arg(addedRows));
-    }
+    const TGridRect pasted = paste.area;
+    const bool pastesAny = !paste.changes.IsEmpty() || paste.rowChange.Count() > 0;
+    const QString textsNote = ApplyEditNotingTexts(std::move(paste));
+    if (pastesAny)
+        SelectAndShow(m_document->View().ShownArea(pasted));
+    ShowEditNotes({addedRows == 0   ? QString()
+                   : addedRows == 1 ? QStringLiteral("1 row added")
+                                    : QStringLiteral("%1 rows added").arg(addedRows),
+                   textsNote});
     if (written < total) {
         m_dialogs.MessageDlg(QStringLiteral("Only %1 of %2 values pasted!").arg(written).arg(total),
                              TMsgDlgType::mtInformation, mbOK);
@@ -69,4 +100,57 @@ void TFormMain::PasteMenuItemClick()
 void TFormMain::DeleteMenuItemClick()
 {
     ApplyEdit(CellEdits::Delete(m_document->View(), DBStringGrid->Selection()));
+}
+
+void TFormMain::PasteByNamesMenuItemClick()
+{
+    const std::optional<std::string> bytes = ClipboardBytes();
+    if (!bytes)
+        return;
+    const auto rows = BlockText::Split(*bytes);
+    const TableView view = m_document->View();
+    const TGridRect selection = DBStringGrid->Selection();
+    PasteByNames::Result paste = PasteByNames::Paste(view, selection, rows, false);
+    QStringList notes;
+    if (!paste.unknownCols.empty()) {
+        notes << NamesNote(paste.unknownCols, paste.unknownCols.size() == 1
+                                                  ? QStringLiteral("%1 column not found")
+                                                  : QStringLiteral("%1 columns not found"));
+    }
+    if (!paste.hiddenRows.empty()) {
+        notes << NamesNote(paste.hiddenRows,
+                           paste.hiddenRows.size() == 1
+                               ? QStringLiteral("%1 row not shown by the filter")
+                               : QStringLiteral("%1 rows not shown by the filter"));
+    }
+    if (!paste.unknownRows.empty()) {
+        notes << NamesNote(paste.unknownRows, paste.unknownRows.size() == 1
+                                                  ? QStringLiteral("%1 row not found")
+                                                  : QStringLiteral("%1 rows not found"));
+        const QString question = paste.unknownRows.size() == 1
+                                     ? QStringLiteral("Add it as a new row at the end?")
+                                     : QStringLiteral("Add them as new rows at the end?");
+        const int answer =
+            m_dialogs.MessageDlg(notes.join(QStringLiteral(". ")) + QStringLiteral(". ") + question,
+                                 TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel, mbNo);
+        if (answer == mrCancel)
+            return;
+        if (answer == mrYes)
+            paste = PasteByNames::Paste(view, selection, rows, true);
+        notes.clear();
+    }
+    const int pastedRows = paste.pastedRows;
+    const int addedRows = paste.addedRows;
+    const QString textsNote = ApplyEditNotingTexts(CellEdits::NamedPaste(view, std::move(paste)));
+    QString status = pastedRows == 1 ? QStringLiteral("1 row pasted by names")
+                                     : QStringLiteral("%1 rows pasted by names").arg(pastedRows);
+    if (addedRows > 0) {
+        status += addedRows == 1 ? QStringLiteral(", 1 row added")
+                                 : QStringLiteral(", %1 rows added").arg(addedRows);
+    }
+    ShowEditNotes({status, textsNote});
+    if (!notes.isEmpty()) {
+        m_dialogs.MessageDlg(notes.join(QStringLiteral(". ")) + QStringLiteral("!"),
+                             TMsgDlgType::mtInformation, mbOK);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QStringList>
 
 namespace {
 
@@ -36,7 +37,7 @@ void TFormMain::StoreEditedCell(int col, int row)
     const std::optional<std::string> text = EncodeCellText(FormEdit->Value());
     if (!text)
         return;
-    ApplyEdit(CellEdits::EditCell(m_document->View(), col, row, *text));
+    ShowEditNotes({ApplyEditNotingTexts(CellEdits::EditCell(m_document->View(), col, row, *text))});
 }
 
 void TFormMain::EditCellMenuItemClick()

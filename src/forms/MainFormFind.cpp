@@ -30,7 +30,7 @@ void TFormMain::FindBarSubmitted()
 {
     // A filter follows the text it is given.
     const FindOptions options = DBFindBar->Options();
-    if (m_document->IsFiltered() &&
+    if (m_document->IsTextFiltered() &&
         (DBFindBar->Text() != m_filterText || options.MatchCase != m_filterOptions.MatchCase ||
          options.WholeCell != m_filterOptions.WholeCell))
         FilterRows(true);
@@ -86,14 +86,14 @@ bool TFormMain::FindCell(FindDirection direction)
         found = finder.Find(DBStringGrid->View(), found->Cell, direction);
         wrapped = wrapped || (found && found->Wrapped);
         if (found && found->Cell == first->Cell) {
-            ShowStatusMessage(
-                QStringLiteral("No other cell holds \"%1\".").arg(ShownSearchText(text)));
+            ShowStatusMessage(QStringLiteral("No other cell in %1 holds \"%2\".")
+                                  .arg(SearchedRows(), ShownSearchText(text)));
             QApplication::beep();
             return false;
         }
     }
     if (!found) {
-        ShowNotFound(text);
+        ShowNotFound(text, SearchedRows());
         return false;
     }
     // A fixed cell cannot be current: the nearest data cell stands in for it,
@@ -113,10 +113,17 @@ bool TFormMain::FindCell(FindDirection direction)
     return true;
 }
 
-void TFormMain::ShowNotFound(const QString& text)
+void TFormMain::ShowNotFound(const QString& text, const QString& searched)
 {
-    ShowStatusMessage(QStringLiteral("\"%1\" was not found.").arg(ShownSearchText(text)));
+    ShowStatusMessage(
+        QStringLiteral("\"%1\" was not found in %2.").arg(ShownSearchText(text), searched));
     QApplication::beep();
+}
+
+QString TFormMain::SearchedRows() const
+{
+    return m_document->IsFiltered() ? QStringLiteral("the rows shown")
+                                    : QStringLiteral("the table");
 }
 
 void TFormMain::GoToRowMenuItemClick()
@@ -162,14 +169,36 @@ void TFormMain::FindBarReplace()
     const std::optional<std::string> replacement = ReplacementBytes();
     if (!replacement)
         return;
-    const QString text = DBFindBar->Text();
-    // The match is the found cell while the search left the current cell
-    // where it was, a fixed cell among them.
+    // Without a match where the current cell is, the press only finds the next one.
+    const CellFinder finder(DBFindBar->Text(), DBFindBar->Options());
+    const std::optional<TGridCoord> match = MatchAtCurrentCell(finder);
+    if (match)
+        ApplyEdit(CellEdits::Replace(DBStringGrid->View(), {match->X, match->Y, match->X, match->Y},
+                                     finder, *replacement));
+    // That the text is found nowhere else is no news after the last one was replaced.
+    if (!FindCell(FindDirection::Forward) && match)
+        ShowStatusMessage(QStringLiteral("Replaced; no other cell in %1 holds \"%2\".")
+                              .arg(SearchedRows(), ShownSearchText(DBFindBar->Text())));
+}
+
+std::optional<TGridCoord> TFormMain::MatchAtCurrentCell(const CellFinder& finder) const
+{
+    const TableView& view = DBStringGrid->View();
     const TGridCoord current{DBStringGrid->Col(), DBStringGrid->Row()};
-    const TGridCoord cell = current == m_foundCurrent ? m_foundCell : current;
-    ApplyEdit(CellEdits::Replace(DBStringGrid->View(), {cell.X, cell.Y, cell.X, cell.Y},
-                                 CellFinder(text, DBFindBar->Options()), *replacement));
-    FindCell(FindDirection::Forward);
+    if (current == m_foundCurrent && finder.Matches(view.Cell(m_foundCell.X, m_foundCell.Y)))
+        return m_foundCell;
+    // The fixed cells that the current cell stands for, as a search lands on
+    // it from them, in the order a search meets them: the name cells of its
+    // row in the first data column, the heading cells above the first data row.
+    const int firstCol = current.X == DBStringGrid->FixedCols() ? 1 : current.X;
+    const int firstRow = current.Y == DBStringGrid->FixedRows() ? 1 : current.Y;
+    for (int row = firstRow; row <= current.Y; ++row) {
+        for (int col = firstCol; col <= current.X; ++col) {
+            if (finder.Matches(view.Cell(col, row)))
+                return TGridCoord{col, row};
+        }
+    }
+    return std::nullopt;
 }
 
 void TFormMain::FindBarReplaceAll()
@@ -178,25 +207,26 @@ void TFormMain::FindBarReplaceAll()
     if (!replacement)
         return;
     const QString text = DBFindBar->Text();
-    const TGridRect selection = DBStringGrid->Selection();
-    const bool inSelection = selection.Left != selection.Right || selection.Top != selection.Bottom;
+    const bool inSelection = DBFindBar->ReplacesInSelection();
     const TGridRect block =
-        inSelection ? selection
+        inSelection ? DBStringGrid->Selection()
                     : TGridRect{0, 0, DBStringGrid->ColCount() - 1, DBStringGrid->RowCount() - 1};
     long long found = 0;
     long long replaced = 0;
+    QString textsNote;
     {
         const BusyCursor busy(this);
         CellEdit edit = CellEdits::Replace(DBStringGrid->View(), block,
                                            CellFinder(text, DBFindBar->Options()), *replacement);
         found = edit.total;
         replaced = edit.written;
-        ApplyEdit(std::move(edit));
+        textsNote = ApplyEditNotingTexts(std::move(edit));
     }
     if (found == 0) {
-        ShowNotFound(text);
+        ShowNotFound(text, inSelection ? QStringLiteral("the selection") : SearchedRows());
         return;
     }
-    ShowStatusMessage(replaced == 1 ? QStringLiteral("1 cell replaced")
-                                    : QStringLiteral("%1 cells replaced").arg(replaced));
+    ShowEditNotes({replaced == 1 ? QStringLiteral("1 cell replaced")
+                                 : QStringLiteral("%1 cells replaced").arg(replaced),
+                   textsNote});
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTabBar>
 #include <algorithm>
 
@@ -74,11 +75,14 @@ bool TFormMain::LoadDatabase()
     DBStringGrid->setVisible(true);
     // Nothing else gives a grid shown again the keyboard focus.
     DBStringGrid->setFocus(Qt::OtherFocusReason);
-    m_state.MarkedRow = -1;
+    m_state.MarkedRow = m_markedTableRow = -1;
     if (TableCount() < static_cast<int>(m_tables.size())) {
         TablesTabBar->addTab(QString());
         TablesTabBar->setCurrentIndex(m_currentTable);
     }
+    // What reading left out, which a save over the file would lose.
+    if (const auto loss = m_document->LoadLossIfSavedTo(OpenDBDialog.FileName))
+        m_statusNotice = ReadLossText(*loss);
     UpdateControls();
     RememberTable(OpenDBDialog.FileName);
     CompareWithOriginalsFolder();
@@ -100,6 +104,22 @@ void TFormMain::TellOfUnfinishedSave()
                                             "content is kept in %2.")
                                  .arg(name, QDir::toNativeSeparators(unfinished.backupPath)),
                              TMsgDlgType::mtWarning, mbOK);
+}
+
+QString TFormMain::ReadLossText(const TableRules::ReadLoss& loss)
+{
+    QStringList sentences;
+    if (loss.BytesAfterEndOfText == 1)
+        sentences << QStringLiteral("1 byte after a Ctrl+Z was not loaded.");
+    else if (loss.BytesAfterEndOfText > 1)
+        sentences << QStringLiteral("%1 bytes after a Ctrl+Z were not loaded.")
+                         .arg(loss.BytesAfterEndOfText);
+    if (loss.LinesEndingInCr == 1)
+        sentences << QStringLiteral("1 line ends in CR alone and was read as one with the next.");
+    else if (loss.LinesEndingInCr > 1)
+        sentences << QStringLiteral("%1 lines end in CR alone and were read as one with the next.")
+                         .arg(loss.LinesEndingInCr);
+    return sentences.join(QLatin1Char(' '));
 }
 
 void TFormMain::CloseDatabase()

@@ -61,7 +61,12 @@ void TFormMain::DBStringGridDrawCell(TStringGrid& sender, int col, int row, cons
         background = clInactiveCaption();
     canvas.Brush.Color = background;
     canvas.FillRect(rect);
-    canvas.TextOut(rect.Left + 2, rect.Top + 2, DecodeWin1252(sender.Cells(col, row)));
+    QString text = DecodeWin1252(sender.Cells(col, row));
+    // The column that decides the order first shows its direction by its number.
+    if (row == 0 && m_document->IsSorted() && m_document->SortKeys().back().col == col)
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) +
+                SortArrow(m_document->SortKeys().back().direction);
+    canvas.TextOut(rect.Left + 2, rect.Top + 2, text);
     if (state.gdFocused)
         canvas.DrawFocusRect(rect);
 
@@ -100,13 +105,28 @@ void TFormMain::DBStringGridDrawCell(TStringGrid& sender, int col, int row, cons
 void TFormMain::DBStringGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
     const TGridCoord cell = DBStringGrid->MouseCoord(x, y);
+    const int fixedCols = DBStringGrid->FixedCols();
+    const int fixedRows = DBStringGrid->FixedRows();
     if (button == Qt::LeftButton) {
-        const int fixedCols = DBStringGrid->FixedCols();
-        const int fixedRows = DBStringGrid->FixedRows();
         if (cell.Y < fixedRows && cell.X >= fixedCols)
             DBStringGrid->SetSelection({cell.X, fixedRows, cell.X, DBStringGrid->RowCount() - 1});
         if (cell.X < fixedCols && cell.Y >= fixedRows)
             MarkRow(cell.Y);
+        // Column 0 holds the row numbers; the others left of the data hold names.
+        ChooseNameColumn(cell.X > 0 && cell.X < fixedCols ? cell.X : -1);
+    }
+    // The popup menu acts on what was clicked, as in a spreadsheet: outside
+    // the selection, the clicked cell becomes current, or, for a frozen name
+    // or heading cell, the data cell it stands for. Row 0 and column 0 hold
+    // the editor's numbers and select nothing.
+    if (button == Qt::RightButton && cell.X > 0 && cell.Y > 0) {
+        const TGridRect selection = DBStringGrid->Selection();
+        const bool inSelectedCols =
+            cell.X < fixedCols || (cell.X >= selection.Left && cell.X <= selection.Right);
+        const bool inSelectedRows =
+            cell.Y < fixedRows || (cell.Y >= selection.Top && cell.Y <= selection.Bottom);
+        if (!inSelectedCols || !inSelectedRows)
+            DBStringGrid->MoveCurrent(std::max(cell.X, fixedCols), std::max(cell.Y, fixedRows));
     }
     UpdateEditCommands();
 }
@@ -115,6 +135,7 @@ void TFormMain::MarkRow(int row)
 {
     const int oldMarkedRow = m_state.MarkedRow;
     m_state.MarkedRow = row;
+    m_markedTableRow = row >= 0 ? DBStringGrid->View().TableRow(row) : -1;
     RedrawRow(DBStringGrid, oldMarkedRow);
     RedrawRow(DBStringGrid, row);
 }

@@ -1,6 +1,7 @@
 #include "CellEdit.h"
 #include "ChangeMarks.h"
 #include "MainForm.h"
+#include "NativeFileNames.h"
 #include "PathShortening.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
@@ -16,13 +17,23 @@ void TFormMain::InsertRowMenuItemClick()
     UpdateEditCommands();
 }
 
+void TFormMain::InsertRowBelowMenuItemClick()
+{
+    CellEdit insert = CellEdits::InsertRowsBelow(m_document->Data(), DBStringGrid->Selection());
+    const TGridRect newRows = insert.area;
+    if (!m_document->Apply(std::move(insert)))
+        return;
+    DBStringGrid->SetSelection(newRows);
+    UpdateEditCommands();
+}
+
 void TFormMain::DuplicateRowMenuItemClick()
 {
     CellEdit duplicate = CellEdits::DuplicateRows(m_document->Data(), DBStringGrid->Selection());
     const TGridRect copies = duplicate.area;
     if (!m_document->Apply(std::move(duplicate)))
         return;
-    DBStringGrid->SetSelection(copies);
+    SelectAndShow(copies);
     UpdateEditCommands();
 }
 
@@ -44,17 +55,34 @@ void TFormMain::DeleteRowsMenuItemClick()
 void TFormMain::DocumentRowsInserted(int row, int count)
 {
     DBStringGrid->RowsInserted(row, count);
-    if (m_state.MarkedRow >= row)
-        m_state.MarkedRow += count;
+    FitRowNumberColumn();
+    FollowMarkedRow();
 }
 
 void TFormMain::DocumentRowsRemoved(int row, int count)
 {
     DBStringGrid->RowsRemoved(row, count);
-    if (m_state.MarkedRow >= row + count)
-        m_state.MarkedRow -= count;
-    else if (m_state.MarkedRow >= row)
-        m_state.MarkedRow = -1;
+    FollowMarkedRow();
+}
+
+void TFormMain::DocumentTableRowsInserted(int row, int count)
+{
+    if (m_markedTableRow >= row)
+        m_markedTableRow += count;
+}
+
+void TFormMain::DocumentTableRowsRemoved(int row, int count)
+{
+    if (m_markedTableRow >= row + count)
+        m_markedTableRow -= count;
+    else if (m_markedTableRow >= row)
+        m_markedTableRow = -1;
+}
+
+void TFormMain::FollowMarkedRow()
+{
+    m_state.MarkedRow =
+        m_markedTableRow >= 0 ? DBStringGrid->View().ShownRow(m_markedTableRow) : -1;
 }
 
 QString TFormMain::FileNameText(int width) const
@@ -67,7 +95,7 @@ QString TFormMain::FileNameText(int width) const
             : QStringLiteral("%1 rows will be removed from the file on save - ").arg(removed);
     const QFontMetrics metrics(font());
     return note + MinimizeName(
-                      QDir::toNativeSeparators(SaveDBDialog.FileName),
+                      ReadableFileName(QDir::toNativeSeparators(SaveDBDialog.FileName)),
                       width - metrics.horizontalAdvance(note),
                       [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
                       QDir::separator());

@@ -1,16 +1,20 @@
 #include "BusyCursor.h"
 #include "MainForm.h"
+#include "NativeFileNames.h"
+#include "SavedHeader.h"
+#include "TStringGrid.h"
 #include "TableDocument.h"
 
 #include <QFileInfo>
 
 bool TFormMain::SaveDatabase(const QString& fileName)
 {
-    if (!MayOverwrite(fileName))
+    if (!KeepsHeader() || !MayLoseLoadedText(fileName) || !MayOverwrite(fileName))
         return false;
     const WriteStatus status = WriteTable(fileName);
     if (status == WriteStatus::ReadOnly) {
-        m_dialogs.MessageDlg(QFileInfo(fileName).fileName() + QStringLiteral(" is read-only!"),
+        m_dialogs.MessageDlg(ReadableFileName(QFileInfo(fileName).fileName()) +
+                                 QStringLiteral(" is read-only!"),
                              TMsgDlgType::mtError, mbOK);
         return false;
     }
@@ -44,12 +48,40 @@ WriteStatus TFormMain::WriteTable(const QString& fileName)
     return status;
 }
 
+bool TFormMain::KeepsHeader()
+{
+    const std::optional<HeaderChange> change = SavedHeaderChange(m_document->Data());
+    if (!change)
+        return true;
+    if (m_dialogs.MessageDlg(change->text + QStringLiteral(" Save anyway?"), TMsgDlgType::mtWarning,
+                             mbYes | mbNo, mbNo) == mrYes)
+        return true;
+    // The cell to look at becomes current where the view shows it.
+    const int row = DBStringGrid->View().ShownRow(change->cell.Y);
+    if (row >= DBStringGrid->FixedRows() && change->cell.X >= DBStringGrid->FixedCols()) {
+        DBStringGrid->MoveCurrent(change->cell.X, row);
+        UpdateEditCommands();
+    }
+    return false;
+}
+
 bool TFormMain::MayOverwrite(const QString& fileName)
 {
     return !m_document->ChangedOnDisk(fileName) ||
            m_dialogs.MessageDlg(
                QStringLiteral("The file has been changed by another program. Overwrite it?"),
                TMsgDlgType::mtWarning, mbYes | mbNo, mbNo) == mrYes;
+}
+
+bool TFormMain::MayLoseLoadedText(const QString& fileName)
+{
+    // Until the first save over the file, its bytes are still there to recover.
+    const std::optional<TableRules::ReadLoss> loss = m_document->LoadLossIfSavedTo(fileName);
+    return !loss ||
+           m_dialogs.MessageDlg(ReadLossText(*loss) +
+                                    QStringLiteral(" Saving over the file makes this permanent. "
+                                                   "Save anyway?"),
+                                TMsgDlgType::mtWarning, mbYes | mbNo, mbNo) == mrYes;
 }
 
 int TFormMain::AskSaveDatabase()

@@ -1,4 +1,5 @@
 #include "MainForm.h"
+#include "NativeFileNames.h"
 #include "PathShortening.h"
 #include "TStringGrid.h"
 #include "UserSettings.h"
@@ -59,7 +60,7 @@ void TFormMain::FillRecentTablesMenu()
     for (qsizetype i = 0; i < tables.size(); ++i) {
         const QString table = tables.at(i);
         QString caption = MinimizeName(
-            QDir::toNativeSeparators(table), RecentTableWidth,
+            ReadableFileName(QDir::toNativeSeparators(table)), RecentTableWidth,
             [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
             QDir::separator());
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));

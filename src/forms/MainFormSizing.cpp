@@ -3,6 +3,7 @@
 #include "MainForm.h"
 #include "SystemColors.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 #include "TextMeasure.h"
 
 #include <algorithm>
@@ -34,6 +35,19 @@ void TFormMain::AutoSizeGrid(TStringGrid& grid)
     // Hiding took the keyboard focus away.
     if (wasVisible)
         grid.setFocus(Qt::OtherFocusReason);
+}
+
+void TFormMain::FitRowNumberColumn()
+{
+    // Rows are numbered from the first data row down: the last number is the
+    // longest. A wider column, fitted by hand, stays.
+    const GridData& data = m_document->Data();
+    if (data.RowCount() <= data.FixedRows())
+        return;
+    const TextMeasure measure(DBStringGrid->Canvas().Font.Font);
+    const int width = measure.Width(data.Cell(0, data.RowCount() - 1)) + CellPadding;
+    if (width > DBStringGrid->ColWidths(0))
+        DBStringGrid->SetColWidths(0, width);
 }
 
 void TFormMain::DBStringGridColBorderDblClick(int col)

@@ -52,6 +52,8 @@ std::unique_ptr<TableTab> TFormMain::NewTable()
         tab->document->SetProgressFileSize(m_document->ProgressFileSize());
         tab->document->SetMemoryLimit(m_document->MemoryLimit());
     }
+    if (!m_recoveryFolder.isEmpty())
+        KeepJournal(*tab);
     // Every tab's document tells its own tab of a change, shown or not.
     connect(tab->document.get(), &TableDocument::StateChanged, TablesTabBar,
             [this] { UpdateTableTabs(); });
@@ -92,6 +94,7 @@ void TFormMain::LeaveTable()
     tab.fileName = SaveDBDialog.FileName;
     tab.place = DBStringGrid->Place();
     tab.markedRow = m_state.MarkedRow;
+    tab.markedTableRow = m_markedTableRow;
     tab.foundCell = m_foundCell;
     tab.foundCurrent = m_foundCurrent;
     tab.filterText = m_filterText;
@@ -108,6 +111,8 @@ void TFormMain::EnterTable(int index)
     ConnectDocument();
     SaveDBDialog.FileName = tab.fileName;
     m_state.MarkedRow = tab.markedRow;
+    m_markedTableRow = tab.markedTableRow;
+    m_clickedNameCol = NameColumnClick();
     m_state.CrossCol = m_state.CrossRow = -1;
     m_foundCell = tab.foundCell;
     m_foundCurrent = tab.foundCurrent;
@@ -138,9 +143,16 @@ void TFormMain::ConnectDocument()
     connect(m_document, &TableDocument::CellsChanged, this,
             [this] { UpdateSelectionFigures(true); });
     connect(m_document, &TableDocument::LayoutChanged, this, &TFormMain::ShownRowsChanged);
+    // A click on another table's names chooses no column of this one.
+    connect(m_document, &TableDocument::LayoutChanged, this,
+            [this] { m_clickedNameCol = NameColumnClick(); });
     connect(m_document, &TableDocument::RowsChanged, this, &TFormMain::ShownRowsChanged);
     connect(m_document, &TableDocument::RowsInserted, this, &TFormMain::DocumentRowsInserted);
     connect(m_document, &TableDocument::RowsRemoved, this, &TFormMain::DocumentRowsRemoved);
+    connect(m_document, &TableDocument::TableRowsInserted, this,
+            &TFormMain::DocumentTableRowsInserted);
+    connect(m_document, &TableDocument::TableRowsRemoved, this,
+            &TFormMain::DocumentTableRowsRemoved);
     connect(m_document, &TableDocument::AreaToShow, this, &TFormMain::ShowEditedArea);
     connect(m_document, &TableDocument::StateChanged, this, &TFormMain::DocumentStateChanged);
     connect(m_document, &TableDocument::OldestStepsDropped, this,
@@ -169,10 +181,19 @@ void TFormMain::UpdateTableTabs()
     TablesTabBar->setVisible(TableCount() > 0);
 }
 
+TableTab& TFormMain::CurrentTable() const
+{
+    return *m_tables[static_cast<std::size_t>(m_currentTable)];
+}
+
 void TFormMain::CloseTableMenuItemClick()
 {
-    if (!MayDiscardChanges())
-        return;
+    if (MayDiscardChanges())
+        CloseTable();
+}
+
+void TFormMain::CloseTable()
+{
     if (TableCount() == 1) {
         CloseDatabase();
         SaveDBDialog.FileName.clear();

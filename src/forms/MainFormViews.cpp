@@ -1,10 +1,14 @@
 #include "BusyCursor.h"
+#include "ColumnTitle.h"
+#include "FilterByValueForm.h"
 #include "FindBar.h"
 #include "MainForm.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 
 #include <QAction>
+#include <QStringList>
+#include <algorithm>
 
 void TFormMain::FilterRowsMenuItemClick()
 {
@@ -35,31 +39,82 @@ void TFormMain::FilterRows(bool on)
             m_filterOptions = DBFindBar->Options();
         }
         else {
-            ShowNotFound(text);
+            ShowNotFound(text, QStringLiteral("the table"));
         }
     }
-    else if (m_document->IsFiltered()) {
-        ChangeShownRows([this] { m_document->ShowAllRows(); });
+    else if (m_document->IsTextFiltered()) {
+        ChangeShownRows([this] { m_document->EndTextFilter(); });
     }
+    UpdateViewCommands();
+}
+
+void TFormMain::FilterByValueMenuItemClick()
+{
+    const int col = ChosenColumn();
+    const TableView& view = DBStringGrid->View();
+    const QString title = ColumnTitle(view, col);
+    const auto& conditions = m_document->ValueConditions();
+    const auto old = std::ranges::find_if(
+        conditions, [col](const ValueCondition& condition) { return condition.Col() == col; });
+    FormFilterByValue->SetColumn(col, title, old != conditions.end() ? &*old : nullptr);
+    if (m_dialogs.ShowModal(*FormFilterByValue) != mrOk)
+        return;
+    const ValueCondition& condition = *FormFilterByValue->Condition();
+    bool shown = false;
+    ChangeShownRows([&] {
+        const BusyCursor busy(this);
+        shown = m_document->AddValueCondition(condition);
+    });
+    if (!shown) {
+        m_dialogs.MessageDlg(
+            QStringLiteral("No row is left with %1!").arg(ConditionText(title, condition)),
+            TMsgDlgType::mtInformation, mbOK);
+    }
+    UpdateViewCommands();
+}
+
+void TFormMain::ClearFiltersMenuItemClick()
+{
+    ChangeShownRows([this] { m_document->ShowAllRows(); });
     UpdateViewCommands();
 }
 
 void TFormMain::SortAscendingMenuItemClick()
 {
-    const int col = DBStringGrid->Col();
-    ChangeShownRows([&] {
-        const BusyCursor busy(this);
-        m_document->SortRows(col, SortDirection::Ascending);
-    });
+    SortRows(SortDirection::Ascending);
 }
 
 void TFormMain::SortDescendingMenuItemClick()
 {
-    const int col = DBStringGrid->Col();
+    SortRows(SortDirection::Descending);
+}
+
+int TFormMain::ChosenColumn() const
+{
+    // A name column is chosen by a click on it, as long as the current cell
+    // stays where the click left it.
+    const TGridCoord current{DBStringGrid->Col(), DBStringGrid->Row()};
+    return m_clickedNameCol.col >= 0 && m_clickedNameCol.current == current ? m_clickedNameCol.col
+                                                                            : current.X;
+}
+
+void TFormMain::SortRows(SortDirection direction)
+{
+    const int col = ChosenColumn();
     ChangeShownRows([&] {
         const BusyCursor busy(this);
-        m_document->SortRows(col, SortDirection::Descending);
+        m_document->SortRows(col, direction);
     });
+}
+
+void TFormMain::ChooseNameColumn(int col)
+{
+    m_clickedNameCol = {col, {DBStringGrid->Col(), DBStringGrid->Row()}};
+}
+
+QString TFormMain::SortArrow(SortDirection direction)
+{
+    return QString(QChar(direction == SortDirection::Ascending ? 0x25B2 : 0x25BC));
 }
 
 void TFormMain::FileOrderMenuItemClick()
@@ -71,15 +126,11 @@ void TFormMain::ChangeShownRows(const std::function<void()>& change)
 {
     const TableView& view = DBStringGrid->View();
     const int currentRow = view.TableRow(DBStringGrid->Row());
-    const int markedRow = m_state.MarkedRow >= 0 && m_state.MarkedRow < view.RowCount()
-                              ? view.TableRow(m_state.MarkedRow)
-                              : -1;
     change();
     // The view follows the document: the same table rows, where they are now.
     const int shownCurrent = view.ShownRow(currentRow);
     DBStringGrid->MoveCurrent(DBStringGrid->Col(),
                               shownCurrent >= 0 ? shownCurrent : DBStringGrid->FixedRows());
-    m_state.MarkedRow = markedRow >= 0 ? view.ShownRow(markedRow) : -1;
     DBStringGrid->Invalidate();
     UpdateEditCommands();
 }
@@ -87,6 +138,10 @@ void TFormMain::ChangeShownRows(const std::function<void()>& change)
 void TFormMain::ShownRowsChanged()
 {
     UpdateViewCommands();
+    FollowMarkedRow();
+    // An undone row step in a sorted or filtered view may have added rows.
+    if (DatabaseLoaded())
+        FitRowNumberColumn();
     const GridData& data = m_document->Data();
     const TableView& view = DBStringGrid->View();
     QString text;
@@ -94,9 +149,20 @@ void TFormMain::ShownRowsChanged()
         text = QStringLiteral("%1 of %2 rows shown")
                    .arg(view.RowCount() - view.FixedRows())
                    .arg(data.RowCount() - data.FixedRows());
+        QStringList conditions;
+        for (const ValueCondition& condition : m_document->ValueConditions())
+            conditions << ConditionText(ColumnTitle(view, condition.Col()), condition);
+        if (!conditions.isEmpty())
+            text += QStringLiteral(" (%1)").arg(conditions.join(QStringLiteral(", ")));
     }
-    if (m_document->IsSorted())
-        text += text.isEmpty() ? QStringLiteral("Sorted") : QStringLiteral(", sorted");
+    if (m_document->IsSorted()) {
+        const auto& keys = m_document->SortKeys();
+        QStringList columns;
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            columns << ColumnTitle(view, key->col) + QLatin1Char(' ') + SortArrow(key->direction);
+        text += (text.isEmpty() ? QStringLiteral("Sorted by ") : QStringLiteral(", sorted by ")) +
+                columns.join(QStringLiteral(", then "));
+    }
     ShowFittedPanelText(RowsShownPanel, text);
     UpdateSelectionFigures(true);
 }
@@ -106,7 +172,9 @@ void TFormMain::UpdateViewCommands()
     for (QAction* action : {FilterRowsMenuItem, SortAscendingMenuItem, SortDescendingMenuItem})
         action->setEnabled(DatabaseLoaded());
     FileOrderMenuItem->setEnabled(DatabaseLoaded() && m_document->IsSorted());
-    FilterRowsMenuItem->setChecked(m_document->IsFiltered());
-    DBFindBar->SetShowsOnlyMatchingRows(m_document->IsFiltered());
+    FilterByValueMenuItem->setEnabled(DatabaseLoaded() && DBStringGrid->Col() >= 0);
+    ClearFiltersMenuItem->setEnabled(DatabaseLoaded() && m_document->IsFiltered());
+    FilterRowsMenuItem->setChecked(m_document->IsTextFiltered());
+    DBFindBar->SetShowsOnlyMatchingRows(m_document->IsTextFiltered());
     UpdateCompareCommands();
 }

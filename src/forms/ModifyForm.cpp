@@ -1,6 +1,7 @@
 #include "ModifyForm.h"
 
 #include "BusyCursor.h"
+#include "ColumnTitle.h"
 #include "DecimalComma.h"
 #include "DialogService.h"
 #include "EncodeCellText.h"
@@ -33,6 +34,10 @@ QString OperationDone(ModifyOperationType operation)
         return QStringLiteral("multiplied by");
     case ModifyOperationType::Divide:
         return QStringLiteral("divided by");
+    case ModifyOperationType::Add:
+        return QStringLiteral("increased by");
+    case ModifyOperationType::Subtract:
+        return QStringLiteral("decreased by");
     case ModifyOperationType::Set:
         break;
     }
@@ -67,7 +72,8 @@ void TFormModify::CreateControls()
     OperationTypeComboBox->setObjectName(QStringLiteral("OperationTypeComboBox"));
     OperationTypeComboBox->setGeometry(8, 8, 97, 21);
     OperationTypeComboBox->addItems({QStringLiteral("Multiply by..."),
-                                     QStringLiteral("Divide by..."), QStringLiteral("Set to...")});
+                                     QStringLiteral("Divide by..."), QStringLiteral("Set to..."),
+                                     QStringLiteral("Add"), QStringLiteral("Subtract")});
     OperationTypeComboBox->setCurrentIndex(static_cast<int>(ModifyOperationType::Multiply));
 
     ValueLabeledEdit = new QLineEdit(QStringLiteral("2"), this);
@@ -104,16 +110,17 @@ void TFormModify::OkButtonClick()
         RefuseValue(QStringLiteral("Wrong value!"));
         return;
     }
+    TGridCoord outOfRange{-1, -1};
     m_edit = [&]() -> std::optional<CellEdit> {
         const BusyCursor busy(this);
         const std::optional<SelectionModification> computed =
-            SelectionModification::Compute(*m_cells, m_selection, operation, *value);
+            SelectionModification::Compute(*m_cells, m_selection, operation, *value, &outOfRange);
         if (!computed)
             return std::nullopt;
         return CellEdits::Modify(*m_cells, m_selection, *computed);
     }();
     if (!m_edit) {
-        RefuseValue(QStringLiteral("Result out of range!"));
+        RefuseValue(QStringLiteral("Result out of range at %1!").arg(CellName(outOfRange)));
         return;
     }
     const long long count = m_edit->written;
@@ -130,14 +137,24 @@ QString TFormModify::SelectedColumnsName() const
     const TGridRect& selection = m_selection;
     if (selection.Left != selection.Right)
         return QStringLiteral("%1 columns").arg(selection.Right - selection.Left + 1);
-    // Row 0 holds the column numbers; a header row of names comes after it.
-    const int headerRow = m_cells->FixedRows() - 1;
-    const QString name = headerRow > 0
-                             ? DecodeWin1252(m_cells->Cell(selection.Left, headerRow)).trimmed()
-                             : QString();
+    return ColumnTitle(*m_cells, selection.Left);
+}
+
+QString TFormModify::CellName(TGridCoord cell) const
+{
+    const TableView& cells = *m_cells;
+    const auto text = [&cells](int col, int row) {
+        return DecodeWin1252(cells.Cell(col, row)).trimmed();
+    };
+    // The numbers the grid shows, after the field's and the row's names where
+    // the table has them: the heading above, the first name column.
+    const QString place = QStringLiteral("row %1, column %2").arg(text(0, cell.Y), text(cell.X, 0));
+    const QString field = cells.FixedRows() > 1 ? text(cell.X, cells.FixedRows() - 1) : QString();
+    const QString name = cells.FixedCols() > 1 ? text(1, cell.Y) : QString();
+    QString names = field;
     if (!name.isEmpty())
-        return name;
-    return QStringLiteral("Column %1").arg(DecodeWin1252(m_cells->Cell(selection.Left, 0)));
+        names += names.isEmpty() ? name : QStringLiteral(" of ") + name;
+    return names.isEmpty() ? place : QStringLiteral("%1 (%2)").arg(names, place);
 }
 
 void TFormModify::RefuseValue(const QString& message)

@@ -13,8 +13,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-// The Modify dialog: multiplies, divides or sets every numeric cell of a
-// selection in one step. It lives hidden for the program's life and keeps
+// The Modify dialog: multiplies, divides, sets, adds to or subtracts from
+// every numeric cell of a selection in one step. It lives hidden for the program's life and keeps
 // its operation and value text from one use to the next. Its result is mrOk
 // once it has computed the edit and mrCancel on Escape or the close box.
 class TFormModify : public KeyPreviewDialog {
@@ -48,6 +48,8 @@ private:
     // The selected column's name from the header row above the data, its
     // number without one, or how many columns are selected.
     QString SelectedColumnsName() const;
+    // A cell as the user finds it: "Hit points of Bear (row 2, column 3)".
+    QString CellName(TGridCoord cell) const;
 
     DialogService& m_dialogs;
     std::optional<TableView> m_cells;

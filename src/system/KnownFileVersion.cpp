@@ -36,6 +36,12 @@ std::optional<QByteArray> DigestOfFile(const QString& path)
 
 } // namespace
 
+KnownFileVersion::KnownFileVersion(const QString& path, const std::optional<FileStatus>& status,
+                                   const std::optional<QByteArray>& digest)
+    : m_path(path), m_status(status), m_digest(digest)
+{
+}
+
 void KnownFileVersion::Remember(const QString& path, const FileStatus& status,
                                 QByteArrayView content)
 {

@@ -11,6 +11,11 @@
 // tell whether another program has changed that file since.
 class KnownFileVersion {
 public:
+    KnownFileVersion() = default;
+    // The version of the file at path as Status and ContentDigest told of it.
+    KnownFileVersion(const QString& path, const std::optional<FileStatus>& status,
+                     const std::optional<QByteArray>& digest);
+
     // Remembers the file at path as status describes it, holding content.
     void Remember(const QString& path, const FileStatus& status, QByteArrayView content);
     // Remembers the file at path as it is now.
@@ -23,6 +28,9 @@ public:
     // A file that is gone holds nothing to lose, and one that cannot be read
     // for its digest shows no other content: false.
     bool ChangedSince(const QString& path) const;
+
+    const std::optional<FileStatus>& Status() const { return m_status; }
+    const std::optional<QByteArray>& ContentDigest() const { return m_digest; }
 
 private:
     QString m_path;

@@ -1,6 +1,9 @@
 #include "NativeFileNames.h"
 
+#include "Win1252.h"
+
 #include <QCoreApplication>
+#include <string_view>
 
 namespace {
 
@@ -100,6 +103,18 @@ QString FileNameFromNative(QByteArrayView bytes)
     }
     name += QString::fromUtf8(bytes.sliced(runStart));
     return name;
+}
+
+QString ReadableFileName(const QString& name)
+{
+    QString readable = name;
+    for (QChar& unit : readable) {
+        if (unit.unicode() >= EscapeBase + 0x80 && unit.unicode() <= EscapeBase + 0xFF) {
+            const char byte = static_cast<char>(unit.unicode() - EscapeBase);
+            unit = DecodeWin1252(std::string_view(&byte, 1)).front();
+        }
+    }
+    return readable;
 }
 
 QStringList ProgramArguments(int argc, const char* const argv[])

@@ -19,6 +19,11 @@ QByteArray NativeFileName(const QString& name);
 // the same bytes.
 QString FileNameFromNative(QByteArrayView bytes);
 
+// The name as the user reads it: each escaped byte as its Windows-1252
+// character, the code page of the tables (a Latin-1 "\xF6" shows as "ö").
+// For showing only; the system knows the file by the name itself.
+QString ReadableFileName(const QString& name);
+
 // The program's arguments after QCoreApplication took its own options from
 // argc and argv, program first; file names among them are kept whole.
 QStringList ProgramArguments(int argc, const char* const argv[]);

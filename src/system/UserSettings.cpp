@@ -1,6 +1,9 @@
 #include "UserSettings.h"
 
+#include "NativeFileNames.h"
+
 #include <QSettings>
+#include <QVariantList>
 
 namespace {
 
@@ -52,9 +55,15 @@ void UserSettings::SetOriginalsFolder(const QString& folder)
 
 QStringList UserSettings::RecentTables() const
 {
-    QStringList tables = m_settings->value(RecentKey).toStringList();
-    tables.removeAll(QString());
-    tables.removeDuplicates();
+    QStringList tables;
+    for (const QVariant& entry : m_settings->value(RecentKey).toList()) {
+        // The system's bytes of the name; older settings kept its text.
+        const QString table = entry.typeId() == QMetaType::QByteArray
+                                  ? FileNameFromNative(entry.toByteArray())
+                                  : entry.toString();
+        if (!table.isEmpty() && !tables.contains(table))
+            tables.append(table);
+    }
     return tables.mid(0, MaxRecentTables);
 }
 
@@ -63,7 +72,12 @@ void UserSettings::AddRecentTable(const QString& path)
     QStringList tables = RecentTables();
     tables.removeAll(path);
     tables.prepend(path);
-    Write(RecentKey, tables.mid(0, MaxRecentTables));
+    // As bytes: a name that is not UTF-8 would not survive as text, which the
+    // settings file holds in UTF-8.
+    QVariantList names;
+    for (const QString& table : tables.mid(0, MaxRecentTables))
+        names.append(NativeFileName(table));
+    Write(RecentKey, names);
 }
 
 void UserSettings::Write(const QString& key, const QVariant& value)

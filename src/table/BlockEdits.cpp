@@ -1,8 +1,11 @@
 #include "BlockEdits.h"
 
+#include "ExtendedArithmeticScope.h"
+#include "NumericText.h"
 #include "TableView.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace BlockEdits {
 
@@ -17,10 +20,24 @@ TGridRect NonFixedPart(const TableView& cells, const TGridRect& selection)
 
 } // namespace
 
+std::string_view PastedText(std::string_view cell, std::string_view pasted)
+{
+    if (cell == pasted || NumericText::IsPercent(cell) != NumericText::IsPercent(pasted))
+        return pasted;
+    const std::optional<long double> cellNumber =
+        NumericText::ToNumber(NumericText::NumberPart(cell));
+    if (!cellNumber)
+        return pasted;
+    const std::optional<long double> pastedNumber =
+        NumericText::ToNumber(NumericText::NumberPart(pasted));
+    return pastedNumber == cellNumber ? cell : pasted;
+}
+
 Paste PasteRows(const TableView& cells, const TGridRect& selection,
                 const std::vector<std::vector<std::string_view>>& rows)
 {
     Paste paste;
+    const ExtendedArithmeticScope extended;
     const TGridRect target = NonFixedPart(cells, selection);
     paste.area = {target.Left, target.Top, target.Left, target.Top};
     const bool fill = rows.size() == 1 && rows.front().size() == 1 &&
@@ -28,8 +45,10 @@ Paste PasteRows(const TableView& cells, const TGridRect& selection,
     if (fill) {
         const std::string_view value = rows.front().front();
         for (int row = target.Top; row <= target.Bottom; ++row)
-            for (int col = target.Left; col <= target.Right; ++col)
-                paste.changes.Add(col, cells.TableRow(row), cells.Cell(col, row), value);
+            for (int col = target.Left; col <= target.Right; ++col) {
+                const std::string_view cell = cells.Cell(col, row);
+                paste.changes.Add(col, cells.TableRow(row), cell, PastedText(cell, value));
+            }
         paste.area = target;
         paste.written = paste.total = static_cast<long long>(target.Right - target.Left + 1) *
                                       (target.Bottom - target.Top + 1);
@@ -45,7 +64,8 @@ Paste PasteRows(const TableView& cells, const TGridRect& selection,
                 continue;
             ++paste.written;
             paste.addedRows = std::max(paste.addedRows, row - cells.RowCount() + 1);
-            paste.changes.Add(col, cells.TableRow(row), cells.Cell(col, row), rows[i][j]);
+            const std::string_view cell = cells.Cell(col, row);
+            paste.changes.Add(col, cells.TableRow(row), cell, PastedText(cell, rows[i][j]));
             paste.area.Right = std::max(paste.area.Right, col);
             paste.area.Bottom = std::max(paste.area.Bottom, row);
         }

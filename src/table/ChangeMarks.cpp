@@ -1,5 +1,6 @@
 #include "ChangeMarks.h"
 
+#include "GridData.h"
 #include "SavedRowCells.h"
 
 #include <algorithm>
@@ -291,6 +292,21 @@ void ChangeMarks::ClearRows()
 {
     std::vector<int>().swap(m_addedRows);
     m_removedRows = 0;
+}
+
+std::size_t ChangeMarks::ChangedCellCount(const GridData& cells) const
+{
+    std::size_t count = 0;
+    std::vector<SavedCell> saved;
+    for (const MarkedRow& marked : m_rows) {
+        if (IsAddedRow(marked.row) || marked.row >= cells.RowCount())
+            continue;
+        saved.clear();
+        SavedRowCells(Run(marked)).AppendTo(saved);
+        for (const SavedCell& cell : saved)
+            count += cells.Cell(cell.col, marked.row) != cell.text ? 1 : 0;
+    }
+    return count;
 }
 
 bool ChangeMarks::IsAddedRow(int row) const

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+class GridData;
+
 // Which cells differ from the table as last loaded or saved. Only cells that
 // an edit touched are kept, each with its saved bytes; a cell whose bytes
 // are the saved ones again is unchanged without any bookkeeping. Marks
@@ -55,6 +57,10 @@ public:
     void ClearRows();
     // Rows of the saved table that are no longer in the table.
     int RemovedRowCount() const { return m_removedRows; }
+    int AddedRowCount() const { return static_cast<int>(m_addedRows.size()); }
+    // Cells of the saved table's rows whose text in `cells` is not their
+    // saved one; the cells of added rows are not counted.
+    std::size_t ChangedCellCount(const GridData& cells) const;
 
     bool IsEmpty() const { return m_rows.empty() && m_addedRows.empty() && m_removedRows == 0; }
     // Memory held, in bytes.

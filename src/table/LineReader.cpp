@@ -39,6 +39,8 @@ std::size_t LineReader::CountLines(std::string_view text)
 std::optional<std::string_view> LineReader::NextLine()
 {
     if (m_position >= m_text.size() || m_text[m_position] == EndOfText) {
+        if (m_position < m_text.size())
+            m_bytesAfterEndOfText += m_text.size() - m_position - 1;
         m_position = m_text.size();
         return std::nullopt;
     }
@@ -49,8 +51,14 @@ std::optional<std::string_view> LineReader::NextLine()
     const char* lineEnd = lineFeed ? lineFeed : textEnd;
     m_position = static_cast<std::size_t>(lineEnd - m_text.data()) + (lineFeed ? 1 : 0);
 
-    if (const char* endOfText = Find(lineBegin, lineEnd, EndOfText))
+    if (const char* endOfText = Find(lineBegin, lineEnd, EndOfText)) {
+        // The CR of a CR LF, or of the text's end, is the line's end, not text.
+        const char* droppedEnd = lineEnd;
+        if (droppedEnd - 1 > endOfText && droppedEnd[-1] == CarriageReturn)
+            --droppedEnd;
+        m_bytesAfterEndOfText += static_cast<std::size_t>(droppedEnd - endOfText - 1);
         lineEnd = endOfText;
+    }
     else if (lineEnd != lineBegin && lineEnd[-1] == CarriageReturn)
         --lineEnd; // the CR of a CR LF, or a lone CR ending the text: dropped either way
 
@@ -61,9 +69,12 @@ std::optional<std::string_view> LineReader::NextLine()
 
     // Only lines holding a lone CR are copied, without their CRs.
     m_cleanedLine.assign(lineBegin, carriageReturn);
+    ++m_loneCarriageReturns;
     for (const char* byte = carriageReturn + 1; byte != lineEnd; ++byte) {
         if (*byte != CarriageReturn)
             m_cleanedLine.push_back(*byte);
+        else
+            ++m_loneCarriageReturns;
     }
     return std::string_view(m_cleanedLine);
 }

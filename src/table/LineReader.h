@@ -28,10 +28,18 @@ public:
     std::size_t Position() const { return m_position; }
     // Whether the last line returned views into the text itself.
     bool LineInText() const { return m_lineInText; }
+    // What the rules left out of the lines returned so far (and, at the end,
+    // of the whole text): the bytes after a Ctrl+Z that were not read, line
+    // ends aside, and the CRs dropped inside lines, each of which joined a
+    // line that ends in CR alone to the next.
+    std::size_t BytesAfterEndOfText() const { return m_bytesAfterEndOfText; }
+    std::size_t LoneCarriageReturns() const { return m_loneCarriageReturns; }
 
 private:
     std::string_view m_text;
     std::size_t m_position = 0;
     std::string m_cleanedLine;
     bool m_lineInText = false;
+    std::size_t m_bytesAfterEndOfText = 0;
+    std::size_t m_loneCarriageReturns = 0;
 };

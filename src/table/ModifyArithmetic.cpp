@@ -19,6 +19,10 @@ long double Apply(ModifyOperationType operation, long double cellNumber, long do
         return cellNumber * value;
     case ModifyOperationType::Divide:
         return cellNumber / value;
+    case ModifyOperationType::Add:
+        return cellNumber + value;
+    case ModifyOperationType::Subtract:
+        return cellNumber - value;
     case ModifyOperationType::Set:
         break;
     }

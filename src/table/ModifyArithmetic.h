@@ -5,8 +5,9 @@
 #include <string_view>
 
 // What the Modify dialog does to each number, by the index of its operation
-// list.
-enum class ModifyOperationType { Multiply = 0, Divide = 1, Set = 2 };
+// list. Add and Subtract change a percent cell's number before its "%", so
+// they add percentage points.
+enum class ModifyOperationType { Multiply = 0, Divide = 1, Set = 2, Add = 3, Subtract = 4 };
 
 // The value the operation works with, read from the text of the value box by
 // the numeric cell text rule: a text with a '%' stands for its number divided

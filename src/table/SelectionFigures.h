@@ -26,6 +26,9 @@ private:
     long long m_cells = 0;
     long long m_numbers = 0;
     long double m_sum = 0;
+    // The sum divided by 2^SumScale, which cannot overflow: the figures
+    // where m_sum did, unless they themselves are beyond the format.
+    long double m_scaledSum = 0;
     long double m_min = 0;
     long double m_max = 0;
 };

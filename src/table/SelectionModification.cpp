@@ -28,7 +28,8 @@ std::size_t StoredCellCount(const TableView& cells, const TGridRect& selection)
 std::optional<SelectionModification> SelectionModification::Compute(const TableView& cells,
                                                                     const TGridRect& selection,
                                                                     ModifyOperationType operation,
-                                                                    long double value)
+                                                                    long double value,
+                                                                    TGridCoord* outOfRange)
 {
     // Row by row, because each row's cells share one buffer and are written
     // together.
@@ -46,8 +47,11 @@ std::optional<SelectionModification> SelectionModification::Compute(const TableV
         };
         for (int col = selection.Left; col <= selection.Right; ++col) {
             const CellModification cell = ModifyCellText(cellAt(col), operation, value);
-            if (cell.kind == CellModification::Kind::OutOfRange)
+            if (cell.kind == CellModification::Kind::OutOfRange) {
+                if (outOfRange != nullptr)
+                    *outOfRange = {col, row};
                 return std::nullopt;
+            }
             if (cell.kind == CellModification::Kind::Changed) {
                 modification.m_newTexts.push_back(
                     {col, tableRow, static_cast<std::uint32_t>(modification.m_texts.size()),

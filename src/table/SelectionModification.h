@@ -19,11 +19,11 @@ class GridData;
 class SelectionModification {
 public:
     // Applies the operation with the value to every cell of the selection
-    // (bounds inclusive, in shown rows). nullopt as soon as one cell's result is out of range.
-    static std::optional<SelectionModification> Compute(const TableView& cells,
-                                                        const TGridRect& selection,
-                                                        ModifyOperationType operation,
-                                                        long double value);
+    // (bounds inclusive, in shown rows). nullopt as soon as one cell's result
+    // is out of range; that cell, in shown rows, goes to outOfRange if given.
+    static std::optional<SelectionModification>
+    Compute(const TableView& cells, const TGridRect& selection, ModifyOperationType operation,
+            long double value, TGridCoord* outOfRange = nullptr);
 
     // Cells of the selection, numeric or not.
     long long VisitedCount() const { return m_visitedCount; }

@@ -41,17 +41,21 @@ constexpr std::size_t RowsPerPart = 1 << 16;
 
 } // namespace
 
-void ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progress,
-              std::size_t maxRows)
+ReadLoss ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progress,
+                  std::size_t maxRows)
 {
     // Rows beyond the limit do not fit: the count comes before any row is made.
     const std::size_t lines = LineReader::CountLines(text.Bytes);
     if (lines > std::min(maxRows, MaxRows))
         throw std::bad_alloc();
     if (lines == 0) {
+        // Still read, for what a Ctrl+Z at the start left out.
+        LineReader reader(text.Bytes);
+        while (reader.NextLine()) {
+        }
         if (progress)
             progress(text.Bytes.size());
-        return;
+        return {reader.BytesAfterEndOfText(), reader.LoneCarriageReturns()};
     }
     // The grid's rows are made once, at their count, and filled a part at a
     // time: rows gathered in full beside them would take their memory twice.
@@ -93,12 +97,13 @@ void ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progres
     assignRows();
     if (progress)
         progress(text.Bytes.size());
+    return {reader.BytesAfterEndOfText(), reader.LoneCarriageReturns()};
 }
 
-void ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress)
+ReadLoss ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress)
 {
     const auto copy = std::make_shared<const std::string>(text);
-    ReadRows(grid, TableText{*copy, copy}, progress, MaxRows);
+    return ReadRows(grid, TableText{*copy, copy}, progress, MaxRows);
 }
 
 std::optional<TGridCoord> FirstNumericCell(const GridData& data)

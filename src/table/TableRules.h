@@ -30,6 +30,15 @@ struct TableText {
 
 // The most rows a table can have: row numbers are ints.
 constexpr std::size_t MaxRows = INT_MAX - 2;
+// What the line rules left out of a text's rows, which a save cannot give
+// back: the bytes after a Ctrl+Z that were not read, and the lines that end
+// in CR alone, read as one with the next.
+struct ReadLoss {
+    std::size_t BytesAfterEndOfText = 0;
+    std::size_t LinesEndingInCr = 0;
+
+    bool IsEmpty() const { return BytesAfterEndOfText == 0 && LinesEndingInCr == 0; }
+};
 
 // Puts every line of text into the rows from 1 on and grows the column
 // count to the widest line + 1; the row count becomes the line count + 1
@@ -38,10 +47,10 @@ constexpr std::size_t MaxRows = INT_MAX - 2;
 // lines (or of a line with INT_MAX fields or more) throws std::bad_alloc,
 // as a table that does not fit in memory does; the line count is known
 // before any row is made.
-void ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progress = {},
-              std::size_t maxRows = MaxRows);
+ReadLoss ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& progress = {},
+                  std::size_t maxRows = MaxRows);
 // The same for a text the grid cannot keep: it keeps a copy.
-void ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress = {});
+ReadLoss ReadRows(CellGrid& grid, std::string_view text, const ReadProgress& progress = {});
 
 // The first cell, column by column from column 1 and row by row from row 1,
 // that holds a number; nullopt when none does.

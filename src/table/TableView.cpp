@@ -1,6 +1,7 @@
 #include "TableView.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 int TableView::RowCount() const
 {
@@ -53,6 +54,57 @@ TGridRect TableView::ShownArea(const TGridRect& table) const
     const int top = NearestShownRow(table.Top);
     const int bottom = NearestShownRow(table.Bottom);
     return {table.Left, std::min(top, bottom), table.Right, std::max(top, bottom)};
+}
+
+std::vector<int> TableView::BlockRows(const TGridRect& table) const
+{
+    if (IsFileOrder())
+        return {};
+    const int top = ShownRow(table.Top);
+    const int bottom = ShownRow(table.Bottom);
+    if (top < 0 || bottom < 0)
+        return {};
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(std::abs(bottom - top) + 1));
+    for (int row = std::min(top, bottom); row <= std::max(top, bottom); ++row)
+        rows.push_back(TableRow(row));
+    return rows;
+}
+
+ShownBlock TableView::ShownBlockOf(const TGridRect& table, std::span<const int> rows) const
+{
+    const int rowCount =
+        rows.empty() ? std::abs(table.Bottom - table.Top) + 1 : static_cast<int>(rows.size());
+    if (rows.empty() && IsFileOrder())
+        return {table, true, rowCount, 0};
+    std::vector<int> shown;
+    shown.reserve(static_cast<std::size_t>(rowCount));
+    const auto show = [&](int tableRow) {
+        if (const int row = ShownRow(tableRow); row >= 0)
+            shown.push_back(row);
+    };
+    if (rows.empty()) {
+        for (int row = std::min(table.Top, table.Bottom); row <= std::max(table.Top, table.Bottom);
+             ++row)
+            show(row);
+    }
+    else {
+        std::ranges::for_each(rows, show);
+    }
+    ShownBlock block;
+    block.ShownRows = static_cast<int>(shown.size());
+    block.HiddenRows = rowCount - block.ShownRows;
+    if (shown.empty()) {
+        const int nearest = NearestShownRow(std::min(table.Top, table.Bottom));
+        block.Area = {table.Left, nearest, table.Right, nearest};
+        block.Together = false;
+        return block;
+    }
+    std::ranges::sort(shown);
+    block.Together = shown.back() - shown.front() + 1 == block.ShownRows;
+    block.Area = {table.Left, shown.front(), table.Right,
+                  block.Together ? shown.back() : shown.front()};
+    return block;
 }
 
 int TableView::NearestShownRow(int tableRow) const

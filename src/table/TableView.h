@@ -4,8 +4,20 @@
 #include "GridTypes.h"
 #include "RowOrder.h"
 
+#include <span>
 #include <string_view>
 #include <vector>
+
+// Where the rows of a block are shown now: together, or apart, or some or
+// all of them not at all.
+struct ShownBlock {
+    // The block's shown rows when they stand side by side (Together), else
+    // the first of them; with none shown, the nearest row that is.
+    TGridRect Area;
+    bool Together = true;
+    int ShownRows = 0;
+    int HiddenRows = 0;
+};
 
 // A table as a view shows it: its header rows, then the data rows of a
 // RowOrder. Rows are counted as shown; the cells are the table's own, so a
@@ -37,6 +49,13 @@ public:
     // after it (or the last one).
     TGridRect TableArea(const TGridRect& shown) const;
     TGridRect ShownArea(const TGridRect& table) const;
+    // The table rows of a block of this view (its top and bottom given as
+    // table rows), in the order shown; empty in file order, where they are
+    // the rows from its top to its bottom.
+    std::vector<int> BlockRows(const TGridRect& table) const;
+    // Where a block is shown now: its columns and, as BlockRows gave them
+    // when it was made, its rows.
+    ShownBlock ShownBlockOf(const TGridRect& table, std::span<const int> rows) const;
 
     // Empty text for cells outside the view.
     std::string_view Cell(int col, int row) const;

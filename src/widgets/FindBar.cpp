@@ -60,6 +60,9 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     connect(m_replace, &QPushButton::clicked, this, &FindBar::ReplaceRequested);
     m_replaceAll = AddButton(this, "ReplaceAllButton", QStringLiteral("Replace &All"));
     connect(m_replaceAll, &QPushButton::clicked, this, &FindBar::ReplaceAllRequested);
+    m_inSelection = new QCheckBox(QStringLiteral("In &selection"), this);
+    m_inSelection->setObjectName(QStringLiteral("InSelectionCheck"));
+    m_inSelection->setToolTip(QStringLiteral("Replace All only in the selected cells"));
 
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("CloseFindButton"));
@@ -68,11 +71,11 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, &FindBar::Close);
 
-    // Escape belongs to the bar only while the keyboard is in it.
+    // Escape closes the bar from anywhere in its window while it is shown.
     auto* escape = new QAction(this);
     escape->setObjectName(QStringLiteral("CloseFindAction"));
     escape->setShortcut(Qt::Key_Escape);
-    escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    escape->setShortcutContext(Qt::WindowShortcut);
     connect(escape, &QAction::triggered, this, &FindBar::Close);
     addAction(escape);
 
@@ -89,7 +92,8 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_replaceEdit, 1, 1);
     layout->addWidget(m_replace, 1, 2);
     layout->addWidget(m_replaceAll, 1, 3);
-    layout->addWidget(m_filter, 1, 4, 1, 3, Qt::AlignRight);
+    layout->addWidget(m_inSelection, 1, 4);
+    layout->addWidget(m_filter, 1, 5, 1, 2, Qt::AlignRight);
     layout->setColumnStretch(1, 1);
     // Tab goes from the text to find to its replacement.
     setTabOrder(m_textEdit, m_replaceEdit);
@@ -124,6 +128,11 @@ bool FindBar::ShowsOnlyMatchingRows() const
     return m_filter->isChecked();
 }
 
+bool FindBar::ReplacesInSelection() const
+{
+    return m_inSelection->isChecked();
+}
+
 void FindBar::SetShowsOnlyMatchingRows(bool on)
 {
     const QSignalBlocker quiet(m_filter);
@@ -133,7 +142,7 @@ void FindBar::SetShowsOnlyMatchingRows(bool on)
 void FindBar::ShowReplace(bool on)
 {
     const std::initializer_list<QWidget*> replaceRow = {m_replaceLabel, m_replaceEdit, m_replace,
-                                                        m_replaceAll};
+                                                        m_replaceAll, m_inSelection};
     for (QWidget* widget : replaceRow)
         widget->setVisible(on);
 }

@@ -26,6 +26,9 @@ public:
     // keyboard into the find text, all of it selected.
     void Activate(bool withReplace = false);
     bool ShowsOnlyMatchingRows() const;
+    // Replace All is to look at the selected cells only; off until the user
+    // turns it on.
+    bool ReplacesInSelection() const;
     // Sets the toggle without asking for the filter.
     void SetShowsOnlyMatchingRows(bool on);
 
@@ -36,7 +39,7 @@ signals:
     void FindRequested(FindDirection direction);
     // Replace: the current match, then find the next one.
     void ReplaceRequested();
-    // Replace All: every match in the selection or in the table.
+    // Replace All: every match in the table, or in the selection when asked.
     void ReplaceAllRequested();
     // The user turned "Show only rows that match" on or off.
     void FilterToggled(bool on);
@@ -54,4 +57,5 @@ private:
     QCheckBox* m_matchCase = nullptr;
     QCheckBox* m_wholeCell = nullptr;
     QCheckBox* m_filter = nullptr;
+    QCheckBox* m_inSelection = nullptr;
 };
