@@ -144,6 +144,8 @@ private:
 
     // Saving and the save prompt (MainFormSave.cpp)
     bool SaveDatabase(const QString& fileName);
+    // Save's questions before it writes; false when one was answered No.
+    bool MaySave(const QString& fileName);
     // The current table to the file, without a message box.
     WriteStatus WriteTable(const QString& fileName);
     bool MayOverwrite(const QString& fileName);

@@ -9,7 +9,7 @@
 
 bool TFormMain::SaveDatabase(const QString& fileName)
 {
-    if (!KeepsHeader() || !MayLoseLoadedText(fileName) || !MayOverwrite(fileName))
+    if (!MaySave(fileName))
         return false;
     const WriteStatus status = WriteTable(fileName);
     if (status == WriteStatus::ReadOnly) {
@@ -35,6 +35,11 @@ bool TFormMain::SaveDatabase(const QString& fileName)
         return false;
     }
     return true;
+}
+
+bool TFormMain::MaySave(const QString& fileName)
+{
+    return KeepsHeader() && MayLoseLoadedText(fileName) && MayOverwrite(fileName);
 }
 
 WriteStatus TFormMain::WriteTable(const QString& fileName)
@@ -122,7 +127,7 @@ bool TFormMain::MayDiscardAllChanges()
     }
     QStringList names;
     for (const int index : modified)
-        names << QFileInfo(TableAt(index).FileName()).fileName();
+        names << ReadableFileName(QFileInfo(TableAt(index).FileName()).fileName());
     const int answer = m_dialogs.MessageDlg(
         QStringLiteral("Save changes to %1?").arg(names.join(QStringLiteral(", "))),
         TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel);
@@ -138,9 +143,9 @@ bool TFormMain::SaveAllTables()
     for (const int index : ModifiedTables()) {
         // Each is saved as Save saves it, with its own questions.
         ShowTable(index);
-        const QString name = QFileInfo(SaveDBDialog.FileName).fileName();
-        if (!MayOverwrite(SaveDBDialog.FileName)) {
-            failures << QStringLiteral("%1 (changed by another program)").arg(name);
+        const QString name = ReadableFileName(QFileInfo(SaveDBDialog.FileName).fileName());
+        if (!MaySave(SaveDBDialog.FileName)) {
+            failures << QStringLiteral("%1 (not saved)").arg(name);
             continue;
         }
         const QString reason = [status = WriteTable(SaveDBDialog.FileName)] {

@@ -1,5 +1,6 @@
 #include "HintPanel.h"
 #include "MainForm.h"
+#include "NativeFileNames.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 #include "TableTab.h"
@@ -172,7 +173,7 @@ void TFormMain::UpdateTableTabs()
 {
     for (int index = 0; index < TableCount(); ++index) {
         const TableDocument& document = TableAt(index);
-        QString name = QFileInfo(document.FileName()).fileName();
+        QString name = ReadableFileName(QFileInfo(document.FileName()).fileName());
         // A tab's text marks its access letter with "&".
         name.replace(QLatin1Char('&'), QStringLiteral("&&"));
         TablesTabBar->setTabText(index, document.IsModified() ? name + QLatin1Char('*') : name);
