@@ -27,6 +27,7 @@ class ChangeMarks;
 class CellChangeWriter;
 class TableComparison;
 class GridData;
+class UndoBudget;
 class UndoHistory;
 
 enum class LoadStatus { Loaded, OpenFailed, ReadFailed };
@@ -104,8 +105,13 @@ public:
     bool Apply(CellEdit edit);
     void Undo();
     void Redo();
+    // Enough for a Modify over millions of cells.
+    static constexpr std::size_t UndoByteLimit = std::size_t{256} << 20;
     // The memory the history may hold before it drops its oldest steps.
     void SetUndoByteLimit(std::size_t bytes);
+    // The history keeps within the budget too, which it shares with those of
+    // other tables; the budget must outlive the document.
+    void ShareUndoBudget(UndoBudget& budget);
     std::size_t UndoByteSize() const;
     // Whether every edit, undo and redo is told as a ChangeMade; off at first.
     void SetChangesRecorded(bool recorded) { m_recordChanges = recorded; }

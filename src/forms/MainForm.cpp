@@ -18,6 +18,7 @@
 #include "TableJournal.h"
 #include "TableTab.h"
 #include "TextMeasure.h"
+#include "UndoBudget.h"
 #include "UserSettings.h"
 
 #include <QAction>

@@ -43,6 +43,7 @@ class UnsavedTable;
 struct ShownBlock;
 class UserSettings;
 struct TableTab;
+class UndoBudget;
 
 // The main window: the table grid, its menus and status bar, and every
 // command's handler. The handlers of each area live in MainForm<Area>.cpp.
@@ -425,6 +426,8 @@ private:
     // goes on from the match as long as that cell is still current.
     TGridCoord m_foundCell{-1, -1};
     TGridCoord m_foundCurrent{-1, -1};
+    // The undo memory of every open table together, outliving the tables.
+    std::unique_ptr<UndoBudget> m_undoBudget;
     // The open tables in the order of their tabs; one table, not loaded,
     // while none is open.
     std::vector<std::unique_ptr<TableTab>> m_tables;

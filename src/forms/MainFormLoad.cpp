@@ -3,6 +3,7 @@
 #include "TStringGrid.h"
 #include "TableDocument.h"
 #include "TableTab.h"
+#include "UndoBudget.h"
 
 #include <QDir>
 #include <QFileInfo>

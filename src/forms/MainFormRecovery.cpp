@@ -5,6 +5,7 @@
 #include "TableDocument.h"
 #include "TableJournal.h"
 #include "TableTab.h"
+#include "UndoBudget.h"
 #include "UnsavedTable.h"
 
 #include <QDate>

@@ -4,6 +4,7 @@
 #include "TStringGrid.h"
 #include "TableDocument.h"
 #include "TableTab.h"
+#include "UndoBudget.h"
 
 #include <QAction>
 #include <QDir>
@@ -39,6 +40,7 @@ void TFormMain::CreateTableTabs()
             ShowTable(index);
     });
     connect(TablesTabBar, &QTabBar::tabMoved, this, &TFormMain::TablesTabMoved);
+    m_undoBudget = std::make_unique<UndoBudget>(TableDocument::UndoByteLimit);
     m_tables.push_back(NewTable());
     m_document = m_tables.front()->document.get();
 }
@@ -49,6 +51,7 @@ std::unique_ptr<TableTab> TFormMain::NewTable()
     // A table is as wide as the widest loaded since start-up, as the one
     // grid of old was, and loads as the others do.
     tab->document->WidenTo(m_colCount);
+    tab->document->ShareUndoBudget(*m_undoBudget);
     if (m_document != nullptr) {
         tab->document->SetProgressFileSize(m_document->ProgressFileSize());
         tab->document->SetMemoryLimit(m_document->MemoryLimit());
