@@ -3,12 +3,14 @@
 #include "MainFormHarness.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
+#include "UserSettings.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -300,6 +302,107 @@ private slots:
         QCOMPARE(harness.Form().TableAt(0).IsModified(), edited >= 1 && !saved);
         QVERIFY(harness.Dialogs.AllAnswered());
         QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    // Compile asks the one question for the modified tables; No runs the
+    // script with them unsaved. Without Wine the start fails at once, which
+    // shows it was tried.
+    void compileAsksOnceForTheModifiedTables_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("yes") << int(mrYes) << true;
+        QTest::newRow("no") << int(mrNo) << true;
+        QTest::newRow("cancel") << int(mrCancel) << false;
+    }
+    void compileAsksOnceForTheModifiedTables()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the script starts through the Windows shell, not Wine");
+#endif
+        QFETCH(int, answer);
+        QFETCH(bool, runs);
+        MainFormHarness harness;
+        const ThreeTables tables = OpenThree(harness);
+        harness.EditCurrentCell(QStringLiteral("8"));
+        Press(harness, Qt::Key_PageUp, Qt::ControlModifier);
+        harness.EditCurrentCell(QStringLiteral("6"));
+        const QByteArray path = qgetenv("PATH");
+        QTemporaryDir noWine;
+        qputenv("PATH", QFile::encodeName(noWine.path()));
+        harness.Dialogs.AnswerMessage(answer);
+        if (runs)
+            harness.Dialogs.AnswerMessage(mrOk);
+
+        Press(harness, Qt::Key_F9, Qt::ControlModifier);
+        qputenv("PATH", path);
+
+        QStringList messages{u"Save changes to Spells.txt, Weapons.txt?"_s};
+        if (runs)
+            messages << u"Error running compiler!"_s;
+        QCOMPARE(harness.Dialogs.Messages(), messages);
+        QCOMPARE(GameDirectory::ReadFile(tables.spells) != Spells, answer == mrYes);
+        QCOMPARE(GameDirectory::ReadFile(tables.weapons) != Weapons, answer == mrYes);
+        QCOMPARE(TabTexts(harness).join(u' ').count(u'*'), answer == mrYes ? 0 : 2);
+        QCOMPARE(harness.Form().CurrentFileName(), tables.spells);
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    // The tables open at exit come back at the next start, the one shown
+    // then shown again; one no longer there is left out, with a note.
+    void theSessionReopens_data()
+    {
+        QTest::addColumn<bool>("weaponsGone");
+        QTest::newRow("all there") << false;
+        QTest::newRow("a table gone") << true;
+    }
+    void theSessionReopens()
+    {
+        QFETCH(bool, weaponsGone);
+        QTemporaryDir folder;
+        UserSettings settings(folder.filePath(u"settings.ini"_s));
+        MainFormHarness last;
+        last.Form().UseSettings(settings);
+        const ThreeTables tables = OpenThree(last);
+        QTest::keyClick(&last.Grid(), Qt::Key_PageUp, Qt::ControlModifier);
+        QVERIFY(last.Form().close());
+        if (weaponsGone)
+            QVERIFY(QFile::remove(tables.weapons));
+
+        MainFormHarness harness;
+        harness.Form().UseSettings(settings);
+        QVERIFY(harness.Action("ReopenTablesMenuItem").isChecked());
+        harness.Form().ReopenLastSession();
+        QStringList expected{u"Creatures.txt"_s, u"Spells.txt"_s, u"Weapons.txt"_s};
+        if (weaponsGone)
+            expected.removeLast();
+        QCOMPARE(TabTexts(harness), expected);
+        QCOMPARE(harness.Form().CurrentFileName(), tables.spells);
+        QCOMPARE(CellOf(harness.Grid(), 1, 2), QByteArray("Fire"));
+        QCOMPARE(harness.PanelText(1), weaponsGone ? u"Not reopened, no longer there: Weapons.txt"_s
+                                                   : QDir::toNativeSeparators(tables.spells));
+        QVERIFY(harness.Dialogs.Messages().isEmpty());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    // Turned off, the next start opens nothing; the choice is kept.
+    void reopeningCanBeTurnedOff()
+    {
+        QTemporaryDir folder;
+        UserSettings settings(folder.filePath(u"settings.ini"_s));
+        MainFormHarness last;
+        last.Form().UseSettings(settings);
+        OpenThree(last);
+        last.Action("ReopenTablesMenuItem").trigger();
+        QVERIFY(last.Form().close());
+
+        MainFormHarness harness;
+        harness.Form().UseSettings(settings);
+        QVERIFY(!harness.Action("ReopenTablesMenuItem").isChecked());
+        harness.Form().ReopenLastSession();
+        QCOMPARE(harness.Form().TableCount(), 0);
+        QVERIFY(!harness.Form().DatabaseLoaded());
     }
 };
 

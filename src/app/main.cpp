@@ -83,6 +83,9 @@ int main(int argc, char* argv[])
             if (!commandLine.OriginalFile.isEmpty())
                 formMain.CompareWith(commandLine.OriginalFile);
         }
+        else {
+            formMain.ReopenLastSession();
+        }
         formMain.OfferRecovery();
     });
     return QApplication::exec();

@@ -207,7 +207,11 @@ void TFormMain::CreateMenus()
          {"CloseTableMenuItem", QStringLiteral("&Close Table"), Key(Qt::CTRL | Qt::Key_W),
           &CloseTableMenuItem, &TFormMain::CloseTableMenuItemClick},
          {"SaveAllMenuItem", QStringLiteral("Save A&ll"), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-          &SaveAllMenuItem, &TFormMain::SaveAllMenuItemClick}});
+          &SaveAllMenuItem, &TFormMain::SaveAllMenuItemClick},
+         {"ReopenTablesMenuItem", QStringLiteral("Reopen Tables at Start"), Key(),
+          &ReopenTablesMenuItem, &TFormMain::ReopenTablesMenuItemClick}});
+    ReopenTablesMenuItem->setCheckable(true);
+    ReopenTablesMenuItem->setChecked(true);
     AddCommands(
         AddMenu("EditMenuItem", QStringLiteral("&Edit")),
         {{"EditCellMenuItem", QStringLiteral("&Edit Cell..."), Key(Qt::CTRL | Qt::Key_E),
@@ -505,8 +509,10 @@ void TFormMain::closeEvent(QCloseEvent* event)
     bool canClose = true;
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
-    if (canClose && m_settings != nullptr)
+    if (canClose && m_settings != nullptr) {
         m_settings->SetWindowGeometry(saveGeometry());
+        RememberSession();
+    }
 }
 
 void TFormMain::ExitMenuItemClick()

@@ -78,6 +78,10 @@ public:
     // tables from settings now, and keeps them there from now on. The
     // settings must outlive the window.
     void UseSettings(UserSettings& settings);
+    // Opens the tables open when the editor last ended, the one shown then
+    // shown, when File, Reopen Tables at Start is on; a table no longer there
+    // is skipped with a note in the status bar.
+    void ReopenLastSession();
     // Compares the open table with the original as Compare with Original
     // does once its dialog has given the name.
     void CompareWith(const QString& originalFileName);
@@ -357,6 +361,9 @@ private:
     void RememberTable(const QString& fileName);
     void RememberFont();
     void FillRecentTablesMenu();
+    void ReopenTablesMenuItemClick();
+    // The open tables and the one shown, for the next start.
+    void RememberSession();
 
     // Unsaved changes kept and recovered (MainFormRecovery.cpp)
     // False when the user cancelled the save prompt: no further table is offered.
@@ -488,6 +495,7 @@ private:
     QAction* ExitMenuItem = nullptr;
     QAction* CloseTableMenuItem = nullptr;
     QAction* SaveAllMenuItem = nullptr;
+    QAction* ReopenTablesMenuItem = nullptr;
     // Not in a menu: Ctrl+Tab and Ctrl+PgDn, Ctrl+Shift+Tab and Ctrl+PgUp.
     QAction* NextTableAction = nullptr;
     QAction* PreviousTableAction = nullptr;
