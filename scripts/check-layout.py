@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that src/ keeps its layers: each folder uses only the folders below
 it, the table layer includes no Qt, the layers below the widgets link no Qt
-Widgets, each folder's CMakeLists.txt lists only its own files, and the
+Widgets, each folder's CMakeLists.txt lists its own files and only those,
+each file for one kind of system has its twin for the other, and the
 folders include one another without a cycle."""
 import pathlib
 import re
@@ -30,6 +31,22 @@ for folder in folders:
     for name in listed:
         if "/" in name or not ((folder / name).exists() or (folder / (name + ".in")).exists()):
             problems.append(f"{cmake.relative_to(src)} lists {name}, not a file of its folder")
+    for path in sorted(folder.iterdir()):
+        if path.suffix in (".h", ".cpp") and path.name not in listed:
+            problems.append(f"{cmake.relative_to(src)} does not list {path.name}")
+
+# A file for one kind of system (Name_unix.cpp, Name_win.cpp, as Qt names
+# them) has its twin for the other, behind the same Name.h.
+PLATFORMS = ("_unix", "_win")
+for path in sorted(src.glob("*/*.cpp")):
+    for platform in PLATFORMS:
+        if path.stem.endswith(platform):
+            base = path.stem[: -len(platform)]
+            for other in PLATFORMS:
+                if not (path.parent / f"{base}{other}.cpp").exists():
+                    problems.append(f"{path.relative_to(src)} has no {base}{other}.cpp")
+            if not (path.parent / f"{base}.h").exists():
+                problems.append(f"{path.relative_to(src)} has no {base}.h")
 
 for folder in folders:
     cmake = folder / "CMakeLists.txt"

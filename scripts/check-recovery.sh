@@ -103,6 +103,12 @@ recover_and_save() {
     sleep 0.5
     keys ctrl+s
     sleep 0.5
+    # A recovered letter where the first number stood changes the header rows:
+    # Save asks first, and the answer here is to save anyway.
+    if [ -n "$(message_box Warning)" ]; then
+        in_dialog Warning y
+        sleep 0.5
+    fi
 }
 # Puts a letter into the current cell through Edit Cell, opened by typing it.
 edit_cell() {

@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "QtDialogService.h"
+#include "RealFileDialogs.h"
 #include "TStringGrid.h"
 #include "WhenModal.h"
 #include "Win1252.h"
@@ -393,11 +394,7 @@ private slots:
         dialogs.SetParent(&mainForm);
         mainForm.show();
         QVERIFY(QTest::qWaitForWindowExposed(&mainForm));
-        WhenModal<QFileDialog>(mainForm, [&path](QFileDialog& dialog) {
-            dialog.selectFile(path);
-            static_cast<QDialog&>(dialog).accept(); // accepts the typed file name
-        });
-        mainForm.findChild<QAction*>(QStringLiteral("OpenMenuItem"))->trigger();
+        OpenThroughRealDialog(mainForm, path);
         QVERIFY(mainForm.DatabaseLoaded());
         auto& grid = *mainForm.findChild<TStringGrid*>(QStringLiteral("DBStringGrid"));
         mainForm.activateWindow();

@@ -1,4 +1,5 @@
 #include "QtDialogService.h"
+#include "RealFileDialogs.h"
 #include "SaveFileDialog.h"
 #include "WhenModal.h"
 
@@ -16,13 +17,6 @@
 namespace {
 
 const QString TableFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-
-// Enters name in the dialog's file name box and presses its Save button.
-void EnterFileName(QFileDialog& dialog, const QString& name)
-{
-    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
-    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
-}
 
 } // namespace
 

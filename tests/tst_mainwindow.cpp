@@ -458,6 +458,28 @@ private slots:
                               u"/t/7.txt"_s, u"/t/6.txt"_s, u"/t/4.txt"_s, u"/t/3.txt"_s}));
     }
 
+    // Eight tables are kept; a ninth pushes out the oldest.
+    void recentTablesKeepEightAtMost_data()
+    {
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QStringList>("kept");
+        QStringList eight;
+        for (int i = 8; i >= 1; --i)
+            eight << QStringLiteral("/t/%1.txt").arg(i);
+        QTest::newRow("eight") << 8 << eight;
+        QTest::newRow("nine") << 9 << (QStringList{u"/t/9.txt"_s} + eight.mid(0, 7));
+    }
+    void recentTablesKeepEightAtMost()
+    {
+        QFETCH(int, added);
+        QFETCH(QStringList, kept);
+        QTemporaryDir folder;
+        UserSettings settings(folder.filePath(QStringLiteral("settings.ini")));
+        for (int i = 1; i <= added; ++i)
+            settings.AddRecentTable(QStringLiteral("/t/%1.txt").arg(i));
+        QCOMPARE(settings.RecentTables(), kept);
+    }
+
     void recentTablesShortenLongPaths()
     {
         QTemporaryDir folder;

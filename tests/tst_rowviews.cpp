@@ -176,6 +176,26 @@ private slots:
             << QByteArray("Troll 02|Troll 2b|troll 9|Troll 10");
         QTest::newRow("a prefix comes first")
             << QByteArrayList{"wolfhound", "Wolf", "wol"} << up << QByteArray("wol|Wolf|wolfhound");
+        // Past the few elements that standard sorts put in order by insertion
+        // (16 and fewer), where merging must keep equal values in file order:
+        // 40 cells of five values, each spelt with its own count of zeros.
+        QByteArrayList many;
+        for (int i = 0; i < 40; ++i)
+            many << QByteArray::number(i * 3 % 5) + '.' + QByteArray(i + 1, '0');
+        const auto inOrder = [&many](const QList<int>& values) {
+            QByteArrayList cells;
+            for (const int value : values) {
+                for (const QByteArray& cell : many) {
+                    if (cell.startsWith(QByteArray::number(value) + '.'))
+                        cells << cell;
+                }
+            }
+            return cells.join('|');
+        };
+        QTest::newRow("40 rows, equal values in file order")
+            << many << up << inOrder({0, 1, 2, 3, 4});
+        QTest::newRow("40 rows descending, equal values in file order")
+            << many << down << inOrder({4, 3, 2, 1, 0});
     }
     void sortsTheRowsByTheColumn()
     {

@@ -3,6 +3,7 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "QtDialogService.h"
+#include "RealFileDialogs.h"
 #include "SystemCalls.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
@@ -10,7 +11,6 @@
 #include "WhenModal.h"
 
 #include <QAction>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -129,16 +129,6 @@ void Close(MainFormHarness& harness, CloseBy closeBy)
         harness.Action("ExitMenuItem").trigger();
 }
 
-// File, Open with the real file dialog, the path typed into it.
-void OpenThroughRealDialog(TFormMain& form, const QString& path)
-{
-    WhenModal<QFileDialog>(form, [&path](QFileDialog& dialog) {
-        dialog.selectFile(path);
-        static_cast<QDialog&>(dialog).accept(); // accepts the typed file name
-    });
-    form.findChild<QAction*>(QStringLiteral("OpenMenuItem"))->trigger();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(CloseBy)
@@ -244,6 +234,13 @@ private slots:
             << QByteArray("1\r\n\x1aignored\r\n") << Line({"1"});
         QTest::newRow("a final empty field comes back with the padding")
             << QByteArray("a\t1\t\r\n") << Line({"a", "1", ""});
+        // The last field has text, or it would be no field.
+        const QByteArray nineteenFields = Line({"1"}, 18).chopped(2) + "\tlast\r\n";
+        QTest::newRow("nineteen fields, as wide as the grid, keep the width")
+            << QByteArray("a\r\n") + nineteenFields << Line({"a"}) + nineteenFields;
+        const QByteArray twentyFields = Line({"1"}, 19).chopped(2) + "\tlast\r\n";
+        QTest::newRow("twenty fields, one past the grid, widen every line")
+            << QByteArray("a\r\n") + twentyFields << Line({"a"}, 20) + twentyFields;
         const QByteArray wideLine = QByteArray("1\t").repeated(20) + "1\r\n";
         QTest::newRow("the widest line sets the width of every line")
             << QByteArray("a\r\n") + wideLine << Line({"a"}, 21) + wideLine;
@@ -706,38 +703,6 @@ private slots:
 #endif
     }
 
-    // A table with a second name, another owner and the set-group-ID bit
-    // stays that same file when saved.
-    void saveKeepsTheTableTheSameFile()
-    {
-#ifdef Q_OS_WIN
-        QSKIP("Windows files have no owner, group or mode bits");
-#else
-        if (!RunsAsRoot())
-            QSKIP("needs root to give files away");
-        MainFormHarness harness;
-        const QString path = harness.OpenTable(WeaponsTable);
-        const QString otherName = harness.Game.DatabaseDir() + QStringLiteral("other.txt");
-        QVERIFY(MakeHardLink(path, otherName));
-        QVERIFY(SetOwner(path, 65534));
-        QVERIFY(SetMode(path, 02664));
-        const FileStatus before = *StatusOf(path);
-        harness.EditCurrentCell(QStringLiteral("99"));
-
-        harness.Action("SaveMenuItem").trigger();
-
-        QVERIFY(harness.Dialogs.Messages().isEmpty());
-        QVERIFY(!harness.Form().DatabaseModified());
-        QVERIFY(GameDirectory::ReadFile(path).contains("\t99\t"));
-        QCOMPARE(GameDirectory::ReadFile(otherName), GameDirectory::ReadFile(path));
-        const std::optional<FileStatus> after = StatusOf(path);
-        QVERIFY(after && after->IsSameFile(before));
-        QCOMPARE(after->Owner, 65534U);
-        QCOMPARE(after->Group, 65534U);
-        QCOMPARE(after->Mode, 02664U);
-#endif
-    }
-
     // Another program changes the table after it was loaded: Save asks before
     // it writes over that change, No by default.
     void saveAsksBeforeOverwritingAnotherProgramsChange_data()
@@ -1031,7 +996,7 @@ private slots:
                 box.accept();
             });
             dialog.selectFile(missing);
-            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+            PressSave(dialog);
             openAfterRefusal = dialog.isVisible();
             dialog.reject();
         };

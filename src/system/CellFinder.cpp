@@ -181,8 +181,9 @@ bool CellFinder::RowMatches(const GridRow& row, int end) const
 {
     // One look at the whole row passes over most rows that hold no match
     // without taking their cells apart.
-    return Contains(row.Text()) &&
-           row.FindCell(1, end, [this](std::string_view cell) { return Matches(cell); }) >= 0;
+    return Contains(row.Text()) && row.FindCell(FirstFileCol, end, [this](std::string_view cell) {
+        return Matches(cell);
+    }) >= 0;
 }
 
 int CellFinder::FindInRow(const TableView& data, int row, int first, int last,
@@ -214,33 +215,30 @@ int CellFinder::FindInRow(const TableView& data, int row, int first, int last,
 std::optional<FoundCell> CellFinder::Find(const TableView& data, TGridCoord from,
                                           FindDirection direction) const
 {
-    // Row 0 and column 0 hold the numbers the editor shows, not the table's.
-    constexpr int FirstCol = 1;
-    constexpr int FirstRow = 1;
-    if (!m_searchable || data.RowCount() <= FirstRow || data.ColCount() <= FirstCol)
+    if (!m_searchable || data.RowCount() <= FirstFileRow || data.ColCount() <= FirstFileCol)
         return std::nullopt;
     const int lastCol = data.ColCount() - 1;
     const int lastRow = data.RowCount() - 1;
-    from = {std::clamp(from.X, FirstCol, lastCol), std::clamp(from.Y, FirstRow, lastRow)};
+    from = {std::clamp(from.X, FirstFileCol, lastCol), std::clamp(from.Y, FirstFileRow, lastRow)};
     const bool forward = direction == FindDirection::Forward;
     const int step = forward ? 1 : -1;
 
     // The rest of the start row, the rows up to the end, then around from
     // the other end back to the start row and the start cell itself.
     const int rest = forward ? FindInRow(data, from.Y, from.X + 1, lastCol, direction)
-                             : FindInRow(data, from.Y, FirstCol, from.X - 1, direction);
+                             : FindInRow(data, from.Y, FirstFileCol, from.X - 1, direction);
     if (rest >= 0)
         return FoundCell{{rest, from.Y}, false};
-    const int rowCount = lastRow - FirstRow + 1;
+    const int rowCount = lastRow - FirstFileRow + 1;
     for (int i = 1; i < rowCount; ++i) {
         const int row = from.Y + step * i;
-        const bool wrapped = row < FirstRow || row > lastRow;
-        const int wrappedRow = FirstRow + (row - FirstRow + rowCount) % rowCount;
-        const int col = FindInRow(data, wrappedRow, FirstCol, lastCol, direction);
+        const bool wrapped = row < FirstFileRow || row > lastRow;
+        const int wrappedRow = FirstFileRow + (row - FirstFileRow + rowCount) % rowCount;
+        const int col = FindInRow(data, wrappedRow, FirstFileCol, lastCol, direction);
         if (col >= 0)
             return FoundCell{{col, wrappedRow}, wrapped};
     }
-    const int start = forward ? FindInRow(data, from.Y, FirstCol, from.X, direction)
+    const int start = forward ? FindInRow(data, from.Y, FirstFileCol, from.X, direction)
                               : FindInRow(data, from.Y, from.X, lastCol, direction);
     if (start >= 0)
         return FoundCell{{start, from.Y}, true};

@@ -21,13 +21,14 @@ constexpr std::chrono::milliseconds DevicePatience{5000};
 std::optional<QString> LinkedFile(const QString& link)
 {
     QString file = link;
-    for (int followed = 0; followed < MaxLinksFollowed; ++followed) {
+    for (int followed = 0;; ++followed) {
         std::optional<QString> target = SymbolicLinkTarget(file);
         if (!target)
             return StatusOf(file) ? std::optional<QString>(file) : std::nullopt;
+        if (followed == MaxLinksFollowed)
+            return std::nullopt;
         file = std::move(*target);
     }
-    return std::nullopt;
 }
 
 } // namespace

@@ -27,11 +27,11 @@ std::string JoinWithNames(const TableView& cells, const TGridRect& block)
             indexes.push_back(index);
     };
     std::vector<int> cols;
-    span(1, cells.FixedCols() - 1, cols);
+    span(FirstFileCol, cells.FixedCols() - 1, cols);
     span(std::max(block.Left, cells.FixedCols()), std::min(block.Right, cells.ColCount() - 1),
          cols);
     std::vector<int> rows;
-    span(1, cells.FixedRows() - 1, rows);
+    span(FirstFileRow, cells.FixedRows() - 1, rows);
     span(std::max(block.Top, cells.FixedRows()), std::min(block.Bottom, cells.RowCount() - 1),
          rows);
     std::string text;

@@ -167,11 +167,11 @@ std::string_view GridRow::Cell(int col) const
 std::string_view GridRow::Cell(int col, LineFields& fields) const
 {
     if (IsLine()) {
-        if (col < 1)
+        if (col < FirstFileCol)
             return {};
         if (!fields.Of(Line()))
             fields.Restart(Line());
-        return fields.Field(static_cast<std::size_t>(col) - 1);
+        return fields.Field(static_cast<std::size_t>(col - FirstFileCol));
     }
     const Layout layout = ReadLayout();
     if (col < 0 || static_cast<std::size_t>(col) >= layout.Count)
@@ -248,7 +248,7 @@ void GridRow::WidenColumns(const ByteAdvances& advances, std::span<std::int64_t>
         return;
     }
     // One pass over the line, which stays in the cache.
-    std::size_t col = 1;
+    std::size_t col = FirstFileCol;
     std::int64_t width = 0;
     for (const char byte : Line()) {
         if (byte == FieldSeparator) {

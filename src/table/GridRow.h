@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridTypes.h"
 #include "LineFields.h"
 
 #include <algorithm>
@@ -125,7 +126,7 @@ template <typename Test> int GridRow::FindCell(int first, int end, Test test) co
         return -1;
     }
     std::string_view rest = Line();
-    for (int col = 1; col < end; ++col) {
+    for (int col = FirstFileCol; col < end; ++col) {
         const std::size_t tab = rest.find('\t');
         const std::string_view text = rest.substr(0, tab);
         if (col >= first && !text.empty() && test(text))

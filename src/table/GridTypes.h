@@ -3,6 +3,11 @@
 // Rectangles and cell coordinates in the grid's own convention: a TRect's
 // right and bottom edges are exclusive; a TGridRect's bounds are inclusive.
 
+// Row 0 and column 0 hold the numbers the editor shows: a table file's first
+// line is row FirstFileRow, a line's first field column FirstFileCol.
+inline constexpr int FirstFileRow = 1;
+inline constexpr int FirstFileCol = 1;
+
 struct TRect {
     int Left = 0;
     int Top = 0;

@@ -61,17 +61,17 @@ ReadLoss ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& pro
     // time: rows gathered in full beside them would take their memory twice.
     // A row count of 2 is the only one on the way that can lower FixedRows.
     grid.SetRowCount(2);
-    grid.SetRowCount(static_cast<int>(lines) + 1);
+    grid.SetRowCount(static_cast<int>(lines) + FirstFileRow);
     LineReader reader(text.Bytes);
     std::vector<GridRow> rows;
     std::vector<std::string_view> cells;
     std::size_t widestLine = 0;
-    int firstRow = 1;
+    int firstRow = FirstFileRow;
     const std::size_t progressStep = std::max<std::size_t>(text.Bytes.size() / 100, 1);
     std::size_t nextProgress = progressStep;
     const auto assignRows = [&] {
-        if (static_cast<int>(widestLine) + 1 > grid.Data().ColCount())
-            grid.SetColCount(static_cast<int>(widestLine) + 1);
+        if (static_cast<int>(widestLine) + FirstFileCol > grid.Data().ColCount())
+            grid.SetColCount(static_cast<int>(widestLine) + FirstFileCol);
         const int count = static_cast<int>(rows.size());
         grid.AssignRows(firstRow, std::move(rows), text.Owner);
         firstRow += count;
@@ -114,9 +114,10 @@ std::optional<TGridCoord> FirstNumericCell(const GridData& data)
     // follows the stored cells, not ColCount x RowCount.
     std::optional<TGridCoord> first;
     int bestCol = data.ColCount();
-    for (int row = 1; row < data.RowCount() && bestCol > 1; ++row) {
-        const int col = data.Row(row).FindCell(
-            1, bestCol, [](std::string_view text) { return NumericText::IsNumber(text); });
+    for (int row = FirstFileRow; row < data.RowCount() && bestCol > FirstFileCol; ++row) {
+        const int col = data.Row(row).FindCell(FirstFileCol, bestCol, [](std::string_view text) {
+            return NumericText::IsNumber(text);
+        });
         if (col > 0) {
             bestCol = col;
             first = TGridCoord{col, row};
@@ -158,15 +159,15 @@ void AppendSavedRow(const GridData& data, int row, std::string& line)
                     FileFormat::FieldSeparator);
         return;
     }
-    data.Row(row).AppendCells(1, data.ColCount(), FileFormat::FieldSeparator, line);
+    data.Row(row).AppendCells(FirstFileCol, data.ColCount(), FileFormat::FieldSeparator, line);
 }
 
 int LastRowWithText(const GridData& data)
 {
     // FindCell passes only cells with text to the test.
     const auto hasText = [](std::string_view) { return true; };
-    for (int row = data.RowCount() - 1; row >= 1; --row) {
-        if (data.Row(row).FindCell(1, data.ColCount(), hasText) >= 0)
+    for (int row = data.RowCount() - 1; row >= FirstFileRow; --row) {
+        if (data.Row(row).FindCell(FirstFileCol, data.ColCount(), hasText) >= 0)
             return row;
     }
     return 0;
