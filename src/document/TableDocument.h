@@ -110,7 +110,7 @@ public:
     // The memory the history may hold before it drops its oldest steps.
     void SetUndoByteLimit(std::size_t bytes);
     // The history keeps within the budget too, which it shares with those of
-    // other tables; the budget must outlive the document.
+    // other tables.
     void ShareUndoBudget(UndoBudget& budget);
     std::size_t UndoByteSize() const;
     // Whether every edit, undo and redo is told as a ChangeMade; off at first.

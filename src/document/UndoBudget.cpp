@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <numeric>
 
+UndoBudget::~UndoBudget()
+{
+    while (!m_histories.empty())
+        m_histories.back()->ShareBudget(nullptr);
+}
+
 std::size_t UndoBudget::ByteSize() const
 {
     return std::accumulate(

@@ -12,6 +12,8 @@ class UndoHistory;
 class UndoBudget {
 public:
     explicit UndoBudget(std::size_t byteLimit) : m_byteLimit(byteLimit) {}
+    // The histories still sharing it go on alone.
+    ~UndoBudget();
     UndoBudget(const UndoBudget&) = delete;
     UndoBudget& operator=(const UndoBudget&) = delete;
 
