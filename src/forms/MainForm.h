@@ -40,6 +40,7 @@ class TStringGrid;
 class TableDocument;
 class TableJournal;
 class UnsavedTable;
+struct UnfinishedSave;
 struct ShownBlock;
 class UserSettings;
 struct TableTab;
@@ -141,6 +142,8 @@ private:
     bool LoadDatabase();
     // Tells of a save of the table just opened that did not finish.
     void TellOfUnfinishedSave();
+    // Tells what was found of a save of the file that did not finish.
+    void TellOfUnfinishedSave(const UnfinishedSave& unfinished, const QString& fileName);
     void CloseDatabase();
     void ClearGrid(TStringGrid& grid);
     // What the load left out, in a sentence or two: "12 bytes after a

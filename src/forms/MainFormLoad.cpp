@@ -1,5 +1,7 @@
 #include "BusyCursor.h"
 #include "MainForm.h"
+#include "NativeFileNames.h"
+#include "OldContentBackup.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 #include "TableTab.h"
@@ -92,8 +94,12 @@ bool TFormMain::LoadDatabase()
 
 void TFormMain::TellOfUnfinishedSave()
 {
-    const UnfinishedSave& unfinished = m_document->LastUnfinishedSave();
-    const QString name = QFileInfo(OpenDBDialog.FileName).fileName();
+    TellOfUnfinishedSave(m_document->LastUnfinishedSave(), OpenDBDialog.FileName);
+}
+
+void TFormMain::TellOfUnfinishedSave(const UnfinishedSave& unfinished, const QString& fileName)
+{
+    const QString name = ReadableFileName(QFileInfo(fileName).fileName());
     if (unfinished.outcome == UnfinishedSave::Outcome::PutBack)
         m_dialogs.MessageDlg(QStringLiteral("A save of %1 did not finish: the table was put back "
                                             "as it was before that save.")

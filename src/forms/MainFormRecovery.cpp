@@ -1,4 +1,5 @@
 #include "MainForm.h"
+#include "OldContentBackup.h"
 #include "RecoveryFolder.h"
 #include "SystemCalls.h"
 #include "TStringGrid.h"
@@ -69,6 +70,10 @@ void TFormMain::OfferRecovery()
 {
     if (m_recoveryFolder.isEmpty())
         return;
+    // First the tables a save in place left half written, so that a journal
+    // of one finds the table as it was before that save.
+    for (const QString& table : RecoveryFolder::TakeUnfinishedSaves(m_recoveryFolder))
+        TellOfUnfinishedSave(PutBackUnfinishedSave(table), table);
     for (const QString& journal : RecoveryFolder::Journals(m_recoveryFolder)) {
         // Held while asked, so that no other editor offers the same changes.
         const std::unique_ptr<QLockFile> lock = RecoveryFolder::Claim(journal);

@@ -1,6 +1,7 @@
 #include "BusyCursor.h"
 #include "MainForm.h"
 #include "NativeFileNames.h"
+#include "RecoveryFolder.h"
 #include "SavedHeader.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
@@ -46,6 +47,10 @@ WriteStatus TFormMain::WriteTable(const QString& fileName)
 {
     const WriteStatus status = [&] {
         const BusyCursor busy(this);
+        // Tells the next start of a save that a kill cuts short.
+        const std::unique_ptr<RecoveryFolder::SaveNote> note =
+            m_recoveryFolder.isEmpty() ? nullptr
+                                       : RecoveryFolder::SaveNote::Make(m_recoveryFolder, fileName);
         return m_document->SaveAs(fileName);
     }();
     if (status == WriteStatus::Ok)
