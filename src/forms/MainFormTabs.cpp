@@ -76,9 +76,15 @@ TableDocument& TFormMain::TableAt(int index) const
 
 int TFormMain::TableIndexOf(const QString& fileName) const
 {
+#ifdef Q_OS_WIN
+    // Names that differ in case only are one file there.
+    constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseSensitive;
+#endif
     const QString wanted = CanonicalName(fileName);
     for (int index = 0; index < TableCount(); ++index) {
-        if (CanonicalName(TableAt(index).FileName()) == wanted)
+        if (CanonicalName(TableAt(index).FileName()).compare(wanted, FileNameCase) == 0)
             return index;
     }
     return -1;
