@@ -654,8 +654,9 @@ private slots:
         QCOMPARE(left.Journals(), QStringList{left.journal.Path()});
     }
 
-    // Recovering opens the table: the open table's unsaved changes are asked about first.
-    void recoveringAsksToSaveTheOpenTable()
+    // Recovering opens the table in a tab of its own: the open table and
+    // its unsaved changes stay, with no question.
+    void recoveringOpensBesideTheOpenTable()
     {
         Session left;
         MainFormHarness harness;
@@ -667,11 +668,37 @@ private slots:
         harness.Form().UseRecoveryFolder(left.journals);
 
         harness.Dialogs.AnswerMessage(mrYes);
+        harness.Form().OfferRecovery();
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QCOMPARE(harness.Dialogs.Messages().size(), 1);
+        QCOMPARE(harness.Form().TableCount(), 2);
+        QCOMPARE(harness.Form().CurrentFileName(), left.path);
+        QVERIFY(harness.Form().DatabaseModified());
+        QCOMPARE(harness.Form().TableAt(0).FileName(), open);
+        QVERIFY(harness.Form().TableAt(0).IsModified());
+        QVERIFY(!QFileInfo::exists(journal));
+    }
+
+    // A table open already is recovered in its tab, after the save prompt
+    // for its own unsaved changes.
+    void recoveringATableOpenAlreadyAsksFirst()
+    {
+        Session left;
+        MainFormHarness harness;
+        int counter = 0;
+        Do(left.document, 'E', counter);
+        const QString journal = LeaveJournal(left);
+        harness.Open(left.path);
+        harness.EditCurrentCell(QStringLiteral("mine"));
+        harness.Form().UseRecoveryFolder(left.journals);
+
+        harness.Dialogs.AnswerMessage(mrYes);
         harness.Dialogs.AnswerMessage(mrCancel);
         harness.Form().OfferRecovery();
         QVERIFY(harness.Dialogs.AllAnswered());
         QCOMPARE(harness.Dialogs.Messages().last(), QStringLiteral("Save current database?"));
-        QCOMPARE(harness.Form().CurrentFileName(), open);
+        QCOMPARE(harness.Form().TableCount(), 1);
+        QCOMPARE(harness.Form().CurrentFileName(), left.path);
         QVERIFY(harness.Form().DatabaseModified());
         QVERIFY(QFileInfo::exists(journal));
     }

@@ -5,6 +5,8 @@
 #include "TStringGrid.h"
 #include "TableDocument.h"
 #include "TableJournal.h"
+#include "TableTab.h"
+#include "UndoBudget.h"
 #include "UnsavedTable.h"
 
 #include <QDate>
@@ -51,8 +53,14 @@ QString TimeText(const QDateTime& time)
 void TFormMain::UseRecoveryFolder(const QString& folder)
 {
     m_recoveryFolder = folder;
-    m_journal = std::make_unique<TableJournal>(*m_document, folder);
-    connect(m_journal.get(), &TableJournal::NotKept, this, [this] {
+    for (const std::unique_ptr<TableTab>& tab : m_tables)
+        KeepJournal(*tab);
+}
+
+void TFormMain::KeepJournal(TableTab& tab)
+{
+    tab.journal = std::make_unique<TableJournal>(*tab.document, m_recoveryFolder);
+    connect(tab.journal.get(), &TableJournal::NotKept, this, [this] {
         m_statusNotice = QStringLiteral("Unsaved changes cannot be kept for recovery");
         UpdateControls();
     });
@@ -123,8 +131,14 @@ bool TFormMain::OfferUnsavedTable(const QString& journalPath)
         }
         recover = answer == mrYes;
     }
-    if (!MayDiscardChanges())
-        return false;
+    // Recovered onto the file as it is: an open copy goes first.
+    const int open = TableIndexOf(table->TableFile());
+    if (open >= 0) {
+        ShowTable(open);
+        if (!MayDiscardChanges())
+            return false;
+        CloseTable();
+    }
     OpenDBDialog.FileName = table->TableFile();
     if (LoadDatabase() && recover)
         RecoverUnsavedTable(*table);
@@ -146,7 +160,8 @@ void TFormMain::RecoverUnsavedTable(const UnsavedTable& table)
     }
     // Once the recovered table's own journal holds the changes, the old one
     // is no longer needed.
-    if (!m_journal->Path().isEmpty() && m_journal->Flush())
+    TableJournal& journal = *CurrentTable().journal;
+    if (!journal.Path().isEmpty() && journal.Flush())
         RemoveFile(table.JournalPath());
 }
 
