@@ -22,7 +22,7 @@ cp "$DB/table.txt" "$OUT/untouched.txt"
 keys ctrl+Home Down ctrl+d
 import -window root "$OUT/duplicated.png"
 # The copy's name cell, third data row of the name column.
-xdotool mousemove --window "$WINDOW" 72 122 click --repeat 2 --delay 80 1
+xdotool mousemove --window "$WINDOW" 72 148 click --repeat 2 --delay 80 1
 dialog=$(xdotool search --sync --onlyvisible --name '^ Edit Cell')
 xdotool windowfocus --sync "$dialog"
 keys ctrl+a

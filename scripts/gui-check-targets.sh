@@ -41,9 +41,9 @@ cp "$DB/table.txt" "$OUT/untouched.txt"
 
 # The current cell is Wolf's level; Goblin's hit points are right-clicked,
 # and Delete Rows is chosen in the popup menu that opens at the pointer.
-click 202 160 3
+click 202 186 3
 import -window root "$OUT/popup.png"
-click 267 352
+click 267 378
 keys ctrl+s
 compare "$OUT/untouched.txt" "$DB/table.txt" "drop Goblin" \
     "Delete Rows from the popup menu removed the right-clicked row" || status=1
@@ -56,7 +56,7 @@ click 164 474 # Replace with
 xdotool type --delay 20 "Warg"
 keys alt+r
 import -window root "$OUT/replaced.png"
-click 169 84 # the grid, which has the keyboard now
+click 169 110 # the grid, which has the keyboard now
 keys Escape
 import -window root "$OUT/closed.png"
 keys ctrl+s
@@ -66,13 +66,13 @@ compare "$OUT/untouched.txt" "$DB/table.txt" "rename Wolf Warg" \
 # Sorted by armour, the hit points of the third to sixth rows shown are
 # emptied; in file order Ctrl+Z selects the first of those rows.
 keys ctrl+z
-click 269 84
+click 269 110
 xdotool mousemove --window "$WINDOW" 93 8 click 1
 sleep 0.5
 keys a # View, Sort Ascending
-click 202 122
+click 202 148
 xdotool keydown shift
-click 202 179
+click 202 205
 xdotool keyup shift
 keys Delete
 xdotool mousemove --window "$WINDOW" 93 8 click 1
