@@ -4,7 +4,6 @@
 #include "DialogService.h"
 #include "GridTypes.h"
 #include "MainFormState.h"
-#include "SelectionFigures.h"
 #include "ShownRows.h"
 
 #include <QKeySequence>
@@ -26,8 +25,8 @@ class FindBar;
 class HintPanel;
 class QAction;
 class QMenu;
-class QTimer;
 class QUrl;
+class SelectionFiguresCounter;
 class TFormEdit;
 class TFormFilterByValue;
 class TFormGoToRow;
@@ -298,8 +297,6 @@ private:
     // Figures of the selected cells (MainFormFigures.cpp)
     // Counts the selection's figures again if it, or its cells, changed.
     void UpdateSelectionFigures(bool cellsChanged = false);
-    // Counts a part of the selection; the rest on the next turn of the event loop.
-    void CountSelectionFigures();
 
     // Remembered settings and recent tables (MainFormSettings.cpp)
     void RememberTable(const QString& fileName);
@@ -393,14 +390,7 @@ private:
     // What the filter shows rows for.
     QString m_filterText;
     FindOptions m_filterOptions;
-    // The selection whose figures are being counted, how far, and what so far.
-    struct FiguresCount {
-        TGridRect selection{-1, -1, -1, -1};
-        int nextRow = 0;
-        SelectionFigures figures;
-    };
-    FiguresCount m_figures;
-    QTimer* m_figuresTimer = nullptr;
+    SelectionFiguresCounter* m_figures = nullptr;
 
     HintPanel* ClientPanel = nullptr;
     TStringGrid* DBStringGrid = nullptr;
