@@ -206,7 +206,6 @@ private:
     void ShowChangesMenuItemClick();
     // No cell differs from the saved table any more.
     void ChangeMarksCleared();
-    void DrawChangeMark(TCanvas& canvas, const TRect& rect);
 
     // Copy, paste and delete of the selected block (MainFormClipboard.cpp)
     // Tab-separated lines of cell bytes, as plain text and as a spreadsheet's.
