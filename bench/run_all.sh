@@ -58,6 +58,8 @@ echo "== Undo history memory, 200 Modify steps over M (limit 256 MB)"
 build-bench/bench/bench_undo "$data/M.tsv" 200 2>/dev/null
 echo "== Rows: one row of 1,000,000, undo memory of 100,000 deleted"
 build-bench/bench/bench_rows 1000000 100000 2>/dev/null
+echo "== 20 sample tables and one of 100,000 rows in tabs: memory and switching"
+build-bench/bench/bench_tabs sample/Res/Database/Creatures.txt 2>/dev/null
 echo "== Edit Cell on a 10 MB cell"
 build-bench/bench/bench_editcell 10 2>/dev/null
 echo "== Find Next (M)"

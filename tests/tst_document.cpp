@@ -4,6 +4,7 @@
 #include "SavedHeader.h"
 #include "SelectionModification.h"
 #include "TableDocument.h"
+#include "UndoBudget.h"
 #include "UndoHistory.h"
 
 #include <QPoint>
@@ -308,6 +309,55 @@ private slots:
         QCOMPARE(Cells(f.document), after);
         f.document.Undo();
         QCOMPARE(Cells(f.document), before);
+    }
+
+    // Tables that share an undo budget lose their oldest steps first,
+    // whichever table they are of; each keeps its newest step.
+    void anUndoBudgetDropsTheOldestStepsOfAnyTable()
+    {
+        Fixture a;
+        Fixture b;
+        UndoBudget budget(TableDocument::UndoByteLimit);
+        a.document.ShareUndoBudget(budget);
+        b.document.ShareUndoBudget(budget);
+        const auto undoable = [](TableDocument& document) {
+            int steps = 0;
+            for (; document.History().CanUndo(); ++steps)
+                document.Undo();
+            for (int step = 0; step < steps; ++step)
+                document.Redo();
+            return steps;
+        };
+        const auto edit = [](TableDocument& document, int row, const char* text) {
+            return document.Apply(CellEdits::EditCell(document.Data(), 2, row, text));
+        };
+        QVERIFY(edit(a.document, 2, "13"));
+        const std::size_t step = budget.ByteSize();
+        QVERIFY(edit(b.document, 2, "14"));
+        QVERIFY(edit(a.document, 3, "21"));
+        QCOMPARE(budget.ByteSize(), 3 * step);
+
+        budget.SetByteLimit(3 * step);
+        QSignalSpy aDropped(&a.document, &TableDocument::OldestStepsDropped);
+        QVERIFY(edit(b.document, 3, "22"));
+        QCOMPARE(aDropped.size(), 1);
+        QCOMPARE(undoable(a.document), 1);
+        QCOMPARE(undoable(b.document), 2);
+        QVERIFY(edit(a.document, 2, "15"));
+        QCOMPARE(undoable(a.document), 2);
+        QCOMPARE(undoable(b.document), 1);
+        QCOMPARE(budget.ByteSize(), 3 * step);
+
+        // Steps undone stay to be redone; the newest of each table stays.
+        a.document.Undo();
+        budget.SetByteLimit(0);
+        QVERIFY(edit(b.document, 4, "9"));
+        QCOMPARE(undoable(b.document), 1);
+        QCOMPARE(undoable(a.document), 0);
+        QVERIFY(a.document.History().CanRedo());
+        a.document.Redo();
+        QCOMPARE(a.document.Data().Cell(2, 2), std::string_view("15"));
+        QCOMPARE(undoable(a.document), 1);
     }
 
     void anEditThatChangesNothingIsNoStep()

@@ -181,11 +181,11 @@ private slots:
         QCOMPARE(harness.Dialogs.Messages(),
                  QStringList{QStringLiteral("Error reading from file!")});
         QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
-        QVERIFY(harness.Grid().isHidden());
-        QVERIFY(!harness.Form().DatabaseLoaded());
-        QVERIFY(!harness.Action("SaveAsMenuItem").isEnabled());
-        QVERIFY(!harness.Action("EditCellMenuItem").isEnabled());
-        QCOMPARE(harness.PanelText(1), QString());
+        // The table open before stays, in the one tab.
+        QCOMPARE(harness.Form().TableCount(), 1);
+        QVERIFY(!harness.Grid().isHidden());
+        QVERIFY(harness.Form().DatabaseLoaded());
+        QVERIFY(harness.Action("EditCellMenuItem").isEnabled());
         QCOMPARE(harness.Form().CurrentFileName(), before);
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }

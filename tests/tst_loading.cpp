@@ -23,23 +23,26 @@ QByteArray RowOf(TStringGrid& grid, int row, int last)
     return joined;
 }
 
-// After a load that failed: no table is open, the file that was open before
-// is still the current one, and the editor goes on to open another.
+// After a load that failed: no tab is added, the table that was open before
+// is still shown and current, and the editor goes on to open another.
 void VerifyNoTableAfterFailure(MainFormHarness& harness, const QString& before,
                                const QString& message)
 {
     QCOMPARE(harness.Dialogs.Messages(), QStringList{message});
     QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
-    QVERIFY(harness.Grid().isHidden());
-    QVERIFY(!harness.Form().DatabaseLoaded());
-    QVERIFY(!harness.Action("SaveAsMenuItem").isEnabled());
-    QCOMPARE(harness.PanelText(1), QString());
+    QCOMPARE(harness.Form().TableCount(), 1);
+    QVERIFY(!harness.Grid().isHidden());
+    QVERIFY(harness.Form().DatabaseLoaded());
+    QCOMPARE(harness.PanelText(1), QDir::toNativeSeparators(before));
     QCOMPARE(harness.Form().CurrentFileName(), before);
+    QCOMPARE(RowOf(harness.Grid(), 2, 2), QByteArray("Wolf|10"));
     QVERIFY(harness.Dialogs.Errors.isEmpty());
 
-    harness.Open(before);
-    QVERIFY(harness.Form().DatabaseLoaded());
-    QCOMPARE(RowOf(harness.Grid(), 2, 2), QByteArray("Wolf|10"));
+    const QString other =
+        harness.Game.WriteTable(QStringLiteral("other.txt"), "Name\tHP\r\nOrk\t9\r\n");
+    harness.Open(other);
+    QCOMPARE(harness.Form().TableCount(), 2);
+    QCOMPARE(RowOf(harness.Grid(), 2, 2), QByteArray("Ork|9"));
 }
 
 const QByteArray WolfTable = "Name\tHP\r\nWolf\t10\r\n";
@@ -187,19 +190,23 @@ private slots:
         QVERIFY(harness.Form().DatabaseLoaded());
     }
 
-    void aMissingFileLeavesNoTableOpen()
+    // With no table open, a failed load leaves none; with one open, it stays.
+    void aMissingFileLeavesTheTablesAsTheyWere()
     {
         MainFormHarness harness;
-        harness.OpenTable("Name\tHP\r\nWolf\t10\r\n");
-        harness.Dialogs.AnswerOpen(harness.Game.DatabaseDir() + QStringLiteral("gone.txt"));
-        harness.Dialogs.AnswerMessage(mrOk);
-        harness.Action("OpenMenuItem").trigger();
-        QCOMPARE(harness.Dialogs.Messages(), QStringList{QStringLiteral("Error opening file!")});
-        QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
-        QVERIFY(harness.Grid().isHidden());
-        QVERIFY(!harness.Form().DatabaseLoaded());
-        QVERIFY(!harness.Action("SaveAsMenuItem").isEnabled());
-        QCOMPARE(harness.PanelText(1), QString());
+        for (const bool tableOpen : {false, true}) {
+            harness.Dialogs.AnswerOpen(harness.Game.DatabaseDir() + QStringLiteral("gone.txt"));
+            harness.Dialogs.AnswerMessage(mrOk);
+            harness.Action("OpenMenuItem").trigger();
+            QCOMPARE(harness.Dialogs.Messages().back(), QStringLiteral("Error opening file!"));
+            QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
+            QCOMPARE(harness.Grid().isHidden(), !tableOpen);
+            QCOMPARE(harness.Form().DatabaseLoaded(), tableOpen);
+            QCOMPARE(harness.Action("SaveAsMenuItem").isEnabled(), tableOpen);
+            QCOMPARE(harness.Form().TableCount(), tableOpen ? 1 : 0);
+            QCOMPARE(harness.PanelText(1).isEmpty(), !tableOpen);
+            harness.OpenTable("Name\tHP\r\nWolf\t10\r\n");
+        }
     }
 
     void aFolderCannotBeOpened()

@@ -422,8 +422,12 @@ private slots:
         UserSettings settings(file);
         MainFormHarness harness;
         // After the File menu's own items, empty until there are settings.
+        const QList<QAction*> fileActions =
+            harness.Form().findChild<QMenu*>(QStringLiteral("FileMenuItem"))->actions();
         const QAction* recentMenu =
-            harness.Form().findChild<QMenu*>(QStringLiteral("FileMenuItem"))->actions().constLast();
+            harness.Form().findChild<QMenu*>(QStringLiteral("RecentTablesMenuItem"))->menuAction();
+        QVERIFY(fileActions.indexOf(recentMenu) >
+                fileActions.indexOf(&harness.Action("ExitMenuItem")));
         QCOMPARE(recentMenu->text(), QStringLiteral("Recent &Tables"));
         QVERIFY(!recentMenu->isEnabled());
         harness.Form().UseSettings(settings);

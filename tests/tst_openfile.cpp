@@ -3,6 +3,7 @@
 #include "MainFormHarness.h"
 #include "NativeFileNames.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 #include "UserSettings.h"
 
 #include <QAction>
@@ -92,49 +93,53 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<CommandLine::Action>("action");
-        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("tables");
         QTest::addColumn<QString>("output"); // a part of it
         const QString program = QStringLiteral("DravelEditor");
-        QTest::newRow("nothing") << QStringList{program} << CommandLine::Action::Run << QString()
-                                 << QString();
+        const QDir current = QDir::current();
+        QTest::newRow("nothing") << QStringList{program} << CommandLine::Action::Run
+                                 << QStringList() << QString();
         QTest::newRow("a table") << QStringList{program, QStringLiteral("Res/items.txt")}
                                  << CommandLine::Action::Run
-                                 << QDir::current().absoluteFilePath(
-                                        QStringLiteral("Res/items.txt"))
+                                 << QStringList{current.absoluteFilePath(
+                                        QStringLiteral("Res/items.txt"))}
                                  << QString();
         QTest::newRow("an absolute table")
             << QStringList{program, QDir::rootPath() + QStringLiteral("t/a b.txt")}
-            << CommandLine::Action::Run << QDir::rootPath() + QStringLiteral("t/a b.txt")
-            << QString();
+            << CommandLine::Action::Run
+            << QStringList{QDir::rootPath() + QStringLiteral("t/a b.txt")} << QString();
         QTest::newRow("version") << QStringList{program, QStringLiteral("--version")}
-                                 << CommandLine::Action::Print << QString()
+                                 << CommandLine::Action::Print << QStringList()
                                  << QStringLiteral("Skarrow Dravel Editor 9.8\n");
         QTest::newRow("help") << QStringList{program, QStringLiteral("--help")}
-                              << CommandLine::Action::Print << QString()
-                              << QStringLiteral("[--] [TABLE]");
+                              << CommandLine::Action::Print << QStringList()
+                              << QStringLiteral("[--] [TABLE...]");
         QTest::newRow("a table whose name begins with a dash, after --")
             << QStringList{program, QStringLiteral("--"), QStringLiteral("-dash.txt")}
             << CommandLine::Action::Run
-            << QDir::current().absoluteFilePath(QStringLiteral("-dash.txt")) << QString();
+            << QStringList{current.absoluteFilePath(QStringLiteral("-dash.txt"))} << QString();
         QTest::newRow("help with Qt's options")
             << QStringList{program, QStringLiteral("--help-all")} << CommandLine::Action::Print
-            << QString() << QStringLiteral("[TABLE]");
-        QTest::newRow("two tables")
-            << QStringList{program, QStringLiteral("a.txt"), QStringLiteral("b.txt")}
-            << CommandLine::Action::Fail << QString() << QStringLiteral("one table");
+            << QStringList() << QStringLiteral("[TABLE...]");
+        QTest::newRow("two tables, in their order")
+            << QStringList{program, QStringLiteral("b.txt"), QStringLiteral("a.txt")}
+            << CommandLine::Action::Run
+            << QStringList{current.absoluteFilePath(QStringLiteral("b.txt")),
+                           current.absoluteFilePath(QStringLiteral("a.txt"))}
+            << QString();
         QTest::newRow("an unknown option")
             << QStringList{program, QStringLiteral("--frost")} << CommandLine::Action::Fail
-            << QString() << QStringLiteral("frost");
+            << QStringList() << QStringLiteral("frost");
     }
     void commandLineArguments()
     {
         QFETCH(QStringList, arguments);
         QFETCH(CommandLine::Action, action);
-        QFETCH(QString, table);
+        QFETCH(QStringList, tables);
         QFETCH(QString, output);
         const CommandLine commandLine = CommandLine::Parse(arguments);
         QCOMPARE(commandLine.Kind, action);
-        QCOMPARE(commandLine.TableFile, table);
+        QCOMPARE(commandLine.TableFiles, tables);
         QVERIFY2(commandLine.Output.contains(output), qPrintable(commandLine.Output));
         QCOMPARE(commandLine.Output.isEmpty(), output.isEmpty());
     }
@@ -160,6 +165,10 @@ private slots:
                                      << QString() << QStringLiteral("compare");
         QTest::newRow("a table alone") << QStringList{program, QStringLiteral("Creatures.txt")}
                                        << CommandLine::Action::Run << QString() << QString();
+        QTest::newRow("two tables")
+            << QStringList{program, compare, QStringLiteral("orig.txt"), QStringLiteral("a.txt"),
+                           QStringLiteral("b.txt")}
+            << CommandLine::Action::Fail << QString() << QStringLiteral("--compare ORIGINAL TABLE");
         QTest::newRow("help names it")
             << QStringList{program, QStringLiteral("--help")} << CommandLine::Action::Print
             << QString() << QStringLiteral("--compare <ORIGINAL>");
@@ -230,7 +239,8 @@ private slots:
         char* argv[] = {program, table.data()};
         const CommandLine commandLine = CommandLine::Parse(ProgramArguments(2, argv));
         QCOMPARE(commandLine.Kind, CommandLine::Action::Run);
-        harness.Form().OpenFile(commandLine.TableFile);
+        QCOMPARE(commandLine.TableFiles.size(), 1);
+        harness.Form().OpenFile(commandLine.TableFiles.front());
         QVERIFY(harness.Dialogs.Messages().isEmpty());
         QCOMPARE(FirstName(harness), QByteArray("Wolf"));
 
@@ -303,19 +313,21 @@ private slots:
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                                  << QStringLiteral("Skarrow Dravel Editor ") << true;
         QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
-                              << QStringLiteral("[TABLE]") << true;
-        QTest::newRow("two tables") << QStringList{QStringLiteral("a"), QStringLiteral("b")} << 1
-                                    << QStringLiteral("one table") << true;
+                              << QStringLiteral("[TABLE...]") << true;
+        QTest::newRow("two tables to compare")
+            << QStringList{QStringLiteral("--compare"), QStringLiteral("o"), QStringLiteral("a"),
+                           QStringLiteral("b")}
+            << 1 << QStringLiteral("--compare ORIGINAL TABLE") << true;
         QTest::newRow("version without a display")
             << QStringList{QStringLiteral("--version")} << 0
             << QStringLiteral("Skarrow Dravel Editor ") << false;
         QTest::newRow("help without a display")
-            << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("[TABLE]") << false;
+            << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("[TABLE...]") << false;
         // Qt's own options are known to the window system, which then must be there.
         QTest::newRow("help after a Qt option")
             << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
                            QStringLiteral("--help")}
-            << 0 << QStringLiteral("[TABLE]") << true;
+            << 0 << QStringLiteral("[TABLE...]") << true;
     }
     void theEditorPrintsItsVersionAndHelp()
     {
@@ -393,17 +405,33 @@ private slots:
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 
-    void dropsThatAreNotOneFileAreRefused_data()
+    // Every table dropped opens in its tab; one open already is only shown.
+    void droppedFilesOpenInTabs()
+    {
+        MainFormHarness harness;
+        const QString wolves = harness.OpenTable(Wolves);
+        const QString goblins = harness.Game.WriteTable(QStringLiteral("goblins.txt"), Goblins);
+        const QString orks = harness.Game.WriteTable(QStringLiteral("orks.txt"), Goblins);
+        Drop(harness, {goblins, wolves, orks});
+        QCOMPARE(harness.Form().TableCount(), 3);
+        QCOMPARE(harness.Form().CurrentFileName(), orks);
+        QCOMPARE(harness.Form().TableAt(0).FileName(), wolves);
+        QCOMPARE(harness.Form().TableAt(1).FileName(), goblins);
+        QVERIFY(harness.Dialogs.Messages().isEmpty());
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
+    void dropsThatAreNotTablesAreRefused_data()
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("message");
-        QTest::newRow("two files")
-            << QStringList{QStringLiteral("goblins.txt"), QStringLiteral("table.txt")}
-            << QStringLiteral("Drop one table file at a time.");
         QTest::newRow("a folder") << QStringList{QString()}
                                   << QStringLiteral("A folder cannot be opened as a table.");
+        QTest::newRow("a folder among tables")
+            << QStringList{QStringLiteral("goblins.txt"), QString()}
+            << QStringLiteral("A folder cannot be opened as a table.");
     }
-    void dropsThatAreNotOneFileAreRefused()
+    void dropsThatAreNotTablesAreRefused()
     {
         QFETCH(QStringList, names);
         QFETCH(QString, message);
@@ -419,36 +447,27 @@ private slots:
         QCOMPARE(harness.Dialogs.Asked.back().type, TMsgDlgType::mtError);
         QCOMPARE(harness.Form().CurrentFileName(), open);
         QCOMPARE(FirstName(harness), QByteArray("Wolf"));
-        QVERIFY(harness.Form().DatabaseLoaded());
+        QCOMPARE(harness.Form().TableCount(), 1);
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 
-    void aModifiedTableIsOfferedForSavingFirst_data()
+    // Opening another table asks nothing: the modified one stays in its tab.
+    void aModifiedTableStaysOpenBesideTheNextOne()
     {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("opened");
-        QTest::newRow("cancel keeps the table") << int(mrCancel) << false;
-        QTest::newRow("no gives the changes up") << int(mrNo) << true;
-    }
-    void aModifiedTableIsOfferedForSavingFirst()
-    {
-        QFETCH(int, answer);
-        QFETCH(bool, opened);
         for (const bool byDrop : {true, false}) {
             MainFormHarness harness;
             const QString open = harness.OpenTable(Wolves);
             harness.EditCurrentCell(QStringLiteral("11"));
             const QString path = harness.Game.WriteTable(QStringLiteral("goblins.txt"), Goblins);
-            harness.Dialogs.AnswerMessage(answer);
             if (byDrop)
                 Drop(harness, {path});
             else
                 harness.Form().OpenFile(path);
-            QCOMPARE(harness.Dialogs.Messages(),
-                     QStringList{QStringLiteral("Save current database?")});
-            QCOMPARE(harness.Form().CurrentFileName(), opened ? path : open);
-            QCOMPARE(FirstName(harness), QByteArray(opened ? "Goblin" : "Wolf"));
-            QCOMPARE(harness.Form().DatabaseModified(), !opened);
+            QVERIFY(harness.Dialogs.Messages().isEmpty());
+            QCOMPARE(harness.Form().CurrentFileName(), path);
+            QCOMPARE(FirstName(harness), QByteArray("Goblin"));
+            QVERIFY(!harness.Form().DatabaseModified());
+            QVERIFY(harness.Form().TableAt(0).IsModified());
             QCOMPARE(GameDirectory::ReadFile(open), Wolves);
             QVERIFY(harness.Dialogs.Errors.isEmpty());
         }

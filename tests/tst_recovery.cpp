@@ -4,9 +4,12 @@
 #include "JournalWriter.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
+#include "NativeFileNames.h"
+#include "OldContentBackup.h"
 #include "RecoveryFolder.h"
 #include "RecoveryJournalFormat.h"
 #include "SelectionModification.h"
+#include "SystemCalls.h"
 #include "TableChange.h"
 #include "TableDocument.h"
 #include "TableJournal.h"
@@ -575,6 +578,43 @@ private slots:
         QVERIFY(RecoveryFolder::Claim(path) != nullptr);
     }
 
+    // A save in place that a kill cut short left the old content's copy beside
+    // the table and its note in the recovery folder: the next start puts the
+    // table back before anything is offered, whichever table is opened then.
+    void aSaveCutShortIsPutRightAtTheNextStart()
+    {
+        QTemporaryDir folder;
+        const QString journals = folder.filePath(QStringLiteral("recovery"));
+        const QString table = folder.filePath(QStringLiteral("items.txt"));
+        QVERIFY(WriteContents(table, ItemsTable));
+        QVERIFY(OldContentBackup::Make(table, *StatusOf(table)) != nullptr);
+        QVERIFY(QDir().mkpath(journals));
+        QVERIFY(
+            WriteContents(journals + QStringLiteral("/items.txt-1.saving"), NativeFileName(table)));
+        QVERIFY(WriteContents(table, "Name\tAttack\r\nhalf of a new table"));
+        // A note its editor still holds belongs to a save under way.
+        const std::unique_ptr<RecoveryFolder::SaveNote> underWay =
+            RecoveryFolder::SaveNote::Make(journals, folder.filePath(QStringLiteral("other.txt")));
+        QVERIFY(underWay != nullptr);
+
+        MainFormHarness harness;
+        harness.Form().UseRecoveryFolder(journals);
+        harness.Dialogs.AnswerMessage(mrOk);
+        harness.Form().OfferRecovery();
+        QCOMPARE(harness.Dialogs.Messages(),
+                 QStringList{QStringLiteral("A save of items.txt did not finish: the table was "
+                                            "put back as it was before that save.")});
+        QCOMPARE(Contents(table), ItemsTable);
+        QCOMPARE(QDir(journals).entryList({QStringLiteral("*.saving")}, QDir::Files).size(), 1);
+
+        // A save that ends leaves no note of its own.
+        harness.Open(table);
+        harness.EditCurrentCell(QStringLiteral("7"));
+        harness.Action("SaveMenuItem").trigger();
+        QVERIFY(!harness.Form().DatabaseModified());
+        QCOMPARE(QDir(journals).entryList({QStringLiteral("*.saving")}, QDir::Files).size(), 1);
+    }
+
     void recoveryQuestionRecoversTheChanges()
     {
         Session left;
@@ -614,8 +654,9 @@ private slots:
         QCOMPARE(left.Journals(), QStringList{left.journal.Path()});
     }
 
-    // Recovering opens the table: the open table's unsaved changes are asked about first.
-    void recoveringAsksToSaveTheOpenTable()
+    // Recovering opens the table in a tab of its own: the open table and
+    // its unsaved changes stay, with no question.
+    void recoveringOpensBesideTheOpenTable()
     {
         Session left;
         MainFormHarness harness;
@@ -627,11 +668,37 @@ private slots:
         harness.Form().UseRecoveryFolder(left.journals);
 
         harness.Dialogs.AnswerMessage(mrYes);
+        harness.Form().OfferRecovery();
+        QVERIFY(harness.Dialogs.AllAnswered());
+        QCOMPARE(harness.Dialogs.Messages().size(), 1);
+        QCOMPARE(harness.Form().TableCount(), 2);
+        QCOMPARE(harness.Form().CurrentFileName(), left.path);
+        QVERIFY(harness.Form().DatabaseModified());
+        QCOMPARE(harness.Form().TableAt(0).FileName(), open);
+        QVERIFY(harness.Form().TableAt(0).IsModified());
+        QVERIFY(!QFileInfo::exists(journal));
+    }
+
+    // A table open already is recovered in its tab, after the save prompt
+    // for its own unsaved changes.
+    void recoveringATableOpenAlreadyAsksFirst()
+    {
+        Session left;
+        MainFormHarness harness;
+        int counter = 0;
+        Do(left.document, 'E', counter);
+        const QString journal = LeaveJournal(left);
+        harness.Open(left.path);
+        harness.EditCurrentCell(QStringLiteral("mine"));
+        harness.Form().UseRecoveryFolder(left.journals);
+
+        harness.Dialogs.AnswerMessage(mrYes);
         harness.Dialogs.AnswerMessage(mrCancel);
         harness.Form().OfferRecovery();
         QVERIFY(harness.Dialogs.AllAnswered());
         QCOMPARE(harness.Dialogs.Messages().last(), QStringLiteral("Save current database?"));
-        QCOMPARE(harness.Form().CurrentFileName(), open);
+        QCOMPARE(harness.Form().TableCount(), 1);
+        QCOMPARE(harness.Form().CurrentFileName(), left.path);
         QVERIFY(harness.Form().DatabaseModified());
         QVERIFY(QFileInfo::exists(journal));
     }

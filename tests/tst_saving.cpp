@@ -297,34 +297,40 @@ private slots:
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 
-    void openAsksFirst_data()
+    // Close Table (Ctrl+W) asks as the design's save prompt does; Open asks
+    // nothing, as the table stays open in its tab.
+    void closeTableAsksFirst_data()
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("saveDialogConfirmed");
-        QTest::addColumn<bool>("openDialogShown");
+        QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("saved");
         QTest::newRow("yes, save dialog cancelled") << int(mrYes) << false << false << false;
         QTest::newRow("yes, saved") << int(mrYes) << true << true << true;
         QTest::newRow("no") << int(mrNo) << false << true << false;
         QTest::newRow("cancel") << int(mrCancel) << false << false << false;
     }
-    void openAsksFirst()
+    void closeTableAsksFirst()
     {
         QFETCH(int, answer);
         QFETCH(bool, saveDialogConfirmed);
-        QFETCH(bool, openDialogShown);
+        QFETCH(bool, closed);
         QFETCH(bool, saved);
         MainFormHarness harness;
         const QString path = harness.OpenTable(WeaponsTable);
         harness.EditCurrentCell(QStringLiteral("99"));
+        const QString other = harness.Game.WriteTable(QStringLiteral("other.txt"), WeaponsTable);
+        harness.Open(other);
+        QCOMPARE(harness.Form().TableCount(), 2);
+        QCOMPARE(harness.Dialogs.Asked.back().kind, ScriptedDialogs::Kind::Open);
+        QTest::keyClick(&harness.Grid(), Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(harness.Form().CurrentFileName(), path);
         harness.Dialogs.Asked.clear();
 
         harness.Dialogs.AnswerMessage(answer);
         if (answer == mrYes)
             harness.Dialogs.AnswerSave(saveDialogConfirmed ? std::optional(path) : std::nullopt);
-        if (openDialogShown)
-            harness.Dialogs.AnswerOpen(std::nullopt);
-        harness.Action("OpenMenuItem").trigger();
+        QTest::keyClick(&harness.Grid(), Qt::Key_W, Qt::ControlModifier);
 
         QVERIFY(harness.Dialogs.Errors.isEmpty());
         QVERIFY(harness.Dialogs.AllAnswered());
@@ -332,9 +338,30 @@ private slots:
         QCOMPARE(prompt.text, QStringLiteral("Save current database?"));
         QCOMPARE(prompt.type, TMsgDlgType::mtConfirmation);
         QCOMPARE(prompt.buttons, TMsgDlgButtons(mbYes | mbNo | mbCancel));
+        QCOMPARE(harness.Form().TableCount(), closed ? 1 : 2);
+        QCOMPARE(harness.Form().CurrentFileName(), closed ? other : path);
         QCOMPARE(harness.Form().DatabaseLoaded(), true);
-        QCOMPARE(harness.Form().DatabaseModified(), !saved);
+        QCOMPARE(harness.Form().DatabaseModified(), !closed);
         QCOMPARE(GameDirectory::ReadFile(path) != WeaponsTable, saved);
+    }
+
+    // Without changes Close Table asks nothing; the last one leaves the
+    // window empty, with its hint.
+    void closeTableWithoutChanges()
+    {
+        MainFormHarness harness;
+        harness.OpenTable(WeaponsTable);
+        harness.Dialogs.Asked.clear();
+        QVERIFY(harness.Action("CloseTableMenuItem").isEnabled());
+        QTest::keyClick(&harness.Grid(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(harness.Dialogs.Asked.empty());
+        QCOMPARE(harness.Form().TableCount(), 0);
+        QVERIFY(!harness.Form().DatabaseLoaded());
+        QVERIFY(harness.Grid().isHidden());
+        QVERIFY(!harness.Action("CloseTableMenuItem").isEnabled());
+        QVERIFY(!harness.Action("SaveAsMenuItem").isEnabled());
+        QCOMPARE(harness.PanelText(1), QString());
+        QCOMPARE(harness.Form().windowTitle(), QStringLiteral("Skarrow Dravel Editor"));
     }
 
     void closingAsksFirst_data()

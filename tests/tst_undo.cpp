@@ -341,15 +341,17 @@ private slots:
         MainFormHarness harness;
         const QString path = harness.OpenTable(ItemsTable);
         DoStep(harness, Step::EditCell);
-        harness.Dialogs.AnswerMessage(mrNo); // Save current database?
-        harness.Dialogs.AnswerOpen(loads ? path : harness.Game.DatabaseDir() + u"gone.txt"_s);
+        const QString other = harness.Game.WriteTable(u"other.txt"_s, ItemsTable);
+        harness.Dialogs.AnswerOpen(loads ? other : harness.Game.DatabaseDir() + u"gone.txt"_s);
         if (!loads)
             harness.Dialogs.AnswerMessage(mrOk); // Error opening file!
         harness.Action("OpenMenuItem").trigger();
-        QVERIFY(!harness.Action("UndoMenuItem").isEnabled());
+        // A table loaded in its tab has no history; a failed load keeps the shown one's.
+        QCOMPARE(harness.Action("UndoMenuItem").isEnabled(), !loads);
         QVERIFY(!harness.Action("RedoMenuItem").isEnabled());
-        QVERIFY(!Modified(harness));
-        QCOMPARE(harness.Form().DatabaseLoaded(), loads);
+        QCOMPARE(Modified(harness), !loads);
+        QCOMPARE(harness.Form().CurrentFileName(), loads ? other : path);
+        QVERIFY(harness.Form().DatabaseLoaded());
         QVERIFY(harness.Dialogs.AllAnswered());
     }
 

@@ -78,10 +78,13 @@ int main(int argc, char* argv[])
     formMain.show();
     // Once the window is up, so that its boxes have it as their owner.
     QTimer::singleShot(0, &formMain, [&formMain, &commandLine] {
-        if (!commandLine.TableFile.isEmpty()) {
-            formMain.OpenFile(commandLine.TableFile);
+        if (!commandLine.TableFiles.isEmpty()) {
+            formMain.OpenFiles(commandLine.TableFiles);
             if (!commandLine.OriginalFile.isEmpty())
                 formMain.CompareWith(commandLine.OriginalFile);
+        }
+        else {
+            formMain.ReopenLastSession();
         }
         formMain.OfferRecovery();
     });

@@ -19,8 +19,6 @@ namespace {
 constexpr int InitialCount = 20;
 constexpr int InitialFixedCols = 2;
 constexpr int InitialFixedRows = 3;
-// Enough for a Modify over millions of cells.
-constexpr std::size_t UndoByteLimit = std::size_t{256} << 20;
 
 } // namespace
 
@@ -269,6 +267,11 @@ void TableDocument::Redo()
 void TableDocument::SetUndoByteLimit(std::size_t bytes)
 {
     m_history->SetByteLimit(bytes);
+}
+
+void TableDocument::ShareUndoBudget(UndoBudget& budget)
+{
+    m_history->ShareBudget(&budget);
 }
 
 std::size_t TableDocument::UndoByteSize() const

@@ -27,6 +27,7 @@ class ChangeMarks;
 class CellChangeWriter;
 class TableComparison;
 class GridData;
+class UndoBudget;
 class UndoHistory;
 
 enum class LoadStatus { Loaded, OpenFailed, ReadFailed };
@@ -70,7 +71,9 @@ public:
     LoadStatus Load(const QString& fileName, const LoadProgress& progress = {});
     // What the last Load found of a save that did not finish.
     const UnfinishedSave& LastUnfinishedSave() const { return m_unfinishedSave; }
+    qsizetype ProgressFileSize() const { return m_progressFileSize; }
     void SetProgressFileSize(qsizetype bytes) { m_progressFileSize = bytes; }
+    std::uint64_t MemoryLimit() const { return m_memoryLimit; }
     void SetMemoryLimit(std::uint64_t bytes) { m_memoryLimit = bytes; }
     // What a table row costs beside its text, counted against the limit: the
     // grid's row, its number's text, its places in a view's order and its
@@ -103,8 +106,13 @@ public:
     bool Apply(CellEdit edit);
     void Undo();
     void Redo();
+    // Enough for a Modify over millions of cells.
+    static constexpr std::size_t UndoByteLimit = std::size_t{256} << 20;
     // The memory the history may hold before it drops its oldest steps.
     void SetUndoByteLimit(std::size_t bytes);
+    // The history keeps within the budget too, which it shares with those of
+    // other tables.
+    void ShareUndoBudget(UndoBudget& budget);
     std::size_t UndoByteSize() const;
     // Whether every edit, undo and redo is told as a ChangeMade; off at first.
     void SetChangesRecorded(bool recorded) { m_recordChanges = recorded; }

@@ -1,13 +1,54 @@
 #include "UndoHistory.h"
 
 #include "CellChangesCommand.h"
+#include "UndoBudget.h"
 
 #include <QUndoStack>
 #include <algorithm>
 
+namespace {
+
+// Steps pushed so far, in every history.
+std::uint64_t StepsPushed = 0;
+
+} // namespace
+
 UndoHistory::UndoHistory(std::size_t byteLimit, QObject* parent)
     : QObject(parent), m_stack(new QUndoStack(this)), m_byteLimit(byteLimit)
 {
+}
+
+UndoHistory::~UndoHistory()
+{
+    ShareBudget(nullptr);
+}
+
+void UndoHistory::ShareBudget(UndoBudget* budget)
+{
+    if (m_budget != nullptr)
+        m_budget->Leave(*this);
+    m_budget = budget;
+    if (m_budget != nullptr)
+        m_budget->Join(*this);
+}
+
+std::optional<std::uint64_t> UndoHistory::OldestDroppableAge() const
+{
+    const auto done = static_cast<std::size_t>(m_stack->index());
+    if (m_firstKept >= done || m_firstKept + 1 >= m_steps.size())
+        return std::nullopt;
+    return m_ages[m_firstKept];
+}
+
+void UndoHistory::DropOldestStep()
+{
+    CellChangesCommand* oldest = m_steps[m_firstKept++];
+    m_bytes -= oldest->ByteSize();
+    oldest->Release();
+    if (!m_dropped) {
+        m_dropped = true;
+        emit OldestStepsDropped();
+    }
 }
 
 void UndoHistory::Push(std::unique_ptr<CellChangesCommand> step)
@@ -17,26 +58,21 @@ void UndoHistory::Push(std::unique_ptr<CellChangesCommand> step)
     for (std::size_t i = std::max(index, m_firstKept); i < m_steps.size(); ++i)
         m_bytes -= m_steps[i]->ByteSize();
     m_steps.resize(index);
+    m_ages.resize(index);
     m_steps.push_back(step.get());
+    m_ages.push_back(StepsPushed++);
     m_stack->push(step.release());
     m_bytes += m_steps.back()->ByteSize();
     DropOldest();
+    if (m_budget != nullptr)
+        m_budget->Balance();
     emit Changed();
 }
 
 void UndoHistory::DropOldest()
 {
-    bool dropped = false;
-    while (m_bytes > m_byteLimit && m_firstKept + 1 < m_steps.size()) {
-        CellChangesCommand* oldest = m_steps[m_firstKept++];
-        m_bytes -= oldest->ByteSize();
-        oldest->Release();
-        dropped = true;
-    }
-    if (dropped && !m_dropped) {
-        m_dropped = true;
-        emit OldestStepsDropped();
-    }
+    while (m_bytes > m_byteLimit && m_firstKept + 1 < m_steps.size())
+        DropOldestStep();
 }
 
 template <typename Move> void UndoHistory::MoveThrough(std::size_t stepIndex, Move move)
@@ -104,6 +140,7 @@ void UndoHistory::Clear()
 {
     m_stack->clear();
     m_steps.clear();
+    m_ages.clear();
     m_firstKept = 0;
     m_bytes = 0;
     m_dropped = false;

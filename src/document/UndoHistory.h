@@ -3,11 +3,14 @@
 #include <QObject>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CellChangesCommand;
 class QUndoStack;
+class UndoBudget;
 
 // The steps that can be undone and redone, on a QUndoStack, within a memory
 // budget: when the steps hold more bytes than the budget, the oldest ones
@@ -18,6 +21,16 @@ class UndoHistory : public QObject {
 
 public:
     explicit UndoHistory(std::size_t byteLimit, QObject* parent = nullptr);
+    ~UndoHistory() override;
+
+    // From now on the history also keeps within the budget it shares with
+    // others; nullptr for none.
+    void ShareBudget(UndoBudget* budget);
+    // How old the oldest step that may be dropped is, against the steps of
+    // every history (smaller is older); nullopt when only the newest step,
+    // or steps undone, are left.
+    std::optional<std::uint64_t> OldestDroppableAge() const;
+    void DropOldestStep();
 
     void SetByteLimit(std::size_t byteLimit) { m_byteLimit = byteLimit; }
     // Does the step and keeps it as the newest; the steps that could be
@@ -57,6 +70,9 @@ private:
     QUndoStack* m_stack;
     // The stack's commands, in its order: it owns them, but gives out only const ones.
     std::vector<CellChangesCommand*> m_steps;
+    // When each step was pushed, counted across every history.
+    std::vector<std::uint64_t> m_ages;
+    UndoBudget* m_budget = nullptr;
     // Steps before this index have been dropped.
     std::size_t m_firstKept = 0;
     std::size_t m_byteLimit;

@@ -17,7 +17,9 @@
 #include "TableDocument.h"
 #include "TableFileWriter.h"
 #include "TableJournal.h"
+#include "TableTab.h"
 #include "TextMeasure.h"
+#include "UndoBudget.h"
 #include "UserSettings.h"
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -49,7 +52,7 @@ bool FileExists(const QString& path)
 } // namespace
 
 TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* parent)
-    : QMainWindow(parent), m_dialogs(dialogs), m_document(new TableDocument(this))
+    : QMainWindow(parent), m_dialogs(dialogs)
 {
     m_state.ExeDir = QDir(exeDir).absolutePath() + QLatin1Char('/');
     setObjectName(QStringLiteral("FormMain"));
@@ -61,29 +64,7 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
     setAcceptDrops(true);
     CreateComponents();
     DBStringGrid->ShowData(m_document->View());
-    connect(m_document, &TableDocument::CellsChanged, DBStringGrid, &TStringGrid::CellsChanged);
-    connect(m_document, &TableDocument::LayoutChanged, DBStringGrid, &TStringGrid::DataReset);
-    connect(m_document, &TableDocument::RowsChanged, DBStringGrid, &TStringGrid::RowsReset);
-    connect(m_document, &TableDocument::CellsChanged, this,
-            [this] { UpdateSelectionFigures(true); });
-    connect(m_document, &TableDocument::LayoutChanged, this, &TFormMain::ShownRowsChanged);
-    // A click on another table's names chooses no column of this one.
-    connect(m_document, &TableDocument::LayoutChanged, this,
-            [this] { m_clickedNameCol = NameColumnClick(); });
-    connect(m_document, &TableDocument::RowsChanged, this, &TFormMain::ShownRowsChanged);
-    connect(m_document, &TableDocument::RowsInserted, this, &TFormMain::DocumentRowsInserted);
-    connect(m_document, &TableDocument::RowsRemoved, this, &TFormMain::DocumentRowsRemoved);
-    connect(m_document, &TableDocument::TableRowsInserted, this,
-            &TFormMain::DocumentTableRowsInserted);
-    connect(m_document, &TableDocument::TableRowsRemoved, this,
-            &TFormMain::DocumentTableRowsRemoved);
-    connect(m_document, &TableDocument::AreaToShow, this, &TFormMain::ShowEditedArea);
-    connect(m_document, &TableDocument::StateChanged, this, &TFormMain::DocumentStateChanged);
-    connect(m_document, &TableDocument::OldestStepsDropped, this,
-            &TFormMain::OldestUndoStepsDropped);
-    connect(m_document, &TableDocument::MarksCleared, this, &TFormMain::ChangeMarksCleared);
-    connect(m_document, &TableDocument::ComparisonChanged, this,
-            &TFormMain::DocumentComparisonChanged);
+    ConnectDocument();
     CreateMenus();
     FormCreate();
     FormModify = new TFormModify(m_dialogs, this);
@@ -92,7 +73,12 @@ TFormMain::TFormMain(const QString& exeDir, DialogService& dialogs, QWidget* par
     FormFilterByValue = new TFormFilterByValue(this);
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    // The documents go before the window's widgets that follow them.
+    DisconnectDocument();
+    m_tables.clear();
+}
 
 void TFormMain::CreateComponents()
 {
@@ -102,6 +88,9 @@ void TFormMain::CreateComponents()
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+
+    CreateTableTabs();
+    layout->addWidget(TablesTabBar);
 
     DBStringGrid = new TStringGrid(client);
     DBStringGrid->setObjectName(QStringLiteral("DBStringGrid"));
@@ -212,6 +201,17 @@ void TFormMain::CreateMenus()
     RecentTablesMenuItem->setObjectName(QStringLiteral("RecentTablesMenuItem"));
     FillRecentTablesMenu();
     AddCommands(
+        fileMenu,
+        {{"N17"},
+         {"CloseTableMenuItem", QStringLiteral("&Close Table"), Key(Qt::CTRL | Qt::Key_W),
+          &CloseTableMenuItem, &TFormMain::CloseTableMenuItemClick},
+         {"SaveAllMenuItem", QStringLiteral("Save A&ll"), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+          &SaveAllMenuItem, &TFormMain::SaveAllMenuItemClick},
+         {"ReopenTablesMenuItem", QStringLiteral("Reopen Tables at Start"), Key(),
+          &ReopenTablesMenuItem, &TFormMain::ReopenTablesMenuItemClick}});
+    ReopenTablesMenuItem->setCheckable(true);
+    ReopenTablesMenuItem->setChecked(true);
+    AddCommands(
         AddMenu("EditMenuItem", QStringLiteral("&Edit")),
         {{"EditCellMenuItem", QStringLiteral("&Edit Cell..."), Key(Qt::CTRL | Qt::Key_E),
           &EditCellMenuItem, &TFormMain::EditCellMenuItemClick},
@@ -311,6 +311,18 @@ void TFormMain::CreateMenus()
                   Key(Qt::CTRL | Qt::ALT | Qt::Key_E), &RestoreModDBMenuItem,
                   &TFormMain::RestoreModDBMenuItemClick}});
     CreateCompareMenu();
+    // Ctrl+Tab and Ctrl+PgUp/PgDn do in the grid only what Tab and PgUp/PgDn do.
+    NextTableAction = new QAction(this);
+    NextTableAction->setObjectName(QStringLiteral("NextTableAction"));
+    NextTableAction->setShortcuts({Key(Qt::CTRL | Qt::Key_Tab), Key(Qt::CTRL | Qt::Key_PageDown)});
+    connect(NextTableAction, &QAction::triggered, this, &TFormMain::NextTableClick);
+    PreviousTableAction = new QAction(this);
+    PreviousTableAction->setObjectName(QStringLiteral("PreviousTableAction"));
+    PreviousTableAction->setShortcuts({Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                       Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                       Key(Qt::CTRL | Qt::Key_PageUp)});
+    connect(PreviousTableAction, &QAction::triggered, this, &TFormMain::PreviousTableClick);
+    addActions({NextTableAction, PreviousTableAction});
 
     DBStringGridPopupMenu = new QMenu(this);
     DBStringGridPopupMenu->setObjectName(QStringLiteral("DBStringGridPopupMenu"));
@@ -373,6 +385,8 @@ void TFormMain::UpdateControls()
 {
     SaveMenuItem->setEnabled(DatabaseLoaded() && DatabaseModified());
     SaveAsMenuItem->setEnabled(DatabaseLoaded());
+    CloseTableMenuItem->setEnabled(DatabaseLoaded());
+    SaveAllMenuItem->setEnabled(!ModifiedTables().empty());
     FontMenuItem->setEnabled(DatabaseLoaded());
     for (QAction* action :
          {FindMenuItem, FindNextMenuItem, FindPreviousMenuItem, GoToRowMenuItem, ReplaceMenuItem})
@@ -399,6 +413,7 @@ void TFormMain::UpdateControls()
         fileText = FileNameText(width);
     StatusBar->SetPanelText(FileNamePanel, fileText);
     UpdateCaption();
+    UpdateTableTabs();
 }
 
 int TFormMain::FileNamePanelWidth() const
@@ -493,8 +508,10 @@ void TFormMain::closeEvent(QCloseEvent* event)
     bool canClose = true;
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
-    if (canClose && m_settings != nullptr)
+    if (canClose && m_settings != nullptr) {
         m_settings->SetWindowGeometry(saveGeometry());
+        RememberSession();
+    }
 }
 
 void TFormMain::ExitMenuItemClick()

@@ -5,6 +5,7 @@
 #include "GridTypes.h"
 #include "MainFormState.h"
 #include "ShownRows.h"
+#include "TableFileWriter.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct CellEdit;
 namespace TableRules {
@@ -25,6 +27,7 @@ class FindBar;
 class HintPanel;
 class QAction;
 class QMenu;
+class QTabBar;
 class QUrl;
 class SelectionFiguresCounter;
 class TFormEdit;
@@ -34,15 +37,18 @@ class TFormModify;
 class TStatusBar;
 class TStringGrid;
 class TableDocument;
-class TableFileWriter;
 class TableJournal;
 class UnsavedTable;
+struct UnfinishedSave;
 struct ShownBlock;
 class UserSettings;
+struct TableTab;
+class UndoBudget;
 
 // The main window: the table grid, its menus and status bar, and every
 // command's handler. The handlers of each area live in MainForm<Area>.cpp.
-// Creates the Modify and Edit Cell dialogs after its own start-up.
+// Creates the Modify and Edit Cell dialogs after its own start-up. It keeps
+// every open table in a tab and shows the current one.
 class TFormMain : public QMainWindow {
     Q_OBJECT
 
@@ -52,21 +58,30 @@ public:
     ~TFormMain() override;
 
     const MainFormState& State() const { return m_state; }
-    // The open table, as the window shows it.
+    // The table the window shows, of those open.
     TableDocument& Document() const { return *m_document; }
+    // The open tables, in the order of their tabs.
+    int TableCount() const;
+    TableDocument& TableAt(int index) const;
     bool DatabaseLoaded() const;
     bool DatabaseModified() const;
     // The name File, Save As offers: the last table opened or saved, kept
     // when a load fails.
     QString CurrentFileName() const { return SaveDBDialog.FileName; }
     // Opens a table by name as File, Open does once its dialog has given the
-    // name: the save prompt first when the open table is modified, then the
-    // same loading and error boxes.
+    // name: in a tab of its own, with the same loading and error boxes, or
+    // by showing its tab when it is open already.
     void OpenFile(const QString& fileName);
+    // Opens every table named, in this order, the last one shown.
+    void OpenFiles(const QStringList& fileNames);
     // Takes the window's place and size, the grid's font and the recent
     // tables from settings now, and keeps them there from now on. The
     // settings must outlive the window.
     void UseSettings(UserSettings& settings);
+    // Opens the tables open when the editor last ended, the one shown then
+    // shown, when File, Reopen Tables at Start is on; a table no longer there
+    // is skipped with a note in the status bar.
+    void ReopenLastSession();
     // Compares the open table with the original as Compare with Original
     // does once its dialog has given the name.
     void CompareWith(const QString& originalFileName);
@@ -121,9 +136,13 @@ private:
 
     // Loading (MainFormLoad.cpp)
     void OpenMenuItemClick();
+    // Loads OpenDBDialog's file into a new tab, or into the window when no
+    // table is open; after a failure the tables open stay as they were.
     bool LoadDatabase();
     // Tells of a save of the table just opened that did not finish.
     void TellOfUnfinishedSave();
+    // Tells what was found of a save of the file that did not finish.
+    void TellOfUnfinishedSave(const UnfinishedSave& unfinished, const QString& fileName);
     void CloseDatabase();
     void ClearGrid(TStringGrid& grid);
     // What the load left out, in a sentence or two: "12 bytes after a
@@ -132,6 +151,10 @@ private:
 
     // Saving and the save prompt (MainFormSave.cpp)
     bool SaveDatabase(const QString& fileName);
+    // Save's questions before it writes; false when one was answered No.
+    bool MaySave(const QString& fileName);
+    // The current table to the file, without a message box.
+    WriteStatus WriteTable(const QString& fileName);
     bool MayOverwrite(const QString& fileName);
     // True when the saved table opens with the frozen rows and columns the
     // window shows, or the user answers that it may change; otherwise the
@@ -143,6 +166,15 @@ private:
     // True when nothing unsaved would be lost, or the user has saved it or
     // chosen to discard it; false when the save prompt was cancelled.
     bool MayDiscardChanges();
+    // MayDiscardChanges for every open table: one question for all of those
+    // modified (Yes saves them all), the design's question for just one.
+    bool MayDiscardAllChanges();
+    // The indexes of the modified tables.
+    std::vector<int> ModifiedTables() const;
+    // Saves every modified table as Save does; one box names those that
+    // failed (false), the others are saved all the same.
+    bool SaveAllTables();
+    void SaveAllMenuItemClick();
     void SaveMenuItemClick();
     void SaveAsMenuItemClick();
     void FormCloseQuery(bool& canClose);
@@ -241,6 +273,33 @@ private:
     // save will remove from the file, if any.
     QString FileNameText(int width) const;
 
+    // The tabs of the open tables (MainFormTabs.cpp)
+    void CreateTableTabs();
+    // A table of its own, not yet shown nor loaded.
+    std::unique_ptr<TableTab> NewTable();
+    // The tab of the open table of that file, or -1.
+    int TableIndexOf(const QString& fileName) const;
+    // Shows the table of that index, which keeps its state in the window.
+    void ShowTable(int index);
+    // The window's state of the current table goes into its tab, and the
+    // window stops following its document.
+    void LeaveTable();
+    // The window shows the table of that index as it was left.
+    void EnterTable(int index);
+    void ConnectDocument();
+    void DisconnectDocument();
+    // The table's unsaved changes are kept in the recovery folder.
+    void KeepJournal(TableTab& tab);
+    // The current table's file name, "*" while modified, the path as tip.
+    void UpdateTableTabs();
+    TableTab& CurrentTable() const;
+    void CloseTableMenuItemClick();
+    // Closes the current table without a question.
+    void CloseTable();
+    void NextTableClick();
+    void PreviousTableClick();
+    void TablesTabMoved(int from, int to);
+
     // Finding cells and going to a row (MainFormFind.cpp)
     void FindMenuItemClick();
     void FindNextMenuItemClick();
@@ -301,6 +360,9 @@ private:
     void RememberTable(const QString& fileName);
     void RememberFont();
     void FillRecentTablesMenu();
+    void ReopenTablesMenuItemClick();
+    // The open tables and the one shown, for the next start.
+    void RememberSession();
 
     // Unsaved changes kept and recovered (MainFormRecovery.cpp)
     // False when the user cancelled the save prompt: no further table is offered.
@@ -370,7 +432,15 @@ private:
     // goes on from the match as long as that cell is still current.
     TGridCoord m_foundCell{-1, -1};
     TGridCoord m_foundCurrent{-1, -1};
-    TableDocument* m_document;
+    // The undo memory of every open table together, outliving the tables.
+    std::unique_ptr<UndoBudget> m_undoBudget;
+    // The open tables in the order of their tabs; one table, not loaded,
+    // while none is open.
+    std::vector<std::unique_ptr<TableTab>> m_tables;
+    int m_currentTable = 0;
+    // The columns of the widest table loaded since start-up.
+    int m_colCount = 0;
+    TableDocument* m_document = nullptr; // the current table's
     // The table row of the marked row, kept while views and rows change; -1 for none.
     int m_markedTableRow = -1;
     Qt::KeyboardModifiers m_keyDownShift; // of the grid's last key down
@@ -378,7 +448,6 @@ private:
     QString m_statusNotice;
     UserSettings* m_settings = nullptr;
     QString m_recoveryFolder;
-    std::unique_ptr<TableJournal> m_journal;
     // The name column clicked last and the current cell then; col is -1 after
     // a click elsewhere.
     struct NameColumnClick {
@@ -392,6 +461,7 @@ private:
     SelectionFiguresCounter* m_figures = nullptr;
 
     HintPanel* ClientPanel = nullptr;
+    QTabBar* TablesTabBar = nullptr;
     TStringGrid* DBStringGrid = nullptr;
     TStatusBar* StatusBar = nullptr;
     FindBar* DBFindBar = nullptr;
@@ -415,6 +485,12 @@ private:
     QAction* SaveMenuItem = nullptr;
     QAction* SaveAsMenuItem = nullptr;
     QAction* ExitMenuItem = nullptr;
+    QAction* CloseTableMenuItem = nullptr;
+    QAction* SaveAllMenuItem = nullptr;
+    QAction* ReopenTablesMenuItem = nullptr;
+    // Not in a menu: Ctrl+Tab and Ctrl+PgDn, Ctrl+Shift+Tab and Ctrl+PgUp.
+    QAction* NextTableAction = nullptr;
+    QAction* PreviousTableAction = nullptr;
     QAction* EditCellMenuItem = nullptr;
     QAction* ModifyMenuItem = nullptr;
     QAction* UndoMenuItem = nullptr;

@@ -26,16 +26,20 @@ void TFormMain::dropEvent(QDropEvent* event)
 
 void TFormMain::OpenDroppedFiles(const QList<QUrl>& urls)
 {
-    if (urls.size() != 1 || !urls.front().isLocalFile()) {
-        m_dialogs.MessageDlg(QStringLiteral("Drop one table file at a time."), TMsgDlgType::mtError,
-                             mbOK);
-        return;
+    // All or nothing: a drop of tables and something else opens none of them.
+    QStringList fileNames;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) {
+            m_dialogs.MessageDlg(QStringLiteral("Only table files can be dropped."),
+                                 TMsgDlgType::mtError, mbOK);
+            return;
+        }
+        fileNames << url.toLocalFile();
+        if (QFileInfo(fileNames.back()).isDir()) {
+            m_dialogs.MessageDlg(QStringLiteral("A folder cannot be opened as a table."),
+                                 TMsgDlgType::mtError, mbOK);
+            return;
+        }
     }
-    const QString fileName = urls.front().toLocalFile();
-    if (QFileInfo(fileName).isDir()) {
-        m_dialogs.MessageDlg(QStringLiteral("A folder cannot be opened as a table."),
-                             TMsgDlgType::mtError, mbOK);
-        return;
-    }
-    OpenFile(fileName);
+    OpenFiles(fileNames);
 }

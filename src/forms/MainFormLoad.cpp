@@ -1,32 +1,54 @@
 #include "BusyCursor.h"
 #include "MainForm.h"
+#include "NativeFileNames.h"
+#include "OldContentBackup.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
+#include "TableTab.h"
+#include "UndoBudget.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTabBar>
+#include <algorithm>
 
 void TFormMain::OpenMenuItemClick()
 {
-    if (!MayDiscardChanges())
-        return;
-    if (!m_dialogs.ExecuteOpen(OpenDBDialog))
-        return;
-    LoadDatabase();
+    if (m_dialogs.ExecuteOpen(OpenDBDialog))
+        OpenFile(OpenDBDialog.FileName);
 }
 
 void TFormMain::OpenFile(const QString& fileName)
 {
-    if (!MayDiscardChanges())
+    // A table is open once: a second copy would save over the first one's edits.
+    const int open = TableIndexOf(fileName);
+    if (open >= 0) {
+        ShowTable(open);
         return;
+    }
     OpenDBDialog.FileName = fileName;
     LoadDatabase();
 }
 
+void TFormMain::OpenFiles(const QStringList& fileNames)
+{
+    for (const QString& fileName : fileNames)
+        OpenFile(fileName);
+}
+
 bool TFormMain::LoadDatabase()
 {
-    CloseDatabase();
+    const int shown = m_currentTable;
+    const bool inNewTab = DatabaseLoaded();
+    if (inNewTab) {
+        LeaveTable();
+        m_tables.push_back(NewTable());
+        EnterTable(static_cast<int>(m_tables.size()) - 1);
+    }
+    else {
+        CloseDatabase();
+    }
     const LoadStatus status = [this] {
         const BusyCursor busy(this);
         return m_document->Load(OpenDBDialog.FileName, [this](int percent) {
@@ -34,6 +56,11 @@ bool TFormMain::LoadDatabase()
         });
     }();
     TellOfUnfinishedSave();
+    if (status != LoadStatus::Loaded && inNewTab) {
+        DisconnectDocument();
+        m_tables.pop_back();
+        EnterTable(shown);
+    }
     if (status == LoadStatus::OpenFailed) {
         m_dialogs.MessageDlg(QStringLiteral("Error opening file!"), TMsgDlgType::mtError, mbOK);
         return false;
@@ -46,11 +73,16 @@ bool TFormMain::LoadDatabase()
 
     const BusyCursor busy(this);
     SaveDBDialog.FileName = OpenDBDialog.FileName;
+    m_colCount = std::max(m_colCount, m_document->Data().ColCount());
     AutoSizeGrid(*DBStringGrid);
     DBStringGrid->setVisible(true);
     // Nothing else gives a grid shown again the keyboard focus.
     DBStringGrid->setFocus(Qt::OtherFocusReason);
     m_state.MarkedRow = m_markedTableRow = -1;
+    if (TableCount() < static_cast<int>(m_tables.size())) {
+        TablesTabBar->addTab(QString());
+        TablesTabBar->setCurrentIndex(m_currentTable);
+    }
     // What reading left out, which a save over the file would lose.
     if (const auto loss = m_document->LoadLossIfSavedTo(OpenDBDialog.FileName))
         m_statusNotice = ReadLossText(*loss);
@@ -62,8 +94,12 @@ bool TFormMain::LoadDatabase()
 
 void TFormMain::TellOfUnfinishedSave()
 {
-    const UnfinishedSave& unfinished = m_document->LastUnfinishedSave();
-    const QString name = QFileInfo(OpenDBDialog.FileName).fileName();
+    TellOfUnfinishedSave(m_document->LastUnfinishedSave(), OpenDBDialog.FileName);
+}
+
+void TFormMain::TellOfUnfinishedSave(const UnfinishedSave& unfinished, const QString& fileName)
+{
+    const QString name = ReadableFileName(QFileInfo(fileName).fileName());
     if (unfinished.outcome == UnfinishedSave::Outcome::PutBack)
         m_dialogs.MessageDlg(QStringLiteral("A save of %1 did not finish: the table was put back "
                                             "as it was before that save.")

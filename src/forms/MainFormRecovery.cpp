@@ -1,9 +1,12 @@
 #include "MainForm.h"
+#include "OldContentBackup.h"
 #include "RecoveryFolder.h"
 #include "SystemCalls.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 #include "TableJournal.h"
+#include "TableTab.h"
+#include "UndoBudget.h"
 #include "UnsavedTable.h"
 
 #include <QDate>
@@ -50,8 +53,14 @@ QString TimeText(const QDateTime& time)
 void TFormMain::UseRecoveryFolder(const QString& folder)
 {
     m_recoveryFolder = folder;
-    m_journal = std::make_unique<TableJournal>(*m_document, folder);
-    connect(m_journal.get(), &TableJournal::NotKept, this, [this] {
+    for (const std::unique_ptr<TableTab>& tab : m_tables)
+        KeepJournal(*tab);
+}
+
+void TFormMain::KeepJournal(TableTab& tab)
+{
+    tab.journal = std::make_unique<TableJournal>(*tab.document, m_recoveryFolder);
+    connect(tab.journal.get(), &TableJournal::NotKept, this, [this] {
         m_statusNotice = QStringLiteral("Unsaved changes cannot be kept for recovery");
         UpdateControls();
     });
@@ -61,6 +70,10 @@ void TFormMain::OfferRecovery()
 {
     if (m_recoveryFolder.isEmpty())
         return;
+    // First the tables a save in place left half written, so that a journal
+    // of one finds the table as it was before that save.
+    for (const QString& table : RecoveryFolder::TakeUnfinishedSaves(m_recoveryFolder))
+        TellOfUnfinishedSave(PutBackUnfinishedSave(table), table);
     for (const QString& journal : RecoveryFolder::Journals(m_recoveryFolder)) {
         // Held while asked, so that no other editor offers the same changes.
         const std::unique_ptr<QLockFile> lock = RecoveryFolder::Claim(journal);
@@ -118,8 +131,14 @@ bool TFormMain::OfferUnsavedTable(const QString& journalPath)
         }
         recover = answer == mrYes;
     }
-    if (!MayDiscardChanges())
-        return false;
+    // Recovered onto the file as it is: an open copy goes first.
+    const int open = TableIndexOf(table->TableFile());
+    if (open >= 0) {
+        ShowTable(open);
+        if (!MayDiscardChanges())
+            return false;
+        CloseTable();
+    }
     OpenDBDialog.FileName = table->TableFile();
     if (LoadDatabase() && recover)
         RecoverUnsavedTable(*table);
@@ -141,7 +160,8 @@ void TFormMain::RecoverUnsavedTable(const UnsavedTable& table)
     }
     // Once the recovered table's own journal holds the changes, the old one
     // is no longer needed.
-    if (!m_journal->Path().isEmpty() && m_journal->Flush())
+    TableJournal& journal = *CurrentTable().journal;
+    if (!journal.Path().isEmpty() && journal.Flush())
         RemoveFile(table.JournalPath());
 }
 

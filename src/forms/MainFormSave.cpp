@@ -1,6 +1,7 @@
 #include "BusyCursor.h"
 #include "MainForm.h"
 #include "NativeFileNames.h"
+#include "RecoveryFolder.h"
 #include "SavedHeader.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
@@ -9,12 +10,9 @@
 
 bool TFormMain::SaveDatabase(const QString& fileName)
 {
-    if (!KeepsHeader() || !MayLoseLoadedText(fileName) || !MayOverwrite(fileName))
+    if (!MaySave(fileName))
         return false;
-    const WriteStatus status = [&] {
-        const BusyCursor busy(this);
-        return m_document->SaveAs(fileName);
-    }();
+    const WriteStatus status = WriteTable(fileName);
     if (status == WriteStatus::ReadOnly) {
         m_dialogs.MessageDlg(ReadableFileName(QFileInfo(fileName).fileName()) +
                                  QStringLiteral(" is read-only!"),
@@ -37,8 +35,27 @@ bool TFormMain::SaveDatabase(const QString& fileName)
         m_dialogs.MessageDlg(QStringLiteral("Error writing to file!"), TMsgDlgType::mtError, mbOK);
         return false;
     }
-    RememberTable(fileName);
     return true;
+}
+
+bool TFormMain::MaySave(const QString& fileName)
+{
+    return KeepsHeader() && MayLoseLoadedText(fileName) && MayOverwrite(fileName);
+}
+
+WriteStatus TFormMain::WriteTable(const QString& fileName)
+{
+    const WriteStatus status = [&] {
+        const BusyCursor busy(this);
+        // Tells the next start of a save that a kill cuts short.
+        const std::unique_ptr<RecoveryFolder::SaveNote> note =
+            m_recoveryFolder.isEmpty() ? nullptr
+                                       : RecoveryFolder::SaveNote::Make(m_recoveryFolder, fileName);
+        return m_document->SaveAs(fileName);
+    }();
+    if (status == WriteStatus::Ok)
+        RememberTable(fileName);
+    return status;
 }
 
 bool TFormMain::KeepsHeader()
@@ -93,6 +110,82 @@ bool TFormMain::MayDiscardChanges()
     return !(DatabaseLoaded() && DatabaseModified()) || AskSaveDatabase() != mrCancel;
 }
 
+std::vector<int> TFormMain::ModifiedTables() const
+{
+    std::vector<int> modified;
+    for (int index = 0; index < TableCount(); ++index) {
+        if (TableAt(index).IsModified())
+            modified.push_back(index);
+    }
+    return modified;
+}
+
+bool TFormMain::MayDiscardAllChanges()
+{
+    const std::vector<int> modified = ModifiedTables();
+    if (modified.empty())
+        return true;
+    if (modified.size() == 1) {
+        // The question is of the table shown.
+        ShowTable(modified.front());
+        return MayDiscardChanges();
+    }
+    QStringList names;
+    for (const int index : modified)
+        names << ReadableFileName(QFileInfo(TableAt(index).FileName()).fileName());
+    const int answer = m_dialogs.MessageDlg(
+        QStringLiteral("Save changes to %1?").arg(names.join(QStringLiteral(", "))),
+        TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel);
+    if (answer == mrYes)
+        return SaveAllTables();
+    return answer == mrNo;
+}
+
+bool TFormMain::SaveAllTables()
+{
+    const int shown = m_currentTable;
+    QStringList failures;
+    for (const int index : ModifiedTables()) {
+        // Each is saved as Save saves it, with its own questions.
+        ShowTable(index);
+        const QString name = ReadableFileName(QFileInfo(SaveDBDialog.FileName).fileName());
+        if (!MaySave(SaveDBDialog.FileName)) {
+            failures << QStringLiteral("%1 (not saved)").arg(name);
+            continue;
+        }
+        const QString reason = [status = WriteTable(SaveDBDialog.FileName)] {
+            switch (status) {
+            case WriteStatus::Ok:
+                return QString();
+            case WriteStatus::ReadOnly:
+                return QStringLiteral("read-only");
+            case WriteStatus::HeldByAnotherProgram:
+                return QStringLiteral("in use by another program");
+            case WriteStatus::CreateFailed:
+                return QStringLiteral("error creating new file");
+            case WriteStatus::WriteFailed:
+            case WriteStatus::WriteFailedContentLost:
+                break;
+            }
+            return QStringLiteral("error writing to file");
+        }();
+        if (!reason.isEmpty())
+            failures << QStringLiteral("%1 (%2)").arg(name, reason);
+    }
+    ShowTable(shown);
+    if (failures.isEmpty())
+        return true;
+    m_dialogs.MessageDlg(
+        QStringLiteral("Could not save %1!").arg(failures.join(QStringLiteral(", "))),
+        TMsgDlgType::mtError, mbOK);
+    return false;
+}
+
+void TFormMain::SaveAllMenuItemClick()
+{
+    SaveAllTables();
+}
+
 void TFormMain::SaveMenuItemClick()
 {
     SaveDatabase(SaveDBDialog.FileName);
@@ -106,5 +199,5 @@ void TFormMain::SaveAsMenuItemClick()
 
 void TFormMain::FormCloseQuery(bool& canClose)
 {
-    canClose = MayDiscardChanges();
+    canClose = MayDiscardAllChanges();
 }

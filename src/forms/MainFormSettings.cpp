@@ -2,6 +2,7 @@
 #include "NativeFileNames.h"
 #include "PathShortening.h"
 #include "TStringGrid.h"
+#include "TableDocument.h"
 #include "UserSettings.h"
 
 #include <QAction>
@@ -10,6 +11,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QTabBar>
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +35,48 @@ void TFormMain::UseSettings(UserSettings& settings)
     }
     FillRecentTablesMenu();
     m_originalsFolder = settings.OriginalsFolder();
+    ReopenTablesMenuItem->setChecked(settings.ReopensTables());
+}
+
+void TFormMain::ReopenTablesMenuItemClick()
+{
+    if (m_settings != nullptr)
+        m_settings->SetReopensTables(ReopenTablesMenuItem->isChecked());
+}
+
+void TFormMain::RememberSession()
+{
+    UserSettings::Session session;
+    for (int index = 0; index < TableCount(); ++index)
+        session.tables << TableAt(index).FileName();
+    session.current = std::max(0, TablesTabBar->currentIndex());
+    m_settings->SetLastSession(session);
+}
+
+void TFormMain::ReopenLastSession()
+{
+    if (m_settings == nullptr || !ReopenTablesMenuItem->isChecked())
+        return;
+    const UserSettings::Session session = m_settings->LastSession();
+    QStringList missing;
+    int current = -1;
+    for (qsizetype index = 0; index < session.tables.size(); ++index) {
+        const QString& table = session.tables[index];
+        if (!QFileInfo(table).isFile()) {
+            missing << ReadableFileName(QFileInfo(table).fileName());
+            continue;
+        }
+        OpenFile(table);
+        if (index == session.current || current < 0)
+            current = TableIndexOf(table);
+    }
+    if (current >= 0)
+        ShowTable(current);
+    if (!missing.isEmpty()) {
+        m_statusNotice = QStringLiteral("Not reopened, no longer there: %1")
+                             .arg(missing.join(QStringLiteral(", ")));
+        UpdateControls();
+    }
 }
 
 void TFormMain::RememberTable(const QString& fileName)

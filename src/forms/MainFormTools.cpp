@@ -19,7 +19,7 @@ void TFormMain::TestMenuItemClick()
 
 void TFormMain::RunScript(const QString& scriptName, const QString& errorText)
 {
-    if (!MayDiscardChanges())
+    if (!MayDiscardAllChanges())
         return;
     const QString script = m_state.DatabaseDir + scriptName;
     // The command stays enabled when the script is deleted after the last

@@ -18,8 +18,8 @@ CommandLine CommandLine::Parse(const QStringList& arguments)
     parser.addOption(compare);
     parser.addPositionalArgument(
         QStringLiteral("TABLE"),
-        QStringLiteral("The table to open. Put -- before a name that begins with -."),
-        QStringLiteral("[--] [TABLE]"));
+        QStringLiteral("The tables to open. Put -- before a name that begins with -."),
+        QStringLiteral("[--] [TABLE...]"));
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -38,16 +38,12 @@ CommandLine CommandLine::Parse(const QStringList& arguments)
                         QCoreApplication::applicationVersion() + QLatin1Char('\n');
         return result;
     }
-    const QStringList tables = parser.positionalArguments();
-    if (tables.size() > 1) {
-        result.Kind = Action::Fail;
-        result.Output = QStringLiteral("Give one table at most.\n");
-        return result;
+    for (const QString& table : parser.positionalArguments()) {
+        if (!table.isEmpty())
+            result.TableFiles << QFileInfo(table).absoluteFilePath();
     }
-    if (!tables.isEmpty() && !tables.front().isEmpty())
-        result.TableFile = QFileInfo(tables.front()).absoluteFilePath();
     if (parser.isSet(compare)) {
-        if (result.TableFile.isEmpty() || parser.value(compare).isEmpty()) {
+        if (result.TableFiles.size() != 1 || parser.value(compare).isEmpty()) {
             result.Kind = Action::Fail;
             result.Output = QStringLiteral("Give the original and the table: --compare ORIGINAL "
                                            "TABLE.\n");

@@ -3,19 +3,19 @@
 #include <QString>
 #include <QStringList>
 
-// What the program's arguments ask for: `DravelEditor [TABLE]`,
+// What the program's arguments ask for: `DravelEditor [TABLE...]`,
 // `DravelEditor --compare ORIGINAL TABLE`, --help and --version. Help and
 // version texts use the application's name and version.
 struct CommandLine {
     enum class Action {
-        Run,   // start the editor, opening TableFile when it is not empty
+        Run,   // start the editor, opening the TableFiles
         Print, // print Output and exit successfully
         Fail,  // print Output as an error and exit with a failure
     };
 
     Action Kind = Action::Run;
-    QString TableFile;    // absolute, from the current directory
-    QString OriginalFile; // to compare TableFile with; absolute, or empty
+    QStringList TableFiles; // absolute, from the current directory
+    QString OriginalFile;   // to compare the one table with; absolute, or empty
     QString Output;
 
     // arguments as ProgramArguments gives them, program first.

@@ -11,6 +11,9 @@ const QString GeometryKey = QStringLiteral("Window/Geometry");
 const QString FontKey = QStringLiteral("Grid/Font");
 const QString RecentKey = QStringLiteral("Tables/Recent");
 const QString OriginalsKey = QStringLiteral("Tables/Originals");
+const QString SessionKey = QStringLiteral("Session/Tables");
+const QString CurrentKey = QStringLiteral("Session/Current");
+const QString ReopenKey = QStringLiteral("Session/Reopen");
 
 } // namespace
 
@@ -55,8 +58,13 @@ void UserSettings::SetOriginalsFolder(const QString& folder)
 
 QStringList UserSettings::RecentTables() const
 {
+    return ReadNames(RecentKey).mid(0, MaxRecentTables);
+}
+
+QStringList UserSettings::ReadNames(const QString& key) const
+{
     QStringList tables;
-    for (const QVariant& entry : m_settings->value(RecentKey).toList()) {
+    for (const QVariant& entry : m_settings->value(key).toList()) {
         // The system's bytes of the name; older settings kept its text.
         const QString table = entry.typeId() == QMetaType::QByteArray
                                   ? FileNameFromNative(entry.toByteArray())
@@ -64,7 +72,39 @@ QStringList UserSettings::RecentTables() const
         if (!table.isEmpty() && !tables.contains(table))
             tables.append(table);
     }
-    return tables.mid(0, MaxRecentTables);
+    return tables;
+}
+
+void UserSettings::WriteNames(const QString& key, const QStringList& names)
+{
+    QVariantList bytes;
+    for (const QString& name : names)
+        bytes.append(NativeFileName(name));
+    Write(key, bytes);
+}
+
+UserSettings::Session UserSettings::LastSession() const
+{
+    Session session{ReadNames(SessionKey), m_settings->value(CurrentKey).toInt()};
+    if (session.current < 0 || session.current >= session.tables.size())
+        session.current = 0;
+    return session;
+}
+
+void UserSettings::SetLastSession(const Session& session)
+{
+    m_settings->setValue(CurrentKey, session.current);
+    WriteNames(SessionKey, session.tables);
+}
+
+bool UserSettings::ReopensTables() const
+{
+    return m_settings->value(ReopenKey, true).toBool();
+}
+
+void UserSettings::SetReopensTables(bool on)
+{
+    Write(ReopenKey, on);
 }
 
 void UserSettings::AddRecentTable(const QString& path)
@@ -72,12 +112,7 @@ void UserSettings::AddRecentTable(const QString& path)
     QStringList tables = RecentTables();
     tables.removeAll(path);
     tables.prepend(path);
-    // As bytes: a name that is not UTF-8 would not survive as text, which the
-    // settings file holds in UTF-8.
-    QVariantList names;
-    for (const QString& table : tables.mid(0, MaxRecentTables))
-        names.append(NativeFileName(table));
-    Write(RecentKey, names);
+    WriteNames(RecentKey, tables.mid(0, MaxRecentTables));
 }
 
 void UserSettings::Write(const QString& key, const QVariant& value)

@@ -78,6 +78,26 @@ void TStringGrid::ShowData(const TableView& view)
     DataReset();
 }
 
+void TStringGrid::ShowData(const TableView& view, TGridPlace place)
+{
+    m_view = view;
+    m_colWidths = std::move(place.colWidths);
+    m_rowHeights = std::move(place.rowHeights);
+    m_colWidths.resize(static_cast<std::size_t>(std::max(ColCount(), 1)), DefaultColWidth);
+    m_rowHeights.resize(static_cast<std::size_t>(std::max(RowCount(), 1)), DefaultRowHeight);
+    m_topLeft = place.topLeft;
+    m_current = place.current;
+    m_anchor = place.anchor;
+    ClampCurrentToBounds();
+    LayoutChanged();
+    GridAnnouncements::Reset(*this);
+}
+
+TGridPlace TStringGrid::Place() const
+{
+    return {m_colWidths, m_rowHeights, m_topLeft, m_current, m_anchor};
+}
+
 void TStringGrid::DataReset()
 {
     m_colWidths.resize(static_cast<std::size_t>(std::max(ColCount(), 1)), DefaultColWidth);

@@ -17,6 +17,16 @@
 class QMenu;
 class QTimer;
 
+// Where the user was in data the grid showed: its sizes, the first cell on
+// screen, the current cell and the selection's anchor.
+struct TGridPlace {
+    std::vector<int> colWidths;
+    std::vector<int> rowHeights;
+    TGridCoord topLeft;
+    TGridCoord current;
+    TGridCoord anchor;
+};
+
 // A grid of byte-string cells with fixed leading rows and columns, scrolled
 // by whole cells, with anchor + current-cell range selection. It draws no
 // cell itself: every cell it paints is handed to OnDrawCell, which draws on
@@ -48,6 +58,11 @@ public:
     // its view. The keeper tells the grid what changed through DataReset,
     // RowsReset, CellsChanged, RowsInserted and RowsRemoved.
     void ShowData(const TableView& view);
+    // Shows other data as the user left it: sizes, scroll position, current
+    // cell and selection come back without a fit (clamped to its counts).
+    void ShowData(const TableView& view, TGridPlace place);
+    // Where the user is in the shown data now, kept to show it again.
+    TGridPlace Place() const;
     // The shown data's counts, fixed counts or cells may all have changed:
     // new columns and rows get default sizes, and the first non-fixed cell
     // becomes current, selected alone, in the top-left corner.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "CellFinder.h"
+#include "GridTypes.h"
+#include "TStringGrid.h"
+#include "TableDocument.h"
+#include "TableJournal.h"
+
+#include <QString>
+#include <memory>
+
+// An open table and what the main window keeps of it while another table
+// is shown: the name Save writes to, where the user was in the grid, the
+// marked row, the last match, the filter's text and the table merged last.
+struct TableTab {
+    std::unique_ptr<TableDocument> document = std::make_unique<TableDocument>();
+    // Of the document's unsaved changes, when there is a recovery folder.
+    std::unique_ptr<TableJournal> journal;
+    QString fileName;
+    TGridPlace place;
+    int markedRow = -1;
+    int markedTableRow = -1;
+    TGridCoord foundCell{-1, -1};
+    TGridCoord foundCurrent{-1, -1};
+    QString filterText;
+    FindOptions filterOptions;
+    QString mergedTableName;
+};
