@@ -1,3 +1,4 @@
+#include "ShownCells.h"
 #include "StringGridAccessible.h"
 #include "TStringGrid.h"
 
@@ -86,25 +87,23 @@ private:
     // 6 x 8 cells of 30 x 12 pixels, three fixed rows and two fixed columns
     // (as a loaded table has them), shown 180 x 96 with the focus.
     struct Fixture {
+        ShownCells cells{6, 8, 2, 3};
         std::unique_ptr<TStringGrid> grid = std::make_unique<TStringGrid>();
         Fixture()
         {
-            grid->SetColCount(6);
-            grid->SetRowCount(8);
-            grid->SetFixedCols(2);
-            grid->SetFixedRows(3);
+            cells.ShowIn(*grid);
             for (int i = 0; i < 8; ++i) {
                 grid->SetColWidths(i, 30);
                 grid->SetRowHeights(i, 12);
             }
             for (int col = 0; col < 6; ++col) {
                 for (int row = 0; row < 8; ++row)
-                    grid->SetCells(col, row, u"c%1r%2"_s.arg(col).arg(row).toStdString());
+                    cells.SetCells(col, row, u"c%1r%2"_s.arg(col).arg(row).toStdString());
             }
-            grid->SetCells(2, 0, "2");
-            grid->SetCells(2, 1, "");
-            grid->SetCells(2, 2, "Level");
-            grid->SetCells(1, 4, "B\xe4r");
+            cells.SetCells(2, 0, "2");
+            cells.SetCells(2, 1, "");
+            cells.SetCells(2, 2, "Level");
+            cells.SetCells(1, 4, "B\xe4r");
             grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             grid->setFrameShape(QFrame::NoFrame);
@@ -202,7 +201,7 @@ private slots:
         QCOMPARE(cell.tableCellInterface()->table(), &f.Table());
         QCOMPARE(&f.Cell(col, row), &cell); // kept, not made again
 
-        f.grid->SetCells(col, row, "new");
+        f.cells.SetCells(col, row, "new");
         QCOMPARE(cell.text(QAccessible::Name), u"new"_s);
     }
 
@@ -284,7 +283,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, listed);
         Fixture f;
-        f.grid->SetRowCount(1000);
+        f.cells.SetRowCount(1000);
         f.grid->SetSelection({2, 3, 5, 3 + rows - 1});
         QCOMPARE(f.Cells().selectedCellCount(), 4 * rows);
         const QList<QAccessibleInterface*> cells = f.Cells().selectedCells();
@@ -297,7 +296,7 @@ private slots:
     void aHugeSelectionListsAFewCells()
     {
         Fixture f;
-        f.grid->SetRowCount(100000);
+        f.cells.SetRowCount(100000);
         f.grid->SetSelection({2, 3, 5, 99999});
         QCOMPARE(f.Cells().selectedCellCount(), 4 * 99997);
         QCOMPARE(f.Cells().selectedRowCount(), 99997);
@@ -325,7 +324,7 @@ private slots:
     {
         QFETCH(int, walked);
         Fixture f;
-        f.grid->SetRowCount(2000);
+        f.cells.SetRowCount(2000);
         std::vector<QAccessible::Id> ids;
         for (int row = 0; row < walked; ++row)
             ids.push_back(QAccessible::uniqueId(&f.Cell(3, row)));
@@ -347,7 +346,7 @@ private slots:
         Fixture f;
         const QAccessible::Id table = QAccessible::uniqueId(&f.Table());
         const QAccessible::Id cell = QAccessible::uniqueId(&f.Cell(3, 4));
-        f.grid->SetRowCount(4);
+        f.cells.SetRowCount(4);
         // Its row is gone: dropped where a listener heard of it, invalid where not.
         const QAccessibleInterface* gone = QAccessible::accessibleInterface(cell);
         QVERIFY(!gone || !gone->isValid());
@@ -368,7 +367,7 @@ private slots:
         const QPoint outside = f.grid->viewport()->mapToGlobal(QPoint(-5, 10));
         QCOMPARE(f.Table().childAt(outside.x(), outside.y()), nullptr);
         // Scrolled out of view: no rectangle, and off screen.
-        f.grid->SetRowCount(20);
+        f.cells.SetRowCount(20);
         f.grid->SetTopLeft({2, 10});
         QVERIFY(f.Cell(3, 4).rect().isEmpty());
         QVERIFY(f.Cell(3, 4).state().offscreen);
@@ -485,7 +484,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, added);
         Fixture f;
-        f.grid->SetRowCount(1000);
+        f.cells.SetRowCount(1000);
         heard.clear();
         f.grid->SetSelection({2, 3, 2, 3 + rows - 1});
         QCOMPARE(CountHeard(QAccessible::SelectionAdd), added);
@@ -497,7 +496,7 @@ private slots:
     void announcesAHugeSelectionAsOneChange()
     {
         Fixture f;
-        f.grid->SetRowCount(100000);
+        f.cells.SetRowCount(100000);
         heard.clear();
         QTest::keyClick(f.grid.get(), Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(f.grid->Selection(), (TGridRect{2, 3, 5, 99999}));
@@ -509,8 +508,8 @@ private slots:
     {
         Fixture f;
         f.Cell(3, 4);
-        f.grid->SetCells(3, 4, "new");
-        f.grid->SetCells(4, 4, "other");
+        f.cells.SetCells(3, 4, "new");
+        f.cells.SetCells(4, 4, "other");
         QCOMPARE(CountHeard(QAccessible::TableModelChanged), 2);
         QCOMPARE(FirstModelChange().change, QAccessibleTableModelChangeEvent::DataChanged);
         QCOMPARE(FirstModelChange().changed, (TGridRect{3, 4, 3, 4}));
@@ -542,11 +541,11 @@ private slots:
         Fixture f;
         const QAccessible::Id kept = QAccessible::uniqueId(&f.Cell(3, 6));
         if (change == QAccessibleTableModelChangeEvent::RowsInserted)
-            f.grid->InsertRows(4, RowBlock::Empty(2));
+            f.cells.InsertRows(4, RowBlock::Empty(2));
         else if (change == QAccessibleTableModelChangeEvent::RowsRemoved)
-            f.grid->RemoveRows(4, 2);
+            f.cells.RemoveRows(4, 2);
         else
-            f.grid->SetFixedRows(2);
+            f.cells.SetFixedRows(2);
         QCOMPARE(FirstModelChange().type, QAccessible::TableModelChanged);
         QCOMPARE(int(FirstModelChange().change), change);
         QCOMPARE(FirstModelChange().changed, changed);

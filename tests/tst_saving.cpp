@@ -493,7 +493,7 @@ private slots:
             QVERIFY(MakeHardLink(path, otherName));
         harness.EditCurrentCell(QStringLiteral("99"));
         const QStringList filesBefore = QDir(harness.Game.DatabaseDir()).entryList(QDir::Files);
-        harness.Form().Document().SetTableWriter(
+        harness.Form().Document().SetFileWriter(
             std::make_unique<FailingTableWriter>(bytesBeforeFailure));
 
         harness.Dialogs.AnswerMessage(mrOk);
@@ -509,7 +509,7 @@ private slots:
         QCOMPARE(harness.PanelText(0), QStringLiteral("MOD"));
         QVERIFY(harness.Action("SaveMenuItem").isEnabled());
 
-        harness.Form().Document().SetTableWriter(std::make_unique<TableFileWriter>());
+        harness.Form().Document().SetFileWriter(std::make_unique<TableFileWriter>());
         harness.Dialogs.Asked.clear();
         harness.Action("SaveMenuItem").trigger();
         QVERIFY(harness.Dialogs.Messages().isEmpty());

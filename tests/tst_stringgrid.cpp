@@ -1,4 +1,5 @@
 #include "AllocationLimit.h"
+#include "ShownCells.h"
 #include "TStringGrid.h"
 
 #include <QLineEdit>
@@ -34,13 +35,11 @@ class TestStringGrid : public QObject {
 private:
     // 10 x 10 cells of 20 x 10 pixels, one fixed row and column, a 200 x 100 client.
     struct Fixture {
+        ShownCells cells{10, 10, 1, 1};
         TStringGrid grid;
         Fixture()
         {
-            grid.SetColCount(10);
-            grid.SetRowCount(10);
-            grid.SetFixedCols(1);
-            grid.SetFixedRows(1);
+            cells.ShowIn(grid);
             for (int i = 0; i < 10; ++i) {
                 grid.SetColWidths(i, 20);
                 grid.SetRowHeights(i, 10);
@@ -56,7 +55,7 @@ private:
     };
 
 private slots:
-    // Rows in and out of the grid's own cells: heights follow their rows,
+    // Rows in and out of the shown cells: heights follow their rows,
     // new ones as tall as the row they went before, and the current cell
     // stays inside the grid.
     void rowsInAndOutTakeTheirHeights()
@@ -64,8 +63,8 @@ private slots:
         Fixture f;
         f.grid.SetRowHeights(5, 17);
         f.grid.SetRowHeights(9, 13);
-        f.grid.SetCells(1, 5, "five");
-        f.grid.InsertRows(5, RowBlock::Empty(2));
+        f.cells.SetCells(1, 5, "five");
+        f.cells.InsertRows(5, RowBlock::Empty(2));
         QCOMPARE(f.grid.RowCount(), 12);
         QCOMPARE(f.grid.RowHeights(5), 17);
         QCOMPARE(f.grid.RowHeights(6), 17);
@@ -75,12 +74,12 @@ private slots:
         QCOMPARE(f.grid.FixedRows(), 1);
 
         f.grid.MoveCurrent(2, 11);
-        const RowBlock removed = f.grid.RemoveRows(7, 5);
+        const RowBlock removed = f.cells.RemoveRows(7, 5);
         QCOMPARE(removed.Count(), 5);
         QCOMPARE(f.grid.RowCount(), 7);
         QCOMPARE(f.grid.RowHeights(6), 17);
         QCOMPARE((TGridCoord{f.grid.Col(), f.grid.Row()}), (TGridCoord{2, 6}));
-        QCOMPARE(f.grid.RemoveRows(1, 6).Count(), 0);
+        QCOMPARE(f.cells.RemoveRows(1, 6).Count(), 0);
     }
 
     void cellRectangles_data()
@@ -120,16 +119,16 @@ private slots:
         {
             const AllocationLimit limit(1 << 20);
             if (columns)
-                QVERIFY_THROWS_EXCEPTION(std::bad_alloc, f.grid.SetColCount(1000000));
+                QVERIFY_THROWS_EXCEPTION(std::bad_alloc, f.cells.SetColCount(1000000));
             else
-                QVERIFY_THROWS_EXCEPTION(std::bad_alloc, f.grid.SetRowCount(1000000));
+                QVERIFY_THROWS_EXCEPTION(std::bad_alloc, f.cells.SetRowCount(1000000));
         }
         QCOMPARE(f.grid.ColCount(), 10);
         QCOMPARE(f.grid.RowCount(), 10);
         QCOMPARE(f.grid.ColWidths(9), 20);
         QCOMPARE(f.grid.RowHeights(9), 10);
-        f.grid.SetColCount(12);
-        f.grid.SetRowCount(12);
+        f.cells.SetColCount(12);
+        f.cells.SetRowCount(12);
         QCOMPARE(f.grid.ColWidths(11), TStringGrid::DefaultColWidth);
         QCOMPARE(f.grid.RowHeights(11), TStringGrid::DefaultRowHeight);
         f.grid.Repaint();
@@ -181,11 +180,11 @@ private slots:
         Fixture f;
         f.grid.SetSelection({2, 2, 4, 5});
         f.grid.SetTopLeft({3, 3});
-        f.grid.SetFixedRows(2);
+        f.cells.SetFixedRows(2);
         QCOMPARE(f.grid.Selection(), (TGridRect{1, 2, 1, 2}));
         QCOMPARE((TGridCoord{f.grid.Col(), f.grid.Row()}), (TGridCoord{1, 2}));
         QCOMPARE(f.grid.TopLeft(), (TGridCoord{1, 2}));
-        f.grid.SetFixedCols(20);
+        f.cells.SetFixedCols(20);
         QCOMPARE(f.grid.FixedCols(), 1);
     }
 
@@ -249,13 +248,11 @@ private slots:
         QFETCH(bool, forward);
         QFETCH(TGridCoord, to);
         // Beside another control, which Tab would otherwise move the focus to.
+        ShownCells cells(10, 10, 1, 1);
         QWidget window;
         auto* grid = new TStringGrid(&window);
         new QLineEdit(&window);
-        grid->SetColCount(10);
-        grid->SetRowCount(10);
-        grid->SetFixedCols(1);
-        grid->SetFixedRows(1);
+        cells.ShowIn(*grid);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         grid->setFocus();
@@ -337,8 +334,8 @@ private slots:
         QFETCH(QPoint, direction);
         QFETCH(QPoint, where);
         Fixture f;
-        f.grid.SetColCount(30);
-        f.grid.SetRowCount(30);
+        f.cells.SetColCount(30);
+        f.cells.SetRowCount(30);
         for (int i = 0; i < 30; ++i) {
             f.grid.SetColWidths(i, 20);
             f.grid.SetRowHeights(i, 10);
@@ -485,7 +482,7 @@ private slots:
         f.grid.OnDrawCell = [&](TStringGrid&, int col, int row, const TRect&, TGridDrawState) {
             asked.push_back({col, row});
         };
-        f.grid.SetRowCells(2, std::vector<CellText>{{6, "x"}, {3, "a text running on"}});
+        f.cells.SetRowCells(2, std::vector<CellText>{{6, "x"}, {3, "a text running on"}});
         f.grid.viewport()->repaint();
         // A text may run on into the cells to its right, so they are repainted too.
         std::vector<TGridCoord> expected;

@@ -24,7 +24,7 @@ constexpr int InitialFixedRows = 3;
 
 TableDocument::TableDocument(QObject* parent)
     : QObject(parent), m_cells(InitialCount, InitialCount, InitialFixedCols, InitialFixedRows),
-      m_writer(std::make_unique<CellChangeWriter>(
+      m_cellWriter(std::make_unique<CellChangeWriter>(
           m_cells,
           CellChangeWriter::Listeners{[this](const TGridRect& area, std::span<const int> rows) {
                                           emit AreaToShow(View().ShownBlockOf(area, rows));
@@ -55,13 +55,13 @@ TableDocument::TableDocument(QObject* parent)
                                           m_recorder.CellsWritten(changes, side);
                                       }})),
       m_history(new UndoHistory(UndoByteLimit, this)),
-      m_tableWriter(std::make_unique<TableFileWriter>()), m_memoryLimit(TableSizeLimit())
+      m_fileWriter(std::make_unique<TableFileWriter>()), m_memoryLimit(TableSizeLimit())
 {
     connect(m_history, &UndoHistory::Changed, this, [this] {
         // Back at the saved table, no row differs from it, even rows that
         // were removed and inserted again across a save.
         if (m_history->IsClean())
-            m_writer->ClearRowMarks();
+            m_cellWriter->ClearRowMarks();
         emit HistoryChanged();
         emit StateChanged();
     });
@@ -77,7 +77,7 @@ bool TableDocument::IsModified() const
 
 const ChangeMarks& TableDocument::Marks() const
 {
-    return m_writer->Marks();
+    return m_cellWriter->Marks();
 }
 
 LoadStatus TableDocument::Load(const QString& fileName, const LoadProgress& progress)
@@ -198,7 +198,7 @@ WriteStatus TableDocument::SaveAs(const QString& fileName)
     const GridData& data = Data();
     const int rowCount = m_fromEmptyFile ? TableRules::LastRowWithText(data) : data.RowCount() - 1;
     const WriteStatus status =
-        m_tableWriter->Write(fileName, rowCount, [&data](qsizetype index, std::string& line) {
+        m_fileWriter->Write(fileName, rowCount, [&data](qsizetype index, std::string& line) {
             TableRules::AppendSavedRow(data, static_cast<int>(index) + 1, line);
         });
     if (status == WriteStatus::WriteFailed || status == WriteStatus::WriteFailedContentLost) {
@@ -229,9 +229,9 @@ void TableDocument::WidenTo(int colCount)
     emit LayoutChanged();
 }
 
-void TableDocument::SetTableWriter(std::unique_ptr<TableFileWriter> writer)
+void TableDocument::SetFileWriter(std::unique_ptr<TableFileWriter> writer)
 {
-    m_tableWriter = std::move(writer);
+    m_fileWriter = std::move(writer);
 }
 
 bool TableDocument::Apply(CellEdit edit)
@@ -244,7 +244,7 @@ bool TableDocument::Apply(CellEdit edit)
     // apart in another view.
     std::vector<int> areaRows = View().BlockRows(edit.area);
     m_history->Push(
-        std::make_unique<CellChangesCommand>(std::move(edit), std::move(areaRows), *m_writer));
+        std::make_unique<CellChangesCommand>(std::move(edit), std::move(areaRows), *m_cellWriter));
     EmitRecordedChange();
     EmitChangedCells();
     return true;
@@ -392,9 +392,9 @@ void TableDocument::SetRowOrder(std::vector<int> rows)
 
 void TableDocument::ClearMarks()
 {
-    if (m_writer->Marks().IsEmpty())
+    if (m_cellWriter->Marks().IsEmpty())
         return;
-    m_writer->ClearMarks();
+    m_cellWriter->ClearMarks();
     emit MarksCleared();
 }
 

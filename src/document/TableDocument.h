@@ -97,8 +97,9 @@ public:
     // Makes the grid at least colCount columns wide, as a wider table loaded
     // before would have.
     void WidenTo(int colCount);
-    // Replaces how tables are written; tests use it to make writing fail.
-    void SetTableWriter(std::unique_ptr<TableFileWriter> writer);
+    // Replaces how the table is written to its file; tests use it to make
+    // writing fail.
+    void SetFileWriter(std::unique_ptr<TableFileWriter> writer);
 
     // Makes the edit one step of the history, done at once; false, and no
     // step, when it changes no cell and no row.
@@ -252,9 +253,9 @@ private:
     MergeConflicts m_conflicts;
     // A step changed the conflicts since the views last heard of them.
     bool m_conflictsChanged = false;
-    std::unique_ptr<CellChangeWriter> m_writer;
+    std::unique_ptr<CellChangeWriter> m_cellWriter;
     UndoHistory* m_history;
-    std::unique_ptr<TableFileWriter> m_tableWriter;
+    std::unique_ptr<TableFileWriter> m_fileWriter;
     KnownFileVersion m_fileVersion; // of the file last loaded or saved
     QString m_fileName;
     // Left out of the text of the file loaded last, until a save over it.

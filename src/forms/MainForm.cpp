@@ -10,6 +10,7 @@
 #include "ModifyForm.h"
 #include "NativeFileNames.h"
 #include "ProgramInfo.h"
+#include "SelectionFiguresCounter.h"
 #include "SystemColors.h"
 #include "TStatusBar.h"
 #include "TStringGrid.h"
@@ -28,7 +29,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -144,10 +144,9 @@ void TFormMain::CreateComponents()
                            {QString(), 0, Qt::AlignLeft},
                            {QString(), 0, Qt::AlignLeft},
                            {QString(), 0, Qt::AlignLeft}};
-    m_figuresTimer = new QTimer(this);
-    m_figuresTimer->setSingleShot(true);
-    m_figuresTimer->setInterval(0);
-    connect(m_figuresTimer, &QTimer::timeout, this, &TFormMain::CountSelectionFigures);
+    m_figures = new SelectionFiguresCounter(this);
+    connect(m_figures, &SelectionFiguresCounter::FiguresChanged, this,
+            [this](const QString& text) { ShowFittedPanelText(FiguresPanel, text); });
     layout->addWidget(StatusBar);
     setCentralWidget(client);
 

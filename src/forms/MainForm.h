@@ -4,7 +4,6 @@
 #include "DialogService.h"
 #include "GridTypes.h"
 #include "MainFormState.h"
-#include "SelectionFigures.h"
 #include "ShownRows.h"
 #include "TableFileWriter.h"
 
@@ -29,8 +28,8 @@ class HintPanel;
 class QAction;
 class QMenu;
 class QTabBar;
-class QTimer;
 class QUrl;
+class SelectionFiguresCounter;
 class TFormEdit;
 class TFormFilterByValue;
 class TFormGoToRow;
@@ -239,7 +238,6 @@ private:
     void ShowChangesMenuItemClick();
     // No cell differs from the saved table any more.
     void ChangeMarksCleared();
-    void DrawChangeMark(TCanvas& canvas, const TRect& rect);
 
     // Copy, paste and delete of the selected block (MainFormClipboard.cpp)
     // Tab-separated lines of cell bytes, as plain text and as a spreadsheet's.
@@ -357,8 +355,6 @@ private:
     // Figures of the selected cells (MainFormFigures.cpp)
     // Counts the selection's figures again if it, or its cells, changed.
     void UpdateSelectionFigures(bool cellsChanged = false);
-    // Counts a part of the selection; the rest on the next turn of the event loop.
-    void CountSelectionFigures();
 
     // Remembered settings and recent tables (MainFormSettings.cpp)
     void RememberTable(const QString& fileName);
@@ -462,14 +458,7 @@ private:
     // What the filter shows rows for.
     QString m_filterText;
     FindOptions m_filterOptions;
-    // The selection whose figures are being counted, how far, and what so far.
-    struct FiguresCount {
-        TGridRect selection{-1, -1, -1, -1};
-        int nextRow = 0;
-        SelectionFigures figures;
-    };
-    FiguresCount m_figures;
-    QTimer* m_figuresTimer = nullptr;
+    SelectionFiguresCounter* m_figures = nullptr;
 
     HintPanel* ClientPanel = nullptr;
     QTabBar* TablesTabBar = nullptr;

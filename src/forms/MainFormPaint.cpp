@@ -46,6 +46,19 @@ struct ShownLines {
     }
 };
 
+// Reads on white, the selection, the marked row and the fixed cells alike.
+const QColor ChangeMarkColor(224, 64, 0);
+
+// A right triangle in the top-right corner, drawn a pixel row at a time.
+void DrawChangeMark(TCanvas& canvas, const TRect& rect)
+{
+    const int size = std::clamp((rect.Bottom - rect.Top) / 3, 3, 7);
+    canvas.Brush.Color = ChangeMarkColor;
+    for (int line = 0; line < size; ++line)
+        canvas.FillRect({std::max(rect.Right - size + line, rect.Left), rect.Top + line, rect.Right,
+                         rect.Top + line + 1});
+}
+
 } // namespace
 
 void TFormMain::DBStringGridDrawCell(TStringGrid& sender, int col, int row, const TRect& rect,

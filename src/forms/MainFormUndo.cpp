@@ -8,14 +8,10 @@
 
 #include <QAction>
 #include <QStringList>
-#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// Reads on white, the selection, the marked row and the fixed cells alike.
-const QColor ChangeMarkColor(224, 64, 0);
 
 QString PrefixedCaption(const QString& caption, const QString& stepText)
 {
@@ -127,14 +123,4 @@ void TFormMain::ChangeMarksCleared()
 {
     if (m_state.ShowChangesOn)
         DBStringGrid->Repaint();
-}
-
-void TFormMain::DrawChangeMark(TCanvas& canvas, const TRect& rect)
-{
-    // A right triangle in the top-right corner, drawn a pixel row at a time.
-    const int size = std::clamp((rect.Bottom - rect.Top) / 3, 3, 7);
-    canvas.Brush.Color = ChangeMarkColor;
-    for (int line = 0; line < size; ++line)
-        canvas.FillRect({std::max(rect.Right - size + line, rect.Left), rect.Top + line, rect.Right,
-                         rect.Top + line + 1});
 }

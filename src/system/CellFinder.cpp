@@ -12,11 +12,43 @@
 
 namespace {
 
-// The case-folded character of a byte as Windows-1252 shows it.
-char16_t FoldedChar(unsigned char byte, bool matchCase)
+// What a character of a cell or of the search text is compared as.
+char16_t ComparedChar(QChar ch, bool matchCase)
 {
-    const QChar ch = DecodeWin1252(std::string_view(reinterpret_cast<const char*>(&byte), 1)).at(0);
     return matchCase ? ch.unicode() : ch.toCaseFolded().unicode();
+}
+
+// The character each byte is compared as, and for each byte the first byte
+// compared as the same character: two bytes match exactly when their first
+// bytes are equal.
+struct ByteFolding {
+    std::array<char16_t, 256> chars{};
+    std::array<unsigned char, 256> firstBytes{};
+};
+
+ByteFolding MakeFolding(bool matchCase)
+{
+    std::string bytes(256, '\0');
+    for (int byte = 0; byte < 256; ++byte)
+        bytes[static_cast<std::size_t>(byte)] = static_cast<char>(byte);
+    const QString decoded = DecodeWin1252(bytes);
+    ByteFolding folding;
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto at = static_cast<std::size_t>(byte);
+        folding.chars[at] = ComparedChar(decoded.at(byte), matchCase);
+        const auto first =
+            std::find(folding.chars.begin(), folding.chars.begin() + byte, folding.chars[at]);
+        folding.firstBytes[at] = static_cast<unsigned char>(first - folding.chars.begin());
+    }
+    return folding;
+}
+
+// Built once for each way of comparing.
+const ByteFolding& Folding(bool matchCase)
+{
+    static const ByteFolding exact = MakeFolding(true);
+    static const ByteFolding folded = MakeFolding(false);
+    return matchCase ? exact : folded;
 }
 
 // Most bytes of a table are not where a match can start: memchr passes over
@@ -56,23 +88,17 @@ private:
 CellFinder::CellFinder(const QString& text, FindOptions options)
     : m_wholeCell(options.WholeCell), m_searchable(!text.isEmpty())
 {
-    // Every byte maps to the first byte that folds to the same character, so
-    // two bytes match exactly when their folded characters are equal.
-    std::array<char16_t, 256> folded{};
-    for (int byte = 0; byte < 256; ++byte) {
-        folded[byte] = FoldedChar(static_cast<unsigned char>(byte), options.MatchCase);
-        const auto first = std::find(folded.begin(), folded.begin() + byte, folded[byte]);
-        m_fold[byte] = static_cast<unsigned char>(first - folded.begin());
-    }
+    const ByteFolding& folding = Folding(options.MatchCase);
+    m_fold = folding.firstBytes;
     for (const QChar ch : text) {
-        const char16_t key = options.MatchCase ? ch.unicode() : ch.toCaseFolded().unicode();
-        const auto byte = std::find(folded.begin(), folded.end(), key);
-        if (byte == folded.end()) {
+        const auto byte = std::find(folding.chars.begin(), folding.chars.end(),
+                                    ComparedChar(ch, options.MatchCase));
+        if (byte == folding.chars.end()) {
             // No cell byte reads as this character, so nothing can match.
             m_searchable = false;
             return;
         }
-        m_needle.push_back(static_cast<unsigned char>(byte - folded.begin()));
+        m_needle.push_back(static_cast<unsigned char>(byte - folding.chars.begin()));
     }
     for (int byte = 0; byte < 256 && !m_needle.empty(); ++byte) {
         if (m_fold[byte] == m_needle.front())

@@ -24,8 +24,8 @@ struct FoundCell {
 
 // Finds text in the cells of a grid as the user reads them: cell bytes are
 // Windows-1252, compared without case unless asked (so "ä" matches "Ä"). The
-// text is turned into bytes and a per-byte folding table once, so a search
-// compares bytes and decodes no cell.
+// text is turned into bytes once, folded by a per-byte table the program
+// builds once, so a search compares bytes and decodes no cell.
 class CellFinder {
 public:
     CellFinder(const QString& text, FindOptions options);

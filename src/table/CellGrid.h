@@ -8,8 +8,8 @@
 #include <vector>
 
 // A grid's cells and counts as the table rules change them. The table
-// document's TrackedCells implements it and notes what changed; the string
-// grid does for cells of its own; the tests' MemoryGrid keeps plain data.
+// document's TrackedCells implements it and notes what changed; the tests'
+// MemoryGrid keeps plain data.
 class CellGrid {
 public:
     virtual ~CellGrid() = default;

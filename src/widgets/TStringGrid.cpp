@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int InitialCount = 5;
 constexpr int DragScrollInterval = 50; // ms
 const QColor FixedLineColor = Qt::black;
 const QColor LineColor(192, 192, 192);
@@ -29,30 +28,18 @@ const QColor LineColor(192, 192, 192);
 constexpr int BorderGrip = 3;
 constexpr int MinDraggedColWidth = 5;
 
-// Sizes first, then the data: should memory run out, the count and the
-// sizes still agree.
-template <typename SetData, typename CountNow>
-void ResizeBoth(std::vector<int>& sizes, int defaultSize, int count, SetData setData,
-                CountNow countNow)
+// What the grid shows until it is given data: one empty cell.
+const GridData& NoData()
 {
-    sizes.resize(static_cast<std::size_t>(std::max(count, 1)), defaultSize);
-    try {
-        setData();
-    }
-    catch (...) {
-        sizes.resize(static_cast<std::size_t>(countNow()), defaultSize);
-        throw;
-    }
+    static const GridData empty(1, 1, 0, 0);
+    return empty;
 }
 
 } // namespace
 
 TStringGrid::TStringGrid(QWidget* parent)
-    : QAbstractScrollArea(parent), m_ownData(InitialCount, InitialCount, 1, 1),
-      m_colWidths(InitialCount, DefaultColWidth),
-      m_rowHeights(InitialCount, DefaultRowHeight), m_topLeft{1, 1}, m_current{1, 1}, m_anchor{1,
-                                                                                               1},
-      m_canvas(&m_image), m_dragScrollTimer(new QTimer(this))
+    : QAbstractScrollArea(parent), m_view(NoData()), m_colWidths(1, DefaultColWidth),
+      m_rowHeights(1, DefaultRowHeight), m_canvas(&m_image), m_dragScrollTimer(new QTimer(this))
 {
     Color = SystemColors::clWindow();
     setFocusPolicy(Qt::StrongFocus);
@@ -77,88 +64,12 @@ TStringGrid::~TStringGrid()
     m_canvas.Flush();
 }
 
-void TStringGrid::SetColCount(int count)
-{
-    const int oldFixed = FixedCols();
-    ResizeBoth(
-        m_colWidths, DefaultColWidth, count, [&] { OwnData().SetColCount(count); },
-        [this] { return ColCount(); });
-    if (FixedCols() != oldFixed)
-        SetFixedCols(FixedCols());
-    ClampCurrentToBounds();
-    LayoutChanged();
-    GridAnnouncements::Reset(*this);
-}
-
-void TStringGrid::SetRowCount(int count)
-{
-    const int oldFixed = FixedRows();
-    ResizeBoth(
-        m_rowHeights, DefaultRowHeight, count, [&] { OwnData().SetRowCount(count); },
-        [this] { return RowCount(); });
-    if (FixedRows() != oldFixed)
-        SetFixedRows(FixedRows());
-    ClampCurrentToBounds();
-    LayoutChanged();
-    GridAnnouncements::Reset(*this);
-}
-
-void TStringGrid::SetFixedCols(int count)
-{
-    if (OwnData().SetFixedCols(count))
-        FixedCountChanged();
-}
-
-void TStringGrid::SetFixedRows(int count)
-{
-    if (OwnData().SetFixedRows(count))
-        FixedCountChanged();
-}
-
 void TStringGrid::FixedCountChanged()
 {
     m_current = m_anchor = {FixedCols(), FixedRows()};
     m_topLeft = m_current;
     LayoutChanged();
     GridAnnouncements::Reset(*this);
-}
-
-void TStringGrid::SetCells(int col, int row, std::string_view text)
-{
-    OwnData().SetCell(col, row, text);
-    GridAnnouncements::CellsChanged(*this, {col, row, col, row});
-    if (isHidden())
-        return; // shown again with a full repaint
-    const TRect rect = CellRect(col, row);
-    if (!rect.IsEmpty())
-        InvalidateRowFrom(rect.Left, rect.Top, rect.Bottom);
-}
-
-void TStringGrid::SetRowCells(int row, std::span<const CellText> cells)
-{
-    OwnData().SetRowCells(row, cells);
-    GridAnnouncements::CellsChanged(*this, {0, row, ColCount() - 1, row});
-    if (isHidden())
-        return; // shown again with a full repaint
-    const int width = viewport()->width();
-    const auto [top, bottom] = RowAxis().ExtentOnScreen(row);
-    if (bottom <= top)
-        return;
-    int left = width;
-    for (const CellText& cell : cells) {
-        const auto [cellLeft, cellRight] = ColAxis().ExtentOnScreen(cell.Col);
-        if (cellRight > cellLeft)
-            left = std::min(left, cellLeft);
-    }
-    if (left < width)
-        InvalidateRowFrom(left, top, bottom);
-}
-
-GridData& TStringGrid::OwnData()
-{
-    Q_ASSERT_X(&m_view.Data() == &m_ownData, "TStringGrid",
-               "the keeper of the shown data changes it");
-    return m_ownData;
 }
 
 void TStringGrid::ShowData(const TableView& view)
@@ -223,44 +134,6 @@ void TStringGrid::InvalidateRowFrom(int left, int top, int bottom)
     viewport()->update(area);
 }
 
-void TStringGrid::AssignRow(int row, std::span<const std::string_view> cells)
-{
-    OwnData().AssignRow(row, cells);
-    if (!isHidden())
-        Invalidate();
-}
-
-void TStringGrid::AssignRows(int firstRow, std::vector<GridRow> rows,
-                             std::shared_ptr<const void> bytes)
-{
-    OwnData().AssignRows(firstRow, std::move(rows), std::move(bytes));
-    if (!isHidden())
-        Invalidate();
-}
-
-void TStringGrid::NumberRows(int firstRow)
-{
-    OwnData().NumberRows(firstRow);
-    if (!isHidden())
-        Invalidate();
-}
-
-void TStringGrid::InsertRows(int row, RowBlock rows)
-{
-    const int count = rows.Count();
-    const int at = std::clamp(row, 0, RowCount());
-    OwnData().InsertRows(at, std::move(rows));
-    RowsInserted(at, count);
-}
-
-RowBlock TStringGrid::RemoveRows(int row, int count)
-{
-    RowBlock removed = OwnData().RemoveRows(row, count);
-    if (!removed.IsEmpty())
-        RowsRemoved(row, removed.Count());
-    return removed;
-}
-
 void TStringGrid::RowsInserted(int row, int count)
 {
     if (count <= 0)
@@ -288,12 +161,6 @@ void TStringGrid::RowsRemoved(int row, int count)
     ClampCurrentToBounds();
     LayoutChanged();
     GridAnnouncements::RowsRemoved(*this, row, count);
-}
-
-void TStringGrid::ClearCells()
-{
-    OwnData().ClearCells();
-    Invalidate();
 }
 
 void TStringGrid::SetColWidths(int col, int width)

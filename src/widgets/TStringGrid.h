@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CellGrid.h"
 #include "GridAxis.h"
 #include "GridData.h"
 #include "GridTypes.h"
@@ -33,7 +32,7 @@ struct TGridPlace {
 // cell itself: every cell it paints is handed to OnDrawCell, which draws on
 // Canvas(), a backing image that plays the role of the screen. Drawing on
 // the canvas outside the paint cycle shows at once without repainting cells.
-class TStringGrid : public QAbstractScrollArea, public CellGrid {
+class TStringGrid : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
@@ -48,37 +47,16 @@ public:
     int RowCount() const { return m_view.RowCount(); }
     int FixedCols() const { return m_view.FixedCols(); }
     int FixedRows() const { return m_view.FixedRows(); }
-    void SetColCount(int count) override;
-    void SetRowCount(int count) override;
-    // A new value makes the first non-fixed cell current, collapses the
-    // selection onto it and scrolls it into the top-left corner. Values not
-    // below the matching count are refused.
-    void SetFixedCols(int count) override;
-    void SetFixedRows(int count) override;
 
     std::string_view Cells(int col, int row) const { return m_view.Cell(col, row); }
-    void SetCells(int col, int row, std::string_view text) override;
-    // Replaces several cells of one row (distinct columns) in one rebuild of
-    // its bytes and one repaint request.
-    void SetRowCells(int row, std::span<const CellText> cells) override;
-    // Fills a whole row at once (cells[i] is column i); the fast path for loading.
-    void AssignRow(int row, std::span<const std::string_view> cells) override;
-    void AssignRows(int firstRow, std::vector<GridRow> rows,
-                    std::shared_ptr<const void> bytes) override;
-    void NumberRows(int firstRow) override;
-    void InsertRows(int row, RowBlock rows) override;
-    RowBlock RemoveRows(int row, int count) override;
-    // Empties every cell; counts and sizes stay.
-    void ClearCells();
     // The whole table, in file order, whatever rows are shown.
-    const GridData& Data() const override { return m_view.Data(); }
+    const GridData& Data() const { return m_view.Data(); }
     // The rows as shown: rows and cells of the grid are the view's.
     const TableView& View() const { return m_view; }
 
     // Shows data that another object keeps and changes (a document) through
-    // its view: the setters above are for the grid's own data only. The
-    // keeper tells the grid what changed through DataReset, RowsReset and
-    // CellsChanged.
+    // its view. The keeper tells the grid what changed through DataReset,
+    // RowsReset, CellsChanged, RowsInserted and RowsRemoved.
     void ShowData(const TableView& view);
     // Shows other data as the user left it: sizes, scroll position, current
     // cell and selection come back without a fit (clamped to its counts).
@@ -186,7 +164,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    GridData& OwnData();
     // Asks for the row between top and bottom to be repainted from left on:
     // a changed text may run on into the cells to its right.
     void InvalidateRowFrom(int left, int top, int bottom);
@@ -228,8 +205,7 @@ private:
     void UpdateScrollBars();
     void EnsureImageSize();
 
-    GridData m_ownData;
-    TableView m_view{m_ownData};
+    TableView m_view;
     std::vector<int> m_colWidths;
     std::vector<int> m_rowHeights;
     TGridCoord m_topLeft;
