@@ -100,7 +100,7 @@ int main(int argc, char* argv[])
     const Seconds count = MedianTimes(repeats, [&] {
         figures = SelectionFigures();
         const ExtendedArithmeticScope extended;
-        const TableView view = document.View();
+        const ShownTable view = document.View();
         std::vector<std::string_view> rowCells;
         for (int row = block.Top; row <= block.Bottom; ++row) {
             view.RowCells(row, rowCells);

@@ -51,7 +51,7 @@ QString Summary(const TableDocument& document)
 // The names of the data rows the view shows.
 QByteArrayList ShownNames(const TableDocument& document)
 {
-    const TableView view = document.View();
+    const ShownTable view = document.View();
     QByteArrayList names;
     for (int row = view.FixedRows(); row < view.RowCount(); ++row) {
         const std::string_view name = view.Cell(1, row);
@@ -228,7 +228,7 @@ private slots:
     void revertAndRestoreGiveTheOriginalBack()
     {
         Fixture f;
-        const TableView view = f.document.View();
+        const ShownTable view = f.document.View();
         CellEdit revert =
             ComparisonEdits::RevertToOriginal(view, f.AllData(), *f.document.Comparison());
         QCOMPARE(revert.written, 3);

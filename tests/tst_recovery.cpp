@@ -57,7 +57,7 @@ QByteArray Cells(const TableDocument& document)
 void Do(TableDocument& document, char step, int& counter)
 {
     const GridData& file = document.Data();
-    const TableView data = document.View();
+    const ShownTable data = document.View();
     const int last = data.RowCount() - 1;
     switch (step) {
     case 'E':

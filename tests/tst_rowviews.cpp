@@ -32,14 +32,14 @@ const QByteArrayList CreatureLines = {
     "Creatures",          "Name\tClass\tHP\tNote", "Wolf\tBeast\t10\tgrey",
     "Goblin\tBoss\t25\t", "Rat\tBeast\t2\tgrey",   "Troll\tBoss\t40\tslow"};
 
-QByteArray CellOf(const TableView& view, int col, int row)
+QByteArray CellOf(const ShownTable& view, int col, int row)
 {
     const std::string_view cell = view.Cell(col, row);
     return QByteArray(cell.data(), qsizetype(cell.size()));
 }
 
 // The shown data rows' cells of one column, joined by '|'.
-QByteArray Column(const TableView& view, int col)
+QByteArray Column(const ShownTable& view, int col)
 {
     QByteArrayList cells;
     for (int row = view.FixedRows(); row < view.RowCount(); ++row)
@@ -91,7 +91,7 @@ private slots:
         QSignalSpy rows(&f.document, &TableDocument::RowsChanged);
         QVERIFY(f.document.FilterRows(CellFinder(QStringLiteral("boss"), {})));
         QCOMPARE(rows.count(), 1);
-        const TableView view = f.document.View();
+        const ShownTable view = f.document.View();
         QVERIFY(f.document.IsFiltered());
         QCOMPARE(view.RowCount(), FirstDataRow + 2);
         QCOMPARE(CellOf(view, NameCol, 2), QByteArray("Name"));
@@ -121,7 +121,7 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.document.FilterRows(CellFinder(QStringLiteral("Boss"), {true, true})));
-        const TableView view = f.document.View();
+        const ShownTable view = f.document.View();
         // Modify of the whole shown column.
         const TGridRect column{HpCol, FirstDataRow, HpCol, view.RowCount() - 1};
         QVERIFY(f.document.Apply(CellEdits::Modify(
@@ -206,7 +206,7 @@ private slots:
         std::vector<int> rows = ShownRows::All(data);
         ShownRows::Sort(data, rows, 1, direction);
         const RowOrder order(rows, data.RowCount());
-        QCOMPARE(Column(TableView(data, order), 1), sorted);
+        QCOMPARE(Column(ShownTable(data, order), 1), sorted);
     }
 
     // A block's rows, taken from the view it was made in, found in another:
@@ -253,11 +253,11 @@ private slots:
                        : RowOrder(std::vector<int>(rows.begin(), rows.end()), data.RowCount());
         };
         const RowOrder then = view(madeIn);
-        const TableView before(data, then);
+        const ShownTable before(data, then);
         const TGridRect tableBlock = before.TableArea(block);
         const std::vector<int> rows = before.BlockRows(tableBlock);
         const RowOrder now = view(shownNow);
-        const ShownBlock shown = TableView(data, now).ShownBlockOf(tableBlock, rows);
+        const ShownBlock shown = ShownTable(data, now).ShownBlockOf(tableBlock, rows);
         QCOMPARE(shown.Area, area);
         QCOMPARE(shown.Together, together);
         QCOMPARE(shown.HiddenRows, hidden);
@@ -269,7 +269,7 @@ private slots:
         Fixture f;
         const QByteArray original = Contents(f.path);
         f.document.SortRows(HpCol, SortDirection::Descending);
-        const TableView view = f.document.View();
+        const ShownTable view = f.document.View();
         QVERIFY(f.document.IsSorted());
         QCOMPARE(Column(view, NameCol), QByteArray("Troll|Goblin|Wolf|Rat"));
         QCOMPARE(Column(view, 0), QByteArray("4|2|1|3"));
@@ -298,7 +298,7 @@ private slots:
             *SelectionModification::Compute(view, column, ModifyOperationType::Multiply, 2))));
         QCOMPARE(Column(view, HpCol), QByteArray("80|50|198|4"));
         // In file order: Wolf, Goblin, Rat, Troll.
-        QCOMPARE(Column(TableView(f.document.Data()), HpCol), QByteArray("198|50|4|80"));
+        QCOMPARE(Column(ShownTable(f.document.Data()), HpCol), QByteArray("198|50|4|80"));
         f.document.Undo();
         QCOMPARE(Column(view, HpCol), QByteArray("40|25|99|2"));
 
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(document.Load(path), LoadStatus::Loaded);
         constexpr int LevelCol = 2;
         constexpr int HitPointsCol = 3;
-        const TableView view = document.View();
+        const ShownTable view = document.View();
         document.SortRows(HitPointsCol, SortDirection::Descending);
         QCOMPARE(Column(view, 1), QByteArray("C|B|E|A|D"));
         document.SortRows(LevelCol, SortDirection::Descending);
@@ -440,7 +440,7 @@ private slots:
     {
         Fixture f;
         constexpr int NoteCol = 4;
-        const TableView view = f.document.View();
+        const ShownTable view = f.document.View();
         QVERIFY(f.document.AddValueCondition({HpCol, ValueComparison::GreaterOrEqual, "10"}));
         QCOMPARE(Column(view, NameCol), QByteArray("Wolf|Goblin|Troll"));
         QVERIFY(f.document.IsFiltered());
@@ -469,9 +469,9 @@ private slots:
             view, shownHp,
             *SelectionModification::Compute(view, shownHp, ModifyOperationType::Add, 15))));
         QCOMPARE(Column(view, HpCol), QByteArray("25|17"));
-        QCOMPARE(Column(TableView(f.document.Data()), HpCol), QByteArray("25|25|17|40"));
+        QCOMPARE(Column(ShownTable(f.document.Data()), HpCol), QByteArray("25|25|17|40"));
         f.document.Undo();
-        QCOMPARE(Column(TableView(f.document.Data()), HpCol), QByteArray("10|25|2|40"));
+        QCOMPARE(Column(ShownTable(f.document.Data()), HpCol), QByteArray("10|25|2|40"));
         QVERIFY(f.document.Apply(CellEdits::EditCell(view, NoteCol, FirstDataRow, "")));
         QCOMPARE(Column(view, NameCol), QByteArray("Wolf|Rat"));
         // Rows that come and go filter anew: Wolf's note is empty now.
@@ -527,7 +527,7 @@ private slots:
         if (sorted)
             f.document.SortRows(HpCol, SortDirection::Descending);
         QVERIFY(f.document.FilterRows(CellFinder(QStringLiteral("boss"), {})));
-        const TableView view = f.document.View();
+        const ShownTable view = f.document.View();
         QCOMPARE(Column(view, NameCol), QByteArray("Goblin"));
         QSignalSpy rows(&f.document, &TableDocument::RowsChanged);
         QSignalSpy inserted(&f.document, &TableDocument::RowsInserted);
@@ -556,7 +556,7 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.document.FilterRows(CellFinder(QStringLiteral("beast"), {})));
-        const TableView view = f.document.View();
+        const ShownTable view = f.document.View();
         CellEdit paste = CellEdits::Paste(view, {HpCol, FirstDataRow + 1, HpCol, FirstDataRow + 1},
                                           BlockText::Split("7\n8\n9\n"));
         QCOMPARE(paste.written, 1);

@@ -2,9 +2,9 @@
 #include "ChangeLog.h"
 #include "Differences.h"
 #include "MemoryGrid.h"
+#include "ShownTable.h"
 #include "TableComparison.h"
 #include "TableRules.h"
-#include "TableView.h"
 
 #include <QRandomGenerator>
 #include <QTest>

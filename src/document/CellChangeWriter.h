@@ -17,7 +17,7 @@ class CellChangeWriter {
 public:
     struct Listeners {
         // The block a step wants shown and selected, and its rows as
-        // TableView::BlockRows gave them.
+        // ShownTable::BlockRows gave them.
         std::function<void(const TGridRect&, std::span<const int> rows)> showArea;
         // Rows [row, row + count) are new, or are gone.
         std::function<void(int row, int count)> rowsInserted;

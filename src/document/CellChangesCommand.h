@@ -15,7 +15,7 @@
 class CellChangesCommand : public QUndoCommand {
 public:
     // The edit's area is the block selected when the step is undone or
-    // redone; its rows as TableView::BlockRows gave them when it was made.
+    // redone; its rows as ShownTable::BlockRows gave them when it was made.
     CellChangesCommand(CellEdit edit, std::vector<int> areaRows, CellChangeWriter& writer);
 
     // The first redo does the edit and leaves the selection as the user made it.

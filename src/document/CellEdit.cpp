@@ -38,7 +38,7 @@ CellEdit RowEdit(CellChangeKind kind, RowChange::Kind rowKind, int row, int coun
 
 } // namespace
 
-CellEdit EditCell(const TableView& cells, int col, int row, std::string_view text)
+CellEdit EditCell(const ShownTable& cells, int col, int row, std::string_view text)
 {
     CellEdit edit;
     edit.area = cells.TableArea({col, row, col, row});
@@ -47,7 +47,7 @@ CellEdit EditCell(const TableView& cells, int col, int row, std::string_view tex
     return edit;
 }
 
-CellEdit Paste(const TableView& cells, const TGridRect& selection,
+CellEdit Paste(const ShownTable& cells, const TGridRect& selection,
                const std::vector<std::vector<std::string_view>>& rows)
 {
     BlockEdits::Paste paste = BlockEdits::PasteRows(cells, selection, rows);
@@ -64,7 +64,7 @@ CellEdit Paste(const TableView& cells, const TGridRect& selection,
     return edit;
 }
 
-CellEdit NamedPaste(const TableView& cells, PasteByNames::Result paste)
+CellEdit NamedPaste(const ShownTable& cells, PasteByNames::Result paste)
 {
     CellEdit edit;
     edit.kind = CellChangeKind::PasteByNames;
@@ -79,7 +79,7 @@ CellEdit NamedPaste(const TableView& cells, PasteByNames::Result paste)
     return edit;
 }
 
-CellEdit Delete(const TableView& cells, const TGridRect& selection)
+CellEdit Delete(const ShownTable& cells, const TGridRect& selection)
 {
     CellEdit edit;
     edit.kind = CellChangeKind::Delete;
@@ -91,14 +91,14 @@ CellEdit Delete(const TableView& cells, const TGridRect& selection)
     return edit;
 }
 
-CellEdit Cut(const TableView& cells, const TGridRect& selection)
+CellEdit Cut(const ShownTable& cells, const TGridRect& selection)
 {
     CellEdit edit = Delete(cells, selection);
     edit.kind = CellChangeKind::Cut;
     return edit;
 }
 
-CellEdit Modify(const TableView& cells, const TGridRect& selection,
+CellEdit Modify(const ShownTable& cells, const TGridRect& selection,
                 const SelectionModification& modification)
 {
     CellEdit edit;
@@ -110,7 +110,7 @@ CellEdit Modify(const TableView& cells, const TGridRect& selection,
     return edit;
 }
 
-CellEdit Replace(const TableView& cells, const TGridRect& block, const CellFinder& finder,
+CellEdit Replace(const ShownTable& cells, const TGridRect& block, const CellFinder& finder,
                  std::string_view replacement)
 {
     // Row 0 and column 0 hold the numbers the editor shows, not the table's.

@@ -4,7 +4,7 @@
 #include "GridTypes.h"
 #include "PasteByNames.h"
 #include "RowBlock.h"
-#include "TableView.h"
+#include "ShownTable.h"
 
 #include <functional>
 #include <optional>
@@ -72,26 +72,26 @@ struct CellEdit {
 namespace CellEdits {
 
 // One cell gets text.
-CellEdit EditCell(const TableView& cells, int col, int row, std::string_view text);
+CellEdit EditCell(const ShownTable& cells, int col, int row, std::string_view text);
 // The rows of values from the selection's top-left non-fixed cell on (one
 // single value fills the selection); rows of values past the last row go
 // into rows added for them, in file order only: a filtered or sorted view
 // leaves them out, as it does values past the last column.
-CellEdit Paste(const TableView& cells, const TGridRect& selection,
+CellEdit Paste(const ShownTable& cells, const TGridRect& selection,
                const std::vector<std::vector<std::string_view>>& rows);
 // The cells of a Paste by Names, with the rows it adds at the table's end.
-CellEdit NamedPaste(const TableView& cells, PasteByNames::Result paste);
+CellEdit NamedPaste(const ShownTable& cells, PasteByNames::Result paste);
 // Every non-fixed cell of the selection becomes empty.
-CellEdit Delete(const TableView& cells, const TGridRect& selection);
+CellEdit Delete(const ShownTable& cells, const TGridRect& selection);
 // Delete as the second half of a cut.
-CellEdit Cut(const TableView& cells, const TGridRect& selection);
+CellEdit Cut(const ShownTable& cells, const TGridRect& selection);
 // The numeric cells of the selection get their computed texts; written
 // counts the numeric cells, total every cell visited.
-CellEdit Modify(const TableView& cells, const TGridRect& selection,
+CellEdit Modify(const ShownTable& cells, const TGridRect& selection,
                 const SelectionModification& modification);
 // Every match of the finder in the block's cells, fixed ones too but not row
 // 0 and column 0, becomes the replacement; written counts the cells changed.
-CellEdit Replace(const TableView& cells, const TGridRect& block, const CellFinder& finder,
+CellEdit Replace(const ShownTable& cells, const TGridRect& block, const CellFinder& finder,
                  std::string_view replacement);
 
 // The row edits work on the selection's rows of the table in file order,

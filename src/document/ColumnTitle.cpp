@@ -1,9 +1,9 @@
 #include "ColumnTitle.h"
 
-#include "TableView.h"
+#include "ShownTable.h"
 #include "Win1252.h"
 
-QString ColumnTitle(const TableView& cells, int col)
+QString ColumnTitle(const ShownTable& cells, int col)
 {
     // Row 0 holds the column numbers; a header row of names comes after it.
     const int headerRow = cells.FixedRows() - 1;

@@ -10,7 +10,7 @@
 
 namespace ComparisonEdits {
 
-CellEdit RevertToOriginal(const TableView& cells, const TGridRect& selection,
+CellEdit RevertToOriginal(const ShownTable& cells, const TGridRect& selection,
                           const TableComparison& comparison)
 {
     CellEdit edit;

@@ -3,7 +3,7 @@
 #include "CellEdit.h"
 #include "GridTypes.h"
 #include "MergeConflicts.h"
-#include "TableView.h"
+#include "ShownTable.h"
 
 #include <vector>
 
@@ -19,7 +19,7 @@ namespace ComparisonEdits {
 
 // Every selected cell of a row the original has gets the original's bytes;
 // written counts the cells changed, total the cells of matched rows visited.
-CellEdit RevertToOriginal(const TableView& cells, const TGridRect& selection,
+CellEdit RevertToOriginal(const ShownTable& cells, const TGridRect& selection,
                           const TableComparison& comparison);
 // Every removed original row goes back, each run of them after the table row
 // that follows their original row before them, in the original's order; the

@@ -413,7 +413,7 @@ void TableDocument::EmitChangedCells()
         return;
     // Table rows stand anywhere in a sorted or filtered view: the block's
     // columns change in every shown row.
-    const TableView view = View();
+    const ShownTable view = View();
     if (view.IsFileOrder())
         emit CellsChanged(*changed);
     else

@@ -8,10 +8,10 @@
 #include "OldContentBackup.h"
 #include "RowOrder.h"
 #include "ShownRows.h"
+#include "ShownTable.h"
 #include "TableChangeRecorder.h"
 #include "TableFileWriter.h"
 #include "TableRules.h"
-#include "TableView.h"
 #include "TrackedCells.h"
 #include "ValueCondition.h"
 
@@ -50,7 +50,7 @@ public:
 
     const GridData& Data() const { return m_cells.Data(); }
     // The rows shown, and in what order; it follows the document's changes.
-    TableView View() const { return {m_cells.Data(), m_rowOrder}; }
+    ShownTable View() const { return {m_cells.Data(), m_rowOrder}; }
     bool IsLoaded() const { return m_loaded; }
     // Loaded, and not as it was when last loaded or saved.
     bool IsModified() const;

@@ -108,7 +108,7 @@ void TFormMain::PasteByNamesMenuItemClick()
     if (!bytes)
         return;
     const auto rows = BlockText::Split(*bytes);
-    const TableView view = m_document->View();
+    const ShownTable view = m_document->View();
     const TGridRect selection = DBStringGrid->Selection();
     PasteByNames::Result paste = PasteByNames::Paste(view, selection, rows, false);
     QStringList notes;

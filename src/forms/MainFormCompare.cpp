@@ -186,7 +186,7 @@ void TFormMain::ShowComparisonSummary()
 void TFormMain::ShowCurrentOriginal()
 {
     const TableComparison* comparison = m_document->Comparison();
-    const TableView& view = DBStringGrid->View();
+    const ShownTable& view = DBStringGrid->View();
     const int col = DBStringGrid->Col();
     const int row = DBStringGrid->Row();
     QString text = CurrentConflictText();
@@ -215,7 +215,7 @@ void TFormMain::DrawComparisonMarks(TCanvas& canvas, const TStringGrid& grid, in
     const TableComparison* comparison = m_document->Comparison();
     if (comparison == nullptr)
         return;
-    const TableView& view = grid.View();
+    const ShownTable& view = grid.View();
     const int tableRow = view.TableRow(row);
     canvas.Brush.Color = ComparisonMarkColor;
     // An added row: a bar down the left of its number cell.

@@ -183,7 +183,7 @@ void TFormMain::FindBarReplace()
 
 std::optional<TGridCoord> TFormMain::MatchAtCurrentCell(const CellFinder& finder) const
 {
-    const TableView& view = DBStringGrid->View();
+    const ShownTable& view = DBStringGrid->View();
     const TGridCoord current{DBStringGrid->Col(), DBStringGrid->Row()};
     if (current == m_foundCurrent && finder.Matches(view.Cell(m_foundCell.X, m_foundCell.Y)))
         return m_foundCell;

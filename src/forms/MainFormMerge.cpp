@@ -93,7 +93,7 @@ void TFormMain::KeepMineMenuItemClick()
 
 QString TFormMain::CurrentConflictText() const
 {
-    const TableView& view = DBStringGrid->View();
+    const ShownTable& view = DBStringGrid->View();
     const int row = DBStringGrid->Row();
     if (!DatabaseLoaded() || row < 0 || row >= view.RowCount())
         return {};

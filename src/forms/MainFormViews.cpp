@@ -51,7 +51,7 @@ void TFormMain::FilterRows(bool on)
 void TFormMain::FilterByValueMenuItemClick()
 {
     const int col = ChosenColumn();
-    const TableView& view = DBStringGrid->View();
+    const ShownTable& view = DBStringGrid->View();
     const QString title = ColumnTitle(view, col);
     const auto& conditions = m_document->ValueConditions();
     const auto old = std::ranges::find_if(
@@ -124,7 +124,7 @@ void TFormMain::FileOrderMenuItemClick()
 
 void TFormMain::ChangeShownRows(const std::function<void()>& change)
 {
-    const TableView& view = DBStringGrid->View();
+    const ShownTable& view = DBStringGrid->View();
     const int currentRow = view.TableRow(DBStringGrid->Row());
     change();
     // The view follows the document: the same table rows, where they are now.
@@ -143,7 +143,7 @@ void TFormMain::ShownRowsChanged()
     if (DatabaseLoaded())
         FitRowNumberColumn();
     const GridData& data = m_document->Data();
-    const TableView& view = DBStringGrid->View();
+    const ShownTable& view = DBStringGrid->View();
     QString text;
     if (m_document->IsFiltered() || m_document->ShowsOnlyChangedRows()) {
         text = QStringLiteral("%1 of %2 rows shown")

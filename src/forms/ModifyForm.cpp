@@ -54,7 +54,7 @@ TFormModify::TFormModify(DialogService& dialogs, QWidget* parent)
     CreateControls();
 }
 
-void TFormModify::SetSelection(const TableView& cells, const TGridRect& selection)
+void TFormModify::SetSelection(const ShownTable& cells, const TGridRect& selection)
 {
     m_cells = cells;
     m_selection = selection;
@@ -142,7 +142,7 @@ QString TFormModify::SelectedColumnsName() const
 
 QString TFormModify::CellName(TGridCoord cell) const
 {
-    const TableView& cells = *m_cells;
+    const ShownTable& cells = *m_cells;
     const auto text = [&cells](int col, int row) {
         return DecodeWin1252(cells.Cell(col, row)).trimmed();
     };

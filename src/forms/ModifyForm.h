@@ -3,7 +3,7 @@
 #include "CellEdit.h"
 #include "GridTypes.h"
 #include "KeyPreviewDialog.h"
-#include "TableView.h"
+#include "ShownTable.h"
 
 #include <QString>
 #include <optional>
@@ -26,7 +26,7 @@ public:
 
     // The cells as shown and the selection the next use works on; the
     // view's table and rows must outlive it.
-    void SetSelection(const TableView& cells, const TGridRect& selection);
+    void SetSelection(const ShownTable& cells, const TGridRect& selection);
     // The operation over the selection. Refuses a wrong value and a result
     // out of range with an error box, staying open; otherwise computes the
     // edit and closes with mrOk.
@@ -52,7 +52,7 @@ private:
     QString CellName(TGridCoord cell) const;
 
     DialogService& m_dialogs;
-    std::optional<TableView> m_cells;
+    std::optional<ShownTable> m_cells;
     TGridRect m_selection;
     std::optional<CellEdit> m_edit;
     QString m_summary;

@@ -1,7 +1,7 @@
 #include "SelectionFiguresCounter.h"
 
 #include "ExtendedArithmeticScope.h"
-#include "TableView.h"
+#include "ShownTable.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -26,7 +26,7 @@ SelectionFiguresCounter::SelectionFiguresCounter(QObject* parent)
     connect(m_timer, &QTimer::timeout, this, &SelectionFiguresCounter::CountPart);
 }
 
-void SelectionFiguresCounter::Count(const TableView& view, const TGridRect& selection,
+void SelectionFiguresCounter::Count(const ShownTable& view, const TGridRect& selection,
                                     bool cellsChanged)
 {
     if (selection.Left == selection.Right && selection.Top == selection.Bottom) {

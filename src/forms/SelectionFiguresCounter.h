@@ -7,7 +7,7 @@
 #include <QString>
 
 class QTimer;
-class TableView;
+class ShownTable;
 
 // Counts the figures of a selection of several cells a part at a time, on
 // turns of the event loop, so that a large selection never keeps the window
@@ -21,7 +21,7 @@ public:
     // Counts the selection's figures again if it, or (cellsChanged) its
     // cells, changed. A selection of one cell has no figures. The view must
     // outlive the count.
-    void Count(const TableView& view, const TGridRect& selection, bool cellsChanged);
+    void Count(const ShownTable& view, const TGridRect& selection, bool cellsChanged);
     // No figures to show.
     void Clear();
 
@@ -33,7 +33,7 @@ private:
     // Counts a part of the selection; the rest on the next turn of the event loop.
     void CountPart();
 
-    const TableView* m_view = nullptr;
+    const ShownTable* m_view = nullptr;
     // The selection whose figures are being counted, how far, and what so far.
     TGridRect m_selection{-1, -1, -1, -1};
     int m_nextRow = 0;

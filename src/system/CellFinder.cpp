@@ -1,6 +1,6 @@
 #include "CellFinder.h"
 
-#include "TableView.h"
+#include "ShownTable.h"
 #include "Win1252.h"
 
 #include <algorithm>
@@ -212,7 +212,7 @@ bool CellFinder::RowMatches(const GridRow& row, int end) const
     }) >= 0;
 }
 
-int CellFinder::FindInRow(const TableView& data, int row, int first, int last,
+int CellFinder::FindInRow(const ShownTable& data, int row, int first, int last,
                           FindDirection direction) const
 {
     // A cell that matches is a part of its row's text, so one look at the
@@ -238,7 +238,7 @@ int CellFinder::FindInRow(const TableView& data, int row, int first, int last,
     return -1;
 }
 
-std::optional<FoundCell> CellFinder::Find(const TableView& data, TGridCoord from,
+std::optional<FoundCell> CellFinder::Find(const ShownTable& data, TGridCoord from,
                                           FindDirection direction) const
 {
     if (!m_searchable || data.RowCount() <= FirstFileRow || data.ColCount() <= FirstFileCol)

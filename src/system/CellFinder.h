@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GridTypes.h"
-#include "TableView.h"
+#include "ShownTable.h"
 
 #include <QString>
 #include <array>
@@ -47,7 +47,7 @@ public:
     // after `from` (before it, going backward), wrapping around at the end of
     // the table; `from` itself is looked at last. The time grows with the
     // bytes searched, not with their product with the search text's length.
-    std::optional<FoundCell> Find(const TableView& data, TGridCoord from,
+    std::optional<FoundCell> Find(const ShownTable& data, TGridCoord from,
                                   FindDirection direction) const;
 
 private:
@@ -56,7 +56,7 @@ private:
     std::size_t FindFrom(std::string_view text, std::size_t from) const;
     // The column of the first match in columns [first, last] of the row, in
     // the order of the direction; -1 when there is none.
-    int FindInRow(const TableView& data, int row, int first, int last,
+    int FindInRow(const ShownTable& data, int row, int first, int last,
                   FindDirection direction) const;
 
     std::array<unsigned char, 256> m_fold{};

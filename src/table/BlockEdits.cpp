@@ -2,7 +2,7 @@
 
 #include "ExtendedArithmeticScope.h"
 #include "NumericText.h"
-#include "TableView.h"
+#include "ShownTable.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,7 +11,7 @@ namespace BlockEdits {
 
 namespace {
 
-TGridRect NonFixedPart(const TableView& cells, const TGridRect& selection)
+TGridRect NonFixedPart(const ShownTable& cells, const TGridRect& selection)
 {
     return {std::max(selection.Left, cells.FixedCols()), std::max(selection.Top, cells.FixedRows()),
             std::min(selection.Right, cells.ColCount() - 1),
@@ -33,7 +33,7 @@ std::string_view PastedText(std::string_view cell, std::string_view pasted)
     return pastedNumber == cellNumber ? cell : pasted;
 }
 
-Paste PasteRows(const TableView& cells, const TGridRect& selection,
+Paste PasteRows(const ShownTable& cells, const TGridRect& selection,
                 const std::vector<std::vector<std::string_view>>& rows)
 {
     Paste paste;
@@ -73,7 +73,7 @@ Paste PasteRows(const TableView& cells, const TGridRect& selection,
     return paste;
 }
 
-CellChanges Clear(const TableView& cells, const TGridRect& selection, TGridRect& area)
+CellChanges Clear(const ShownTable& cells, const TGridRect& selection, TGridRect& area)
 {
     area = NonFixedPart(cells, selection);
     CellChanges changes;

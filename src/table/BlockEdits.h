@@ -2,7 +2,7 @@
 
 #include "CellChanges.h"
 #include "GridTypes.h"
-#include "TableView.h"
+#include "ShownTable.h"
 
 #include <string_view>
 #include <vector>
@@ -27,7 +27,7 @@ struct Paste {
 // past the last column are left out. One single value
 // fills every non-fixed cell of the selection instead. A pasted number equal
 // in value to the cell's leaves the cell's bytes (see PastedText).
-Paste PasteRows(const TableView& cells, const TGridRect& selection,
+Paste PasteRows(const ShownTable& cells, const TGridRect& selection,
                 const std::vector<std::vector<std::string_view>>& rows);
 
 // What a pasted value writes into a cell: the cell's own bytes when both are
@@ -38,6 +38,6 @@ Paste PasteRows(const TableView& cells, const TGridRect& selection,
 std::string_view PastedText(std::string_view cell, std::string_view pasted);
 
 // Empties every non-fixed cell of the selection; area becomes those cells.
-CellChanges Clear(const TableView& cells, const TGridRect& selection, TGridRect& area);
+CellChanges Clear(const ShownTable& cells, const TGridRect& selection, TGridRect& area);
 
 } // namespace BlockEdits

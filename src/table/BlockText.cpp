@@ -1,12 +1,12 @@
 #include "BlockText.h"
 
-#include "TableView.h"
+#include "ShownTable.h"
 
 #include <algorithm>
 
 namespace BlockText {
 
-std::string Join(const TableView& cells, const TGridRect& block)
+std::string Join(const ShownTable& cells, const TGridRect& block)
 {
     std::string text;
     for (int row = block.Top; row <= block.Bottom; ++row) {
@@ -20,7 +20,7 @@ std::string Join(const TableView& cells, const TGridRect& block)
     return text;
 }
 
-std::string JoinWithNames(const TableView& cells, const TGridRect& block)
+std::string JoinWithNames(const ShownTable& cells, const TGridRect& block)
 {
     const auto span = [](int from, int to, std::vector<int>& indexes) {
         for (int index = from; index <= to; ++index)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GridTypes.h"
-#include "TableView.h"
+#include "ShownTable.h"
 
 #include <string>
 #include <string_view>
@@ -12,13 +12,13 @@
 namespace BlockText {
 
 // The cells of the block (bounds inclusive), each row ended by LF.
-std::string Join(const TableView& cells, const TGridRect& block);
+std::string Join(const ShownTable& cells, const TGridRect& block);
 
 // The block's data cells with the frozen cells that name them: the corner,
 // the header rows' cells above the block's columns and the name columns'
 // cells left of its rows. Row 0 and column 0, which hold the numbers, are
 // left out.
-std::string JoinWithNames(const TableView& cells, const TGridRect& block);
+std::string JoinWithNames(const ShownTable& cells, const TGridRect& block);
 
 // The rows of text, split at CR LF, LF CR, LF or CR, and their cells, split at
 // tabs. A last empty line (the end of the last row) is no row. The views

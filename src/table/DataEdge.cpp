@@ -1,8 +1,8 @@
 #include "DataEdge.h"
 
-#include "TableView.h"
+#include "ShownTable.h"
 
-TGridCoord DataEdge(const TableView& data, TGridCoord from, int dx, int dy)
+TGridCoord DataEdge(const ShownTable& data, TGridCoord from, int dx, int dy)
 {
     const auto inData = [&data](TGridCoord cell) {
         return cell.X >= data.FixedCols() && cell.X < data.ColCount() &&

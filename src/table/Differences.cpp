@@ -1,14 +1,14 @@
 #include "Differences.h"
 
+#include "ShownTable.h"
 #include "TableComparison.h"
-#include "TableView.h"
 
 namespace Differences {
 
 namespace {
 
 // Removed original rows stood right above the shown row, or below it as the last one.
-bool RemovedRowsBeside(const TableView& view, const TableComparison& comparison, int row)
+bool RemovedRowsBeside(const ShownTable& view, const TableComparison& comparison, int row)
 {
     const int above = row > view.FixedRows() ? view.TableRow(row - 1) : view.FixedRows() - 1;
     if (comparison.RemovedRowsFollow(above))
@@ -16,7 +16,7 @@ bool RemovedRowsBeside(const TableView& view, const TableComparison& comparison,
     return row == view.RowCount() - 1 && comparison.RemovedRowsFollow(view.TableRow(row));
 }
 
-bool RowHasDifferences(const TableView& view, const TableComparison& comparison, int row)
+bool RowHasDifferences(const ShownTable& view, const TableComparison& comparison, int row)
 {
     const int tableRow = view.TableRow(row);
     return comparison.ChangedCellCount(tableRow) > 0 || comparison.IsAddedRow(tableRow) ||
@@ -25,7 +25,7 @@ bool RowHasDifferences(const TableView& view, const TableComparison& comparison,
 
 } // namespace
 
-bool IsDifference(const TableView& view, const TableComparison& comparison, int col, int row)
+bool IsDifference(const ShownTable& view, const TableComparison& comparison, int col, int row)
 {
     if (row < view.FixedRows() || row >= view.RowCount() || col < view.FixedCols() ||
         col >= view.ColCount())
@@ -37,7 +37,7 @@ bool IsDifference(const TableView& view, const TableComparison& comparison, int 
     return comparison.IsChanged(view.Data(), col, tableRow);
 }
 
-std::optional<TGridCoord> Next(const TableView& view, const TableComparison& comparison,
+std::optional<TGridCoord> Next(const ShownTable& view, const TableComparison& comparison,
                                TGridCoord from, bool forward)
 {
     const int firstRow = view.FixedRows();

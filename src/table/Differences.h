@@ -5,7 +5,7 @@
 #include <optional>
 
 class TableComparison;
-class TableView;
+class ShownTable;
 
 // Where a table differs from its original, cell by cell as a view shows the
 // rows: its changed data cells, the first data cell of each added row, and
@@ -13,12 +13,12 @@ class TableView;
 // the row shown below it (of the last row, for a place after it).
 namespace Differences {
 
-bool IsDifference(const TableView& view, const TableComparison& comparison, int col, int row);
+bool IsDifference(const ShownTable& view, const TableComparison& comparison, int col, int row);
 
 // The next difference after the cell (before it, backwards), row by row in
 // the order shown, wrapping around; the cell itself last; nullopt when the
 // table has none.
-std::optional<TGridCoord> Next(const TableView& view, const TableComparison& comparison,
+std::optional<TGridCoord> Next(const ShownTable& view, const TableComparison& comparison,
                                TGridCoord from, bool forward);
 
 } // namespace Differences

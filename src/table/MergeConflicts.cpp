@@ -1,6 +1,6 @@
 #include "MergeConflicts.h"
 
-#include "TableView.h"
+#include "ShownTable.h"
 
 #include <algorithm>
 #include <utility>
@@ -66,7 +66,7 @@ void MergeConflicts::RemoveRows(int row, int count)
     }
 }
 
-std::optional<TGridCoord> NextConflict(const TableView& view, const MergeConflicts& conflicts,
+std::optional<TGridCoord> NextConflict(const ShownTable& view, const MergeConflicts& conflicts,
                                        TGridCoord from)
 {
     std::optional<TGridCoord> first;

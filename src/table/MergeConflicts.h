@@ -25,7 +25,7 @@ struct MergeConflict {
 
 // The conflicts of a merge still to resolve, by table row and column; they
 // follow their rows as rows are inserted and removed.
-class TableView;
+class ShownTable;
 
 class MergeConflicts {
 public:
@@ -53,5 +53,5 @@ private:
 // The cell of the next conflict after the cell (a whole row's: the row's
 // first data cell), row by row in the order the view shows, wrapping around;
 // the cell itself last; nullopt when no conflict is shown.
-std::optional<TGridCoord> NextConflict(const TableView& view, const MergeConflicts& conflicts,
+std::optional<TGridCoord> NextConflict(const ShownTable& view, const MergeConflicts& conflicts,
                                        TGridCoord from);

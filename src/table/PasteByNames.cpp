@@ -34,7 +34,7 @@ std::string_view CellOf(const std::vector<std::string_view>& row, std::size_t co
 
 // The table's rows by name: the shown data rows with each name, in the
 // view's order.
-std::unordered_map<std::string_view, std::vector<int>> RowsByName(const TableView& cells)
+std::unordered_map<std::string_view, std::vector<int>> RowsByName(const ShownTable& cells)
 {
     std::unordered_map<std::string_view, std::vector<int>> rows;
     for (int row = cells.FixedRows(); row < cells.RowCount(); ++row)
@@ -43,7 +43,7 @@ std::unordered_map<std::string_view, std::vector<int>> RowsByName(const TableVie
 }
 
 // The columns by their names in the field-name row, the last header row.
-std::unordered_map<std::string_view, int> ColsByName(const TableView& cells)
+std::unordered_map<std::string_view, int> ColsByName(const ShownTable& cells)
 {
     std::unordered_map<std::string_view, int> cols;
     const int fieldRow = cells.FixedRows() - 1;
@@ -64,7 +64,7 @@ struct BlockLayout {
     std::vector<std::string> unknownCols;
 };
 
-BlockLayout LayoutOf(const TableView& cells, const TGridRect& selection, const BlockRows& rows,
+BlockLayout LayoutOf(const ShownTable& cells, const TGridRect& selection, const BlockRows& rows,
                      const std::unordered_map<std::string_view, std::vector<int>>& rowsByName)
 {
     const std::unordered_map<std::string_view, int> colsByName = ColsByName(cells);
@@ -119,7 +119,7 @@ BlockLayout LayoutOf(const TableView& cells, const TGridRect& selection, const B
 }
 
 // The names not shown among the table's data rows that it holds all the same.
-std::unordered_set<std::string_view> HiddenNames(const TableView& cells,
+std::unordered_set<std::string_view> HiddenNames(const ShownTable& cells,
                                                  const std::vector<std::string_view>& missing)
 {
     std::unordered_set<std::string_view> wanted(missing.begin(), missing.end());
@@ -137,7 +137,7 @@ std::unordered_set<std::string_view> HiddenNames(const TableView& cells,
 
 } // namespace
 
-Result Paste(const TableView& cells, const TGridRect& selection, const BlockRows& rows,
+Result Paste(const ShownTable& cells, const TGridRect& selection, const BlockRows& rows,
              bool addUnknownRows)
 {
     Result result;

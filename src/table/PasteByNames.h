@@ -2,7 +2,7 @@
 
 #include "CellChanges.h"
 #include "GridTypes.h"
-#include "TableView.h"
+#include "ShownTable.h"
 
 #include <string>
 #include <string_view>
@@ -37,7 +37,7 @@ struct Result {
 
 // The changes of pasting the rows of values by their names; rows with
 // unknown names are added at the table's end when asked, else left out.
-Result Paste(const TableView& cells, const TGridRect& selection,
+Result Paste(const ShownTable& cells, const TGridRect& selection,
              const std::vector<std::vector<std::string_view>>& rows, bool addUnknownRows);
 
 } // namespace PasteByNames

@@ -1,7 +1,7 @@
 #include "SelectionModification.h"
 
 #include "GridData.h"
-#include "TableView.h"
+#include "ShownTable.h"
 
 #include <algorithm>
 #include <string_view>
@@ -12,7 +12,7 @@ namespace {
 // The cells of the selection that hold any text: an upper bound of its
 // numeric cells, found with one look per row, so that the list of new texts
 // is allocated once instead of being copied as it grows.
-std::size_t StoredCellCount(const TableView& cells, const TGridRect& selection)
+std::size_t StoredCellCount(const ShownTable& cells, const TGridRect& selection)
 {
     std::size_t count = 0;
     const int bottom = std::min(selection.Bottom, cells.RowCount() - 1);
@@ -25,7 +25,7 @@ std::size_t StoredCellCount(const TableView& cells, const TGridRect& selection)
 
 } // namespace
 
-std::optional<SelectionModification> SelectionModification::Compute(const TableView& cells,
+std::optional<SelectionModification> SelectionModification::Compute(const ShownTable& cells,
                                                                     const TGridRect& selection,
                                                                     ModifyOperationType operation,
                                                                     long double value,

@@ -3,7 +3,7 @@
 #include "CellChanges.h"
 #include "GridTypes.h"
 #include "ModifyArithmetic.h"
-#include "TableView.h"
+#include "ShownTable.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +22,7 @@ public:
     // (bounds inclusive, in shown rows). nullopt as soon as one cell's result
     // is out of range; that cell, in shown rows, goes to outOfRange if given.
     static std::optional<SelectionModification>
-    Compute(const TableView& cells, const TGridRect& selection, ModifyOperationType operation,
+    Compute(const ShownTable& cells, const TGridRect& selection, ModifyOperationType operation,
             long double value, TGridCoord* outOfRange = nullptr);
 
     // Cells of the selection, numeric or not.

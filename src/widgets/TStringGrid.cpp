@@ -72,13 +72,13 @@ void TStringGrid::FixedCountChanged()
     GridAnnouncements::Reset(*this);
 }
 
-void TStringGrid::ShowData(const TableView& view)
+void TStringGrid::ShowData(const ShownTable& view)
 {
     m_view = view;
     DataReset();
 }
 
-void TStringGrid::ShowData(const TableView& view, TGridPlace place)
+void TStringGrid::ShowData(const ShownTable& view, TGridPlace place)
 {
     m_view = view;
     m_colWidths = std::move(place.colWidths);

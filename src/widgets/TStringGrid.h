@@ -3,8 +3,8 @@
 #include "GridAxis.h"
 #include "GridData.h"
 #include "GridTypes.h"
+#include "ShownTable.h"
 #include "TCanvas.h"
-#include "TableView.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -52,15 +52,15 @@ public:
     // The whole table, in file order, whatever rows are shown.
     const GridData& Data() const { return m_view.Data(); }
     // The rows as shown: rows and cells of the grid are the view's.
-    const TableView& View() const { return m_view; }
+    const ShownTable& View() const { return m_view; }
 
     // Shows data that another object keeps and changes (a document) through
     // its view. The keeper tells the grid what changed through DataReset,
     // RowsReset, CellsChanged, RowsInserted and RowsRemoved.
-    void ShowData(const TableView& view);
+    void ShowData(const ShownTable& view);
     // Shows other data as the user left it: sizes, scroll position, current
     // cell and selection come back without a fit (clamped to its counts).
-    void ShowData(const TableView& view, TGridPlace place);
+    void ShowData(const ShownTable& view, TGridPlace place);
     // Where the user is in the shown data now, kept to show it again.
     TGridPlace Place() const;
     // The shown data's counts, fixed counts or cells may all have changed:
@@ -205,7 +205,7 @@ private:
     void UpdateScrollBars();
     void EnsureImageSize();
 
-    TableView m_view;
+    ShownTable m_view;
     std::vector<int> m_colWidths;
     std::vector<int> m_rowHeights;
     TGridCoord m_topLeft;

@@ -24,13 +24,13 @@ struct ShownBlock {
 // shown row's column 0 keeps the number it has in the file. Commands that
 // work on what the user sees read through a view and write to the table
 // rows it names.
-class TableView {
+class ShownTable {
 public:
     // The table in file order: shown rows are table rows. Implicit, as a
     // table in file order is its own view.
-    TableView(const GridData& data) : m_data(&data) {}
+    ShownTable(const GridData& data) : m_data(&data) {}
     // Both must outlive the view, which follows their changes.
-    TableView(const GridData& data, const RowOrder& order) : m_data(&data), m_order(&order) {}
+    ShownTable(const GridData& data, const RowOrder& order) : m_data(&data), m_order(&order) {}
 
     const GridData& Data() const { return *m_data; }
     bool IsFileOrder() const { return m_order == nullptr || m_order->IsFileOrder(); }

@@ -1,23 +1,23 @@
-#include "TableView.h"
+#include "ShownTable.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-int TableView::RowCount() const
+int ShownTable::RowCount() const
 {
     if (IsFileOrder())
         return m_data->RowCount();
     return m_data->FixedRows() + m_order->Count();
 }
 
-int TableView::TableRow(int row) const
+int ShownTable::TableRow(int row) const
 {
     if (IsFileOrder() || row < m_data->FixedRows())
         return row;
     return m_order->TableRow(row - m_data->FixedRows());
 }
 
-int TableView::ShownRow(int tableRow) const
+int ShownTable::ShownRow(int tableRow) const
 {
     if (IsFileOrder() || tableRow < m_data->FixedRows())
         return tableRow < m_data->RowCount() ? tableRow : -1;
@@ -25,14 +25,14 @@ int TableView::ShownRow(int tableRow) const
     return index < 0 ? -1 : m_data->FixedRows() + index;
 }
 
-std::string_view TableView::Cell(int col, int row) const
+std::string_view ShownTable::Cell(int col, int row) const
 {
     if (row < 0 || row >= RowCount())
         return {};
     return m_data->Cell(col, TableRow(row));
 }
 
-void TableView::RowCells(int row, std::vector<std::string_view>& cells) const
+void ShownTable::RowCells(int row, std::vector<std::string_view>& cells) const
 {
     if (row < 0 || row >= RowCount()) {
         cells.clear();
@@ -41,7 +41,7 @@ void TableView::RowCells(int row, std::vector<std::string_view>& cells) const
     m_data->RowCells(TableRow(row), cells);
 }
 
-TGridRect TableView::TableArea(const TGridRect& shown) const
+TGridRect ShownTable::TableArea(const TGridRect& shown) const
 {
     const auto tableRow = [this](int row) {
         return row >= 0 && row < RowCount() ? TableRow(row) : row;
@@ -49,14 +49,14 @@ TGridRect TableView::TableArea(const TGridRect& shown) const
     return {shown.Left, tableRow(shown.Top), shown.Right, tableRow(shown.Bottom)};
 }
 
-TGridRect TableView::ShownArea(const TGridRect& table) const
+TGridRect ShownTable::ShownArea(const TGridRect& table) const
 {
     const int top = NearestShownRow(table.Top);
     const int bottom = NearestShownRow(table.Bottom);
     return {table.Left, std::min(top, bottom), table.Right, std::max(top, bottom)};
 }
 
-std::vector<int> TableView::BlockRows(const TGridRect& table) const
+std::vector<int> ShownTable::BlockRows(const TGridRect& table) const
 {
     if (IsFileOrder())
         return {};
@@ -71,7 +71,7 @@ std::vector<int> TableView::BlockRows(const TGridRect& table) const
     return rows;
 }
 
-ShownBlock TableView::ShownBlockOf(const TGridRect& table, std::span<const int> rows) const
+ShownBlock ShownTable::ShownBlockOf(const TGridRect& table, std::span<const int> rows) const
 {
     const int rowCount =
         rows.empty() ? std::abs(table.Bottom - table.Top) + 1 : static_cast<int>(rows.size());
@@ -107,7 +107,7 @@ ShownBlock TableView::ShownBlockOf(const TGridRect& table, std::span<const int> 
     return block;
 }
 
-int TableView::NearestShownRow(int tableRow) const
+int ShownTable::NearestShownRow(int tableRow) const
 {
     if (IsFileOrder())
         return tableRow;
