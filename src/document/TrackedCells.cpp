@@ -3,84 +3,49 @@
 #include <algorithm>
 #include <utility>
 
-TrackedCells::TrackedCells(int colCount, int rowCount, int fixedCols, int fixedRows)
-    : m_data(colCount, rowCount, fixedCols, fixedRows)
-{
-}
-
-void TrackedCells::SetColCount(int count)
-{
-    m_data.SetColCount(count);
-}
-
-void TrackedCells::SetRowCount(int count)
-{
-    m_data.SetRowCount(count);
-}
-
-void TrackedCells::SetFixedCols(int count)
-{
-    m_data.SetFixedCols(count);
-}
-
-void TrackedCells::SetFixedRows(int count)
-{
-    m_data.SetFixedRows(count);
-}
-
 void TrackedCells::SetCells(int col, int row, std::string_view text)
 {
-    m_data.SetCell(col, row, text);
+    PlainGrid::SetCells(col, row, text);
     Widen(col, col, row);
 }
 
 void TrackedCells::SetRowCells(int row, std::span<const CellText> cells)
 {
-    m_data.SetRowCells(row, cells);
+    PlainGrid::SetRowCells(row, cells);
     for (const CellText& cell : cells)
         Widen(cell.Col, cell.Col, row);
 }
 
 void TrackedCells::AssignRow(int row, std::span<const std::string_view> cells)
 {
-    m_data.AssignRow(row, cells);
-    Widen(0, m_data.ColCount() - 1, row);
+    PlainGrid::AssignRow(row, cells);
+    Widen(0, Data().ColCount() - 1, row);
 }
 
 void TrackedCells::AssignRows(int firstRow, std::vector<GridRow> rows,
                               std::shared_ptr<const void> bytes)
 {
     const int count = static_cast<int>(rows.size());
-    m_data.AssignRows(firstRow, std::move(rows), std::move(bytes));
+    PlainGrid::AssignRows(firstRow, std::move(rows), std::move(bytes));
     if (count > 0) {
-        Widen(0, m_data.ColCount() - 1, firstRow);
-        Widen(0, m_data.ColCount() - 1, std::min(firstRow + count, m_data.RowCount()) - 1);
+        Widen(0, Data().ColCount() - 1, firstRow);
+        Widen(0, Data().ColCount() - 1, std::min(firstRow + count, Data().RowCount()) - 1);
     }
 }
 
 void TrackedCells::NumberRows(int firstRow)
 {
-    m_data.NumberRows(firstRow);
-    if (firstRow < m_data.RowCount()) {
+    PlainGrid::NumberRows(firstRow);
+    if (firstRow < Data().RowCount()) {
         Widen(0, 0, std::max(firstRow, 0));
-        Widen(0, 0, m_data.RowCount() - 1);
+        Widen(0, 0, Data().RowCount() - 1);
     }
-}
-
-void TrackedCells::InsertRows(int row, RowBlock rows)
-{
-    m_data.InsertRows(row, std::move(rows));
-}
-
-RowBlock TrackedCells::RemoveRows(int row, int count)
-{
-    return m_data.RemoveRows(row, count);
 }
 
 void TrackedCells::ClearCells()
 {
-    m_data.ClearCells();
-    m_changed = TGridRect{0, 0, m_data.ColCount() - 1, m_data.RowCount() - 1};
+    MutableData().ClearCells();
+    m_changed = TGridRect{0, 0, Data().ColCount() - 1, Data().RowCount() - 1};
 }
 
 std::optional<TGridRect> TrackedCells::TakeChangedCells()

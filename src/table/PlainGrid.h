@@ -3,7 +3,7 @@
 #include "CellGrid.h"
 
 // A CellGrid that only holds its data: a table read to compare or merge
-// with, which no view shows.
+// with, which no view shows, and the base of grids that note more.
 class PlainGrid : public CellGrid {
 public:
     PlainGrid(int colCount, int rowCount, int fixedCols, int fixedRows);
@@ -21,6 +21,9 @@ public:
     void NumberRows(int firstRow) override;
     void InsertRows(int row, RowBlock rows) override;
     RowBlock RemoveRows(int row, int count) override;
+
+protected:
+    GridData& MutableData() { return m_data; }
 
 private:
     GridData m_data;
