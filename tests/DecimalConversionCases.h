@@ -227,7 +227,7 @@ inline constexpr DecimalTieCase DecimalTieCases[] = {
     {"top of the lowest binade: 0xffffffffffffffff*2^-16445 + 2/4 just below", false, "36893488147419103231", -16446, -1, 0, 0xE0F602C6384FE23AULL, false, 0xFFFFFFFFFFFFFFFFp-16445L},
     {"top of the lowest binade: 0xffffffffffffffff*2^-16445 + 2/4 just above after 12000 zeros", false, "36893488147419103231", -16446, 1, 12000, 0x067EFF8C4858C713ULL, false, 0x8000000000000000p-16444L},
     {"top of the lowest binade: 0xffffffffffffffff*2^-16445 + 2/4 just below after 12000 zeros", false, "36893488147419103231", -16446, -1, 12000, 0x5FB2589D542E0CDAULL, false, 0xFFFFFFFFFFFFFFFFp-16445L},
-    {"issue 17 example: 0x554f5d06df561d80*2^-16445 + 3/4", false, "24588937201928664579", -16447, 0, 0, 0x55849832D1C3AC01ULL, false, 0x554F5D06DF561D81p-16445L},
+    {"subnormal tie example: 0x554f5d06df561d80*2^-16445 + 3/4", false, "24588937201928664579", -16447, 0, 0, 0x55849832D1C3AC01ULL, false, 0x554F5D06DF561D81p-16445L},
     {"even high denormal: 0x42a50844f8459490*2^-16445 + 3/4", false, "19209014679906439747", -16447, 0, 0, 0x83936FBA05A7A651ULL, false, 0x42A50844F8459491p-16445L},
     {"even high denormal: 0x7395ebf446db5810*2^-16445 + 3/4", false, "33315290081139712067", -16447, 0, 0, 0x8B1AF272BDDEB0A1ULL, false, 0x7395EBF446DB5811p-16445L},
     {"even high denormal: 0x721f1765a2064472*2^-16445 + 3/4", false, "32893268679517082059", -16447, 0, 0, 0x4F347BFA88D10A45ULL, false, 0x721F1765A2064473p-16445L},
@@ -404,7 +404,7 @@ inline constexpr DecimalTieCase DecimalTieCases[] = {
 };
 
 inline constexpr DecimalTextCase DecimalTextCases[] = {
-    {"issue 17 cell", "3424035304964806862604861e4907", false, 0x935A63DBC832A88Dp16319L},
+    {"large exponent cell", "3424035304964806862604861e4907", false, 0x935A63DBC832A88Dp16319L},
     {"largest, 21 digits", "1.18973149535723176502e4932", false, 0xFFFFFFFFFFFFFFFFp16320L},
     {"overflow threshold, 21 digits", "1.18973149535723176506e4932", true, 0x0p0L},
     {"beyond the threshold, 21 digits", "1.18973149535723176508e4932", true, 0x0p0L},

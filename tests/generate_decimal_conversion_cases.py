@@ -23,7 +23,7 @@ LOWEST_EXPONENT = -16445  # quantum of the denormals and of the lowest binade
 HIGHEST_EXPONENT = 16320  # quantum of the highest binade
 TOP = 2**63
 ALL = 2**64 - 1
-ISSUE_SIGNIFICAND = 6147234300482166144
+SUBNORMAL_TIE_SIGNIFICAND = 6147234300482166144
 # Far enough for the nudging digit to lie beyond every digit a midpoint has.
 LONG_NUDGE_ZEROS = 12000
 
@@ -179,7 +179,7 @@ def build(table: Table, rng: random.Random):
     table.quarters("top of the lowest binade", ALL, LOWEST_EXPONENT)
     table.halfway_nudges("top of the lowest binade", ALL, LOWEST_EXPONENT)
     table.halfway_nudges("top of the lowest binade", ALL, LOWEST_EXPONENT, LONG_NUDGE_ZEROS)
-    table.tie("issue 17 example", ISSUE_SIGNIFICAND, LOWEST_EXPONENT, 3)
+    table.tie("subnormal tie example", SUBNORMAL_TIE_SIGNIFICAND, LOWEST_EXPONENT, 3)
     for _ in range(40):
         even = rng.randrange(2**62, TOP, 2)
         table.tie("even high denormal", even, LOWEST_EXPONENT, 3)
@@ -205,7 +205,7 @@ def build(table: Table, rng: random.Random):
     for _ in range(5):
         table.quarters("highest binade", rng.randrange(TOP, ALL - 2), HIGHEST_EXPONENT)
 
-    table.text("issue 17 cell", "3424035304964806862604861e4907")
+    table.text("large exponent cell", "3424035304964806862604861e4907")
     table.text("largest, 21 digits", "1.18973149535723176502e4932")
     table.text("overflow threshold, 21 digits", "1.18973149535723176506e4932")
     table.text("beyond the threshold, 21 digits", "1.18973149535723176508e4932")
