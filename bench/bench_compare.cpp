@@ -8,7 +8,7 @@
 #include "CellChanges.h"
 #include "FileContents.h"
 #include "MedianTime.h"
-#include "MemoryGrid.h"
+#include "PlainGrid.h"
 #include "TableComparison.h"
 #include "TableDocument.h"
 #include "TableRules.h"
@@ -116,7 +116,7 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1'000'000;
     const auto original = std::make_shared<const std::string>(Original(rows));
-    MemoryGrid table(20, 20, 2, 3);
+    PlainGrid table(20, 20, 2, 3);
     TableRules::ReadRows(table, Mod(rows));
     TableRules::DetectHeader(table);
     TableRules::NumberRowsAndCols(table);

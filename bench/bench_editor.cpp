@@ -6,6 +6,7 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "MedianTime.h"
+#include "ResidentMemory.h"
 #include "TStringGrid.h"
 
 #include <QAction>
@@ -24,21 +25,6 @@
 #include <vector>
 
 namespace {
-
-long ResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return 0;
-}
 
 void MoveMouse(QWidget* viewport, QPoint pos)
 {

@@ -7,6 +7,7 @@
 
 #include "MainForm.h"
 #include "MainFormHarness.h"
+#include "ResidentMemory.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 
@@ -22,21 +23,6 @@
 #include <string>
 
 namespace {
-
-long ResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return 0;
-}
 
 QByteArray LargeTable(int rows)
 {

@@ -6,6 +6,7 @@
 
 #include "MainForm.h"
 #include "MainFormHarness.h"
+#include "ResidentMemory.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 
@@ -25,21 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-long ResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return 0;
-}
 
 void MultiplyAll(MainFormHarness& harness, const QString& factor)
 {

@@ -1,6 +1,6 @@
 #include "CellFinder.h"
 #include "GridData.h"
-#include "MemoryGrid.h"
+#include "PlainGrid.h"
 #include "TableRules.h"
 #include "Win1252.h"
 
@@ -305,7 +305,7 @@ private slots:
     // A loaded table's rows view their lines, tabs and all; only cells match.
     void findsTheCellsOfALoadedTable()
     {
-        MemoryGrid grid(3, 5, 1, 1);
+        PlainGrid grid(3, 5, 1, 1);
         TableRules::ReadRows(grid, "Name\tHP\nWolf\t10\nB\xe4r\t7\n");
         TableRules::DetectHeader(grid);
         TableRules::NumberRowsAndCols(grid);

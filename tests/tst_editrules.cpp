@@ -3,7 +3,7 @@
 #include "CellChanges.h"
 #include "ChangeMarks.h"
 #include "GridData.h"
-#include "MemoryGrid.h"
+#include "PlainGrid.h"
 #include "SelectionModification.h"
 #include "TextAmongNumbers.h"
 
@@ -23,13 +23,13 @@ using GridText = QStringList;
 // A grid as a table loads: column 0 and row 0 hold the numbers, then one
 // frozen name column and one frozen field-name row; the data cells are
 // columns 2-4 of rows 2-4.
-MemoryGrid SampleGrid(const GridText& rows = {QStringLiteral("\t\t\t\t"),
-                                              QStringLiteral("\tName\tHP\tDmg\tClass"),
-                                              QStringLiteral("\tWolf\t10\t5%\tBeast"),
-                                              QStringLiteral("\tOrc\t20\t7.5\tBoss"),
-                                              QStringLiteral("\tBat\t\t1\tBeast")})
+PlainGrid SampleGrid(const GridText& rows = {QStringLiteral("\t\t\t\t"),
+                                             QStringLiteral("\tName\tHP\tDmg\tClass"),
+                                             QStringLiteral("\tWolf\t10\t5%\tBeast"),
+                                             QStringLiteral("\tOrc\t20\t7.5\tBoss"),
+                                             QStringLiteral("\tBat\t\t1\tBeast")})
 {
-    MemoryGrid grid(5, static_cast<int>(rows.size()), 2, 2);
+    PlainGrid grid(5, static_cast<int>(rows.size()), 2, 2);
     for (int row = 0; row < rows.size(); ++row) {
         const QStringList cells = rows[row].split(QLatin1Char('\t'));
         for (int col = 0; col < cells.size(); ++col)
@@ -53,7 +53,7 @@ GridText TextOf(const GridData& cells)
 // The grid's text with some cells replaced: "col,row=text" each.
 GridText Changed(const GridData& cells, const QByteArrayList& edits)
 {
-    MemoryGrid copy = SampleGrid(TextOf(cells));
+    PlainGrid copy = SampleGrid(TextOf(cells));
     for (const QByteArray& edit : edits) {
         const qsizetype equals = edit.indexOf('=');
         const QByteArrayList place = edit.left(equals).split(',');
@@ -111,7 +111,7 @@ private slots:
 
     void copiedTextJoinsTheBlock()
     {
-        const MemoryGrid grid = SampleGrid();
+        const PlainGrid grid = SampleGrid();
         QCOMPARE(BlockText::Join(grid.Data(), {1, 2, 3, 3}),
                  std::string("Wolf\t10\t5%\nOrc\t20\t7.5\n"));
         QCOMPARE(BlockText::Join(grid.Data(), {4, 4, 4, 4}), std::string("Beast\n"));
@@ -151,7 +151,7 @@ private slots:
         QFETCH(TGridRect, area);
         QFETCH(int, written);
         QFETCH(int, total);
-        MemoryGrid grid = SampleGrid();
+        PlainGrid grid = SampleGrid();
         const GridText before = TextOf(grid.Data());
         const GridText expected = Changed(grid.Data(), edits);
 
@@ -199,7 +199,7 @@ private slots:
         QFETCH(QByteArray, cell);
         QFETCH(QByteArray, pasted);
         QFETCH(QByteArray, written);
-        MemoryGrid grid = SampleGrid();
+        PlainGrid grid = SampleGrid();
         grid.SetCells(2, 3, cell.toStdString());
         const BlockEdits::Paste paste = BlockEdits::PasteRows(
             grid.Data(), {2, 3, 2, 3},
@@ -212,7 +212,7 @@ private slots:
     // The same for one value that fills a selection and for a block.
     void equalNumbersKeepTheirBytesInFillsAndBlocks()
     {
-        MemoryGrid grid = SampleGrid();
+        PlainGrid grid = SampleGrid();
         const BlockEdits::Paste fill =
             BlockEdits::PasteRows(grid.Data(), {2, 2, 3, 3}, BlockText::Split("10.0"));
         QCOMPARE(fill.written, 4);
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(TextOf(grid.Data()),
                  Changed(SampleGrid().Data(), QByteArrayList{"3,2=10.0", "2,3=10.0", "3,3=10.0"}));
 
-        MemoryGrid blockGrid = SampleGrid();
+        PlainGrid blockGrid = SampleGrid();
         const BlockEdits::Paste block = BlockEdits::PasteRows(
             blockGrid.Data(), {2, 2, 2, 2}, BlockText::Split("10.00\t5.0%\n20\t7.50\n"));
         QCOMPARE(block.written, 4);
@@ -251,7 +251,7 @@ private slots:
     {
         QFETCH(QByteArrayList, writes);
         QFETCH(QByteArray, counts);
-        MemoryGrid grid = SampleGrid();
+        PlainGrid grid = SampleGrid();
         CellChanges changes;
         for (const QByteArray& write : writes) {
             const qsizetype equals = write.indexOf('=');
@@ -272,7 +272,7 @@ private slots:
 
     void deleteEmptiesDataCellsOnly()
     {
-        MemoryGrid grid = SampleGrid();
+        PlainGrid grid = SampleGrid();
         TGridRect area;
         const CellChanges changes = BlockEdits::Clear(grid.Data(), {0, 1, 2, 4}, area);
         QCOMPARE(area, (TGridRect{2, 2, 2, 4}));
@@ -283,7 +283,7 @@ private slots:
 
     void changesKeepBothSidesExactly()
     {
-        MemoryGrid grid = SampleGrid();
+        PlainGrid grid = SampleGrid();
         CellChanges changes;
         changes.Add(2, 2, "10", std::string(70000, '7')); // longer than any small buffer
         changes.Add(3, 2, "5%", "5%");                    // unchanged: not kept
@@ -372,7 +372,7 @@ private slots:
         QFETCH(QByteArrayList, edits);
         QFETCH(int, visited);
         QFETCH(int, modified);
-        MemoryGrid grid = SampleGrid();
+        PlainGrid grid = SampleGrid();
         const std::optional<SelectionModification> modification =
             SelectionModification::Compute(grid.Data(), selection, operation, value);
         QVERIFY(modification);
@@ -386,7 +386,7 @@ private slots:
 
     void oneResultOutOfRangeModifiesNothing()
     {
-        const MemoryGrid grid = SampleGrid();
+        const PlainGrid grid = SampleGrid();
         QVERIFY(!SelectionModification::Compute(grid.Data(), {2, 2, 3, 4},
                                                 ModifyOperationType::Divide, 0.0L));
         QVERIFY(!SelectionModification::Compute(grid.Data(), {2, 2, 3, 4},

@@ -1,7 +1,7 @@
 #include "CellChanges.h"
 #include "ChangeLog.h"
 #include "Differences.h"
-#include "MemoryGrid.h"
+#include "PlainGrid.h"
 #include "ShownTable.h"
 #include "TableComparison.h"
 #include "TableRules.h"
@@ -16,7 +16,7 @@ namespace {
 
 // A table as the document loads it: rows, frozen header and name cells, numbers.
 struct LoadedTable {
-    MemoryGrid grid{20, 20, 2, 3};
+    PlainGrid grid{20, 20, 2, 3};
 
     explicit LoadedTable(const std::string& text)
     {

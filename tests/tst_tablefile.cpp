@@ -1,7 +1,7 @@
 #include "FileContents.h"
 #include "FileFixtures.h"
 #include "KnownFileVersion.h"
-#include "MemoryGrid.h"
+#include "PlainGrid.h"
 #include "SystemCalls.h"
 #include "TableFileReader.h"
 #include "TableFileWriter.h"
@@ -19,15 +19,15 @@ namespace {
 
 // Loads bytes as the editor does into a grid of at least `dataColumns`
 // data columns.
-MemoryGrid Load(const QByteArray& bytes, int dataColumns)
+PlainGrid Load(const QByteArray& bytes, int dataColumns)
 {
-    MemoryGrid grid(dataColumns + 1, 20, 1, 1);
+    PlainGrid grid(dataColumns + 1, 20, 1, 1);
     TableRules::ReadRows(grid, std::string_view(bytes.constData(), bytes.size()));
     return grid;
 }
 
 // Saves as the editor does: every row from 1 on.
-WriteStatus Save(const TableFileWriter& writer, const MemoryGrid& grid, const QString& path)
+WriteStatus Save(const TableFileWriter& writer, const PlainGrid& grid, const QString& path)
 {
     const GridData& data = grid.Data();
     return writer.Write(path, data.RowCount() - 1, [&data](qsizetype index, std::string& line) {
@@ -273,7 +273,7 @@ private slots:
         bytes += last;
         saved += last;
 
-        const MemoryGrid grid = Load(bytes, 1);
+        const PlainGrid grid = Load(bytes, 1);
         QCOMPARE(grid.Data().RowCount(), lineCount + 1);
         QCOMPARE(grid.Data().ColCount(), 3);
         const QString path = m_folder->filePath(QStringLiteral("rows.txt"));

@@ -1,7 +1,7 @@
 #include "CutField.h"
 #include "FileFormat.h"
 #include "LineReader.h"
-#include "MemoryGrid.h"
+#include "PlainGrid.h"
 #include "TableRules.h"
 
 #include <QTest>
@@ -119,7 +119,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(int, bytesAfterEndOfText);
         QFETCH(int, linesEndingInCr);
-        MemoryGrid grid(20, 20, 2, 3);
+        PlainGrid grid(20, 20, 2, 3);
         const TableRules::ReadLoss loss =
             TableRules::ReadRows(grid, std::string_view(text.constData(), text.size()));
         QCOMPARE(loss.BytesAfterEndOfText, std::size_t(bytesAfterEndOfText));
@@ -204,7 +204,7 @@ private slots:
         QFETCH(QByteArray, table);
         QFETCH(int, col);
         QFETCH(int, row);
-        MemoryGrid grid(20, 20, 2, 3);
+        PlainGrid grid(20, 20, 2, 3);
         TableRules::ReadRows(grid, std::string_view(table.constData(), table.size()));
         const std::optional<TGridCoord> first = TableRules::FirstNumericCell(grid.Data());
         QCOMPARE(first.value_or(TGridCoord{-1, -1}), (TGridCoord{col, row}));

@@ -9,9 +9,9 @@
 #include "GeneralNumberFormat.h"
 #include "GeneralNumberFormatCases.h"
 #include "LineReader.h"
-#include "MemoryGrid.h"
 #include "ModifyArithmetic.h"
 #include "NumericText.h"
+#include "PlainGrid.h"
 #include "TableRules.h"
 
 #include <cfenv>
@@ -238,7 +238,7 @@ void ChecksLineReader()
 // cells of every column from 1 on, each line ended by CR LF.
 std::string Saved(std::string_view text)
 {
-    MemoryGrid grid(2, 2, 1, 1);
+    PlainGrid grid(2, 2, 1, 1);
     TableRules::ReadRows(grid, text);
     std::string saved;
     for (int row = 1; row < grid.Data().RowCount(); ++row) {

@@ -9,7 +9,7 @@
 
 // A grid's cells and counts as the table rules change them. The table
 // document's TrackedCells implements it and notes what changed; the tests'
-// MemoryGrid keeps plain data.
+// PlainGrid keeps plain data.
 class CellGrid {
 public:
     virtual ~CellGrid() = default;
