@@ -9,6 +9,7 @@
 #include "FileContents.h"
 #include "MedianTime.h"
 #include "PlainGrid.h"
+#include "ResidentMemory.h"
 #include "TableComparison.h"
 #include "TableDocument.h"
 #include "TableRules.h"
@@ -121,7 +122,12 @@ int main(int argc, char* argv[])
     TableRules::DetectHeader(table);
     TableRules::NumberRowsAndCols(table);
 
-    std::unique_ptr<TableComparison> comparison;
+    // What the process grows by for a comparison, as a user would see it:
+    // the first one, before freed memory can be reused.
+    const long residentBefore = ResidentKiB();
+    auto comparison = std::make_unique<TableComparison>(TableRules::TableText{*original, original});
+    comparison->Compare(table.Data());
+    const long residentGrowth = ResidentKiB() - residentBefore;
     const Seconds compare = MedianTimes(3, [&] {
         comparison = std::make_unique<TableComparison>(TableRules::TableText{*original, original});
         comparison->Compare(table.Data());
@@ -133,9 +139,10 @@ int main(int argc, char* argv[])
                 comparison->ChangedCells(), comparison->ChangedRows(), comparison->AddedRows(),
                 comparison->RemovedRows());
     const double fileBytes = static_cast<double>(original->size());
-    std::printf("  held beside the original's %.1f MB: %.1f MB (%.2fx the file)\n", fileBytes / 1e6,
-                static_cast<double>(comparison->ByteSize()) / 1e6,
-                static_cast<double>(comparison->ByteSize()) / fileBytes);
+    std::printf("  beside the original's %.1f MB the process grew by %.1f MB (%.2fx the file); "
+                "the comparison counts %.1f MB of its own\n",
+                fileBytes / 1e6, residentGrowth * 1024 / 1e6, residentGrowth * 1024 / fileBytes,
+                static_cast<double>(comparison->ByteSize()) / 1e6);
 
     const int middle = table.Data().RowCount() / 2;
     const auto write = [&](int col, const std::string& text) {
