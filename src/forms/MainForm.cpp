@@ -368,6 +368,7 @@ void TFormMain::FormCreate()
     OpenDBDialog.InitialDir = m_state.DatabaseDir.chopped(1);
     m_state.CrossLinesOn = CrossLinesMenuItem->isChecked();
     m_state.ShowChangesOn = ShowChangesMenuItem->isChecked();
+    UpdateHistoryCommands();
     UpdateControls();
 }
 
@@ -393,7 +394,6 @@ void TFormMain::UpdateControls()
         action->setEnabled(DatabaseLoaded());
     UpdateViewCommands();
     UpdateEditCommands();
-    UpdateHistoryCommands();
     UpdateCompareCommands();
     CompileMenuItem->setEnabled(
         FileExists(m_state.DatabaseDir + QString::fromUtf16(GameFiles::CompilerScript)));

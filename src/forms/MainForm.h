@@ -234,6 +234,7 @@ private:
     // Selects the block with its top-left cell current, scrolled so that as
     // much of it is shown as fits.
     void SelectAndShow(const TGridRect& block);
+    // Undo and Redo name the shown table's next steps; follows its history.
     void UpdateHistoryCommands();
     void ShowChangesMenuItemClick();
     // No cell differs from the saved table any more.

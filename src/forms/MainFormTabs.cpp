@@ -142,6 +142,7 @@ void TFormMain::EnterTable(int index)
         TablesTabBar->setCurrentIndex(index);
     ShownRowsChanged();
     DocumentComparisonChanged();
+    UpdateHistoryCommands();
     UpdateControls();
 }
 
@@ -165,6 +166,7 @@ void TFormMain::ConnectDocument()
             &TFormMain::DocumentTableRowsRemoved);
     connect(m_document, &TableDocument::AreaToShow, this, &TFormMain::ShowEditedArea);
     connect(m_document, &TableDocument::StateChanged, this, &TFormMain::DocumentStateChanged);
+    connect(m_document, &TableDocument::HistoryChanged, this, &TFormMain::UpdateHistoryCommands);
     connect(m_document, &TableDocument::OldestStepsDropped, this,
             &TFormMain::OldestUndoStepsDropped);
     connect(m_document, &TableDocument::MarksCleared, this, &TFormMain::ChangeMarksCleared);
