@@ -440,6 +440,23 @@ private slots:
         QVERIFY(UnsavedTable::Read(left)->FileChanged());
     }
 
+    // A Save As that failed names the table's next file, but its unsaved
+    // changes still start from the file it was loaded from.
+    void journalAfterAFailedSaveAsNamesTheLoadedFile()
+    {
+        Session session;
+        const QString nowhere = session.folder.filePath(QStringLiteral("missing/items.txt"));
+        session.document.SetFileName(nowhere);
+        QCOMPARE(int(session.document.Save()), int(WriteStatus::CreateFailed));
+        QCOMPARE(session.document.FileName(), nowhere);
+        int counter = 0;
+        Do(session.document, 'E', counter);
+        const std::optional<UnsavedTable> unsaved = UnsavedTable::Read(LeaveJournal(session));
+        QVERIFY(unsaved.has_value());
+        QCOMPARE(unsaved->TableFile(), session.path);
+        QVERIFY(!unsaved->FileChanged());
+    }
+
     void changeThatDoesNotFitIsLeftOut()
     {
         Session session;

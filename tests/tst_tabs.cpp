@@ -71,6 +71,30 @@ class TestTabs : public QObject {
     Q_OBJECT
 
 private slots:
+    // The tab, the caption and the status bar name the file Save writes to,
+    // even after a Save As to it failed.
+    void aFailedSaveAsNamesTheNewFileEverywhere()
+    {
+        MainFormHarness harness;
+        OpenThree(harness);
+        harness.EditCurrentCell(QStringLiteral("90"));
+        const QString target = harness.Game.DatabaseDir() + u"new/Blades.txt"_s;
+        harness.Dialogs.AnswerSave(target);
+        harness.Dialogs.AnswerMessage(mrOk);
+        harness.Action("SaveAsMenuItem").trigger();
+        QCOMPARE(harness.Dialogs.Messages(), QStringList{u"Error creating new file!"_s});
+
+        Press(harness, Qt::Key_Tab, Qt::ControlModifier);
+        Press(harness, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(harness.Form().CurrentFileName(), target);
+        QCOMPARE(TabTexts(harness),
+                 (QStringList{u"Creatures.txt"_s, u"Spells.txt"_s, u"Blades.txt*"_s}));
+        QCOMPARE(Tabs(harness).tabToolTip(2), QDir::toNativeSeparators(target));
+        QVERIFY(harness.Form().windowTitle().startsWith(u"Blades.txt*"_s));
+        QCOMPARE(harness.PanelText(1), QDir::toNativeSeparators(target));
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
     void eachTableKeepsItsOwnState()
     {
         MainFormHarness harness;

@@ -101,7 +101,7 @@ LoadStatus TableDocument::Load(const QString& fileName, const LoadProgress& prog
             std::min<std::uint64_t>(rowMemory / MemoryPerRow, TableRules::MaxRows)));
     if (!loss)
         return LoadStatus::ReadFailed;
-    m_fileName = fileName;
+    m_fileName = m_savedFileName = fileName;
     m_loadLoss = *loss;
     m_loadLossFileName = fileName;
     m_fileVersion.Remember(fileName, contents.file, contents.bytes);
@@ -161,6 +161,7 @@ void TableDocument::Close()
     m_history->Clear();
     ClearMarks();
     m_fileName.clear();
+    m_savedFileName.clear();
     m_loadLoss = {};
     m_loadLossFileName.clear();
     m_fileVersion = KnownFileVersion();
@@ -188,6 +189,11 @@ bool TableDocument::ChangedOnDisk(const QString& fileName) const
     return m_fileVersion.ChangedSince(fileName);
 }
 
+void TableDocument::SetFileName(const QString& fileName)
+{
+    m_fileName = fileName;
+}
+
 WriteStatus TableDocument::Save()
 {
     return SaveAs(m_fileName);
@@ -210,7 +216,7 @@ WriteStatus TableDocument::SaveAs(const QString& fileName)
     }
     if (status != WriteStatus::Ok)
         return status;
-    m_fileName = fileName;
+    m_fileName = m_savedFileName = fileName;
     m_fileVersion.Remember(fileName);
     if (fileName == m_loadLossFileName)
         m_loadLoss = {};

@@ -54,8 +54,15 @@ public:
     bool IsLoaded() const { return m_loaded; }
     // Loaded, and not as it was when last loaded or saved.
     bool IsModified() const;
-    // The file last loaded or saved.
+    // The table's file, which Save writes to: the one last loaded or saved,
+    // or named since.
     const QString& FileName() const { return m_fileName; }
+    // Names the table's file before anything is written to it: a Save As
+    // that then fails keeps the new name for the next Save.
+    void SetFileName(const QString& fileName);
+    // The file that holds the table as last loaded or saved, which its
+    // unsaved changes start from.
+    const QString& SavedFileName() const { return m_savedFileName; }
     // That file as it was when last loaded or saved.
     const KnownFileVersion& FileVersion() const { return m_fileVersion; }
     const ChangeMarks& Marks() const;
@@ -258,6 +265,7 @@ private:
     std::unique_ptr<TableFileWriter> m_fileWriter;
     KnownFileVersion m_fileVersion; // of the file last loaded or saved
     QString m_fileName;
+    QString m_savedFileName;
     // Left out of the text of the file loaded last, until a save over it.
     TableRules::ReadLoss m_loadLoss;
     QString m_loadLossFileName;

@@ -42,7 +42,7 @@ void TableJournal::ChangeMade(const TableChange& change)
         m_mayBegin = false;
         const KnownFileVersion& version = m_document.FileVersion();
         JournalHeader header;
-        header.tableFile = QFileInfo(m_document.FileName()).absoluteFilePath();
+        header.tableFile = QFileInfo(m_document.SavedFileName()).absoluteFilePath();
         header.colCount = m_document.Data().ColCount();
         header.fileStatus = version.Status();
         header.fileDigest = version.ContentDigest().value_or(QByteArray());

@@ -372,6 +372,11 @@ void TFormMain::FormCreate()
     UpdateControls();
 }
 
+QString TFormMain::CurrentFileName() const
+{
+    return m_document->FileName();
+}
+
 bool TFormMain::DatabaseLoaded() const
 {
     return m_document->IsLoaded();
@@ -451,7 +456,7 @@ void TFormMain::UpdateCaption()
     }
     ClientPanel->SetHint(QString());
     const QString modified = DatabaseModified() ? QStringLiteral("*") : QString();
-    setWindowTitle(ReadableFileName(QFileInfo(SaveDBDialog.FileName).fileName()) + modified +
+    setWindowTitle(ReadableFileName(QFileInfo(m_document->FileName()).fileName()) + modified +
                    QStringLiteral(" - ") + title);
 }
 

@@ -65,9 +65,8 @@ public:
     TableDocument& TableAt(int index) const;
     bool DatabaseLoaded() const;
     bool DatabaseModified() const;
-    // The name File, Save As offers: the last table opened or saved, kept
-    // when a load fails.
-    QString CurrentFileName() const { return SaveDBDialog.FileName; }
+    // The shown table's file, which Save writes to and Save As offers.
+    QString CurrentFileName() const;
     // Opens a table by name as File, Open does once its dialog has given the
     // name: in a tab of its own, with the same loading and error boxes, or
     // by showing its tab when it is open already.
@@ -156,6 +155,9 @@ private:
     // The current table to the file, without a message box.
     WriteStatus WriteTable(const QString& fileName);
     bool MayOverwrite(const QString& fileName);
+    // Shows SaveDBDialog, which offers the table's file; the file chosen
+    // becomes the table's file at once. False when it was cancelled.
+    bool ChooseFileName();
     // True when the saved table opens with the frozen rows and columns the
     // window shows, or the user answers that it may change; otherwise the
     // cell that changes them becomes current.

@@ -141,7 +141,7 @@ void TFormMain::CompareWithOriginalsFolder()
 {
     if (!DatabaseLoaded() || m_originalsFolder.isEmpty())
         return;
-    const QFileInfo table(SaveDBDialog.FileName);
+    const QFileInfo table(m_document->FileName());
     const QFileInfo original(QDir(m_originalsFolder).filePath(table.fileName()));
     // The original itself, opened to look at, is no mod of it.
     if (!original.isFile() || original.canonicalFilePath() == table.canonicalFilePath())
@@ -308,7 +308,7 @@ void TFormMain::RestoreRemovedRowsMenuItemClick()
 
 void TFormMain::CopyChangesMenuItemClick()
 {
-    const QString tableName = QFileInfo(SaveDBDialog.FileName).fileName();
+    const QString tableName = QFileInfo(m_document->FileName()).fileName();
     const std::string lines =
         ChangeLog::Lines(EncodeWin1252(tableName).value_or(tableName.toLatin1().toStdString()),
                          m_document->Data(), *m_document->Comparison());

@@ -72,7 +72,6 @@ bool TFormMain::LoadDatabase()
     }
 
     const BusyCursor busy(this);
-    SaveDBDialog.FileName = OpenDBDialog.FileName;
     m_colCount = std::max(m_colCount, m_document->Data().ColCount());
     AutoSizeGrid(*DBStringGrid);
     DBStringGrid->setVisible(true);

@@ -95,7 +95,7 @@ QString TFormMain::FileNameText(int width) const
             : QStringLiteral("%1 rows will be removed from the file on save - ").arg(removed);
     const QFontMetrics metrics(font());
     return note + MinimizeName(
-                      ReadableFileName(QDir::toNativeSeparators(SaveDBDialog.FileName)),
+                      ReadableFileName(QDir::toNativeSeparators(m_document->FileName())),
                       width - metrics.horizontalAdvance(note),
                       [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
                       QDir::separator());

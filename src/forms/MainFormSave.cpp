@@ -100,9 +100,9 @@ int TFormMain::AskSaveDatabase()
                                             TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel);
     if (answer != mrYes)
         return answer;
-    if (!m_dialogs.ExecuteSave(SaveDBDialog))
+    if (!ChooseFileName())
         return mrCancel;
-    return SaveDatabase(SaveDBDialog.FileName) ? mrYes : mrCancel;
+    return SaveDatabase(m_document->FileName()) ? mrYes : mrCancel;
 }
 
 bool TFormMain::MayDiscardChanges()
@@ -148,12 +148,13 @@ bool TFormMain::SaveAllTables()
     for (const int index : ModifiedTables()) {
         // Each is saved as Save saves it, with its own questions.
         ShowTable(index);
-        const QString name = ReadableFileName(QFileInfo(SaveDBDialog.FileName).fileName());
-        if (!MaySave(SaveDBDialog.FileName)) {
+        const QString& fileName = m_document->FileName();
+        const QString name = ReadableFileName(QFileInfo(fileName).fileName());
+        if (!MaySave(fileName)) {
             failures << QStringLiteral("%1 (not saved)").arg(name);
             continue;
         }
-        const QString reason = [status = WriteTable(SaveDBDialog.FileName)] {
+        const QString reason = [status = WriteTable(fileName)] {
             switch (status) {
             case WriteStatus::Ok:
                 return QString();
@@ -188,13 +189,22 @@ void TFormMain::SaveAllMenuItemClick()
 
 void TFormMain::SaveMenuItemClick()
 {
-    SaveDatabase(SaveDBDialog.FileName);
+    SaveDatabase(m_document->FileName());
 }
 
 void TFormMain::SaveAsMenuItemClick()
 {
-    if (m_dialogs.ExecuteSave(SaveDBDialog))
-        SaveDatabase(SaveDBDialog.FileName);
+    if (ChooseFileName())
+        SaveDatabase(m_document->FileName());
+}
+
+bool TFormMain::ChooseFileName()
+{
+    SaveDBDialog.FileName = m_document->FileName();
+    if (!m_dialogs.ExecuteSave(SaveDBDialog))
+        return false;
+    m_document->SetFileName(SaveDBDialog.FileName);
+    return true;
 }
 
 void TFormMain::FormCloseQuery(bool& canClose)

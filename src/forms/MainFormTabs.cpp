@@ -101,7 +101,6 @@ void TFormMain::ShowTable(int index)
 void TFormMain::LeaveTable()
 {
     TableTab& tab = *m_tables[static_cast<std::size_t>(m_currentTable)];
-    tab.fileName = SaveDBDialog.FileName;
     tab.place = DBStringGrid->Place();
     tab.markedRow = m_state.MarkedRow;
     tab.markedTableRow = m_markedTableRow;
@@ -119,7 +118,6 @@ void TFormMain::EnterTable(int index)
     TableTab& tab = *m_tables[static_cast<std::size_t>(index)];
     m_document = tab.document.get();
     ConnectDocument();
-    SaveDBDialog.FileName = tab.fileName;
     m_state.MarkedRow = tab.markedRow;
     m_markedTableRow = tab.markedTableRow;
     m_clickedNameCol = NameColumnClick();
@@ -208,7 +206,6 @@ void TFormMain::CloseTable()
 {
     if (TableCount() == 1) {
         CloseDatabase();
-        SaveDBDialog.FileName.clear();
         TablesTabBar->removeTab(0);
         UpdateTableTabs();
         UpdateControls();

@@ -10,13 +10,12 @@
 #include <memory>
 
 // An open table and what the main window keeps of it while another table
-// is shown: the name Save writes to, where the user was in the grid, the
+// is shown: where the user was in the grid, the
 // marked row, the last match, the filter's text and the table merged last.
 struct TableTab {
     std::unique_ptr<TableDocument> document = std::make_unique<TableDocument>();
     // Of the document's unsaved changes, when there is a recovery folder.
     std::unique_ptr<TableJournal> journal;
-    QString fileName;
     TGridPlace place;
     int markedRow = -1;
     int markedTableRow = -1;
