@@ -124,12 +124,7 @@ void TFormMain::CreateComponents()
 
     DBFindBar = new FindBar(client);
     DBFindBar->setVisible(false);
-    connect(DBFindBar, &FindBar::Submitted, this, &TFormMain::FindBarSubmitted);
-    connect(DBFindBar, &FindBar::FindRequested, this, &TFormMain::FindCell);
-    connect(DBFindBar, &FindBar::Closed, this, &TFormMain::FindBarClosed);
-    connect(DBFindBar, &FindBar::ReplaceRequested, this, &TFormMain::FindBarReplace);
-    connect(DBFindBar, &FindBar::ReplaceAllRequested, this, &TFormMain::FindBarReplaceAll);
-    connect(DBFindBar, &FindBar::FilterToggled, this, &TFormMain::FindBarFilterToggled);
+    m_search = new TableSearch(*DBStringGrid, *DBFindBar, m_dialogs, *this, this);
     layout->addWidget(DBFindBar);
 
     StatusBar = new TStatusBar(client);

@@ -6,6 +6,7 @@
 #include "MainFormState.h"
 #include "ShownRows.h"
 #include "TableFileWriter.h"
+#include "TableSearch.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -49,7 +50,7 @@ class UndoBudget;
 // command's handler. The handlers of each area live in MainForm<Area>.cpp.
 // Creates the Modify and Edit Cell dialogs after its own start-up. It keeps
 // every open table in a tab and shows the current one.
-class TFormMain : public QMainWindow {
+class TFormMain : public QMainWindow, private SearchHost {
     Q_OBJECT
 
 public:
@@ -118,13 +119,13 @@ private:
     void UpdateControls();
     // The table's file name, "*" while it has unsaved changes, the program's title.
     void UpdateCaption();
-    void UpdateEditCommands();
+    void UpdateEditCommands() override;
     // Shows the progress of long work in the status bar at once.
     void ShowProgress(const QString& text);
     void ExitMenuItemClick();
     // Shows a passing message where the file name is; the next UpdateControls
     // shows the file name again, and so does an empty text.
-    void ShowStatusMessage(const QString& text);
+    void ShowStatusMessage(const QString& text) override;
     // A panel after the notice, as wide as its text; the file name's panel
     // takes the rest of the window's width.
     void ShowFittedPanelText(int panel, const QString& text);
@@ -195,7 +196,7 @@ private:
                               TGridDrawState state);
     void DBStringGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     // Marks a row as a click in a fixed column does.
-    void MarkRow(int row);
+    void MarkRow(int row) override;
     void RedrawCell(TStringGrid* grid, int col, int row);
     void RedrawRow(TStringGrid* grid, int row);
     void RedrawCol(TStringGrid* grid, int col);
@@ -221,9 +222,9 @@ private:
     void ApplyEdit(CellEdit edit);
     // Applies the edit; the note of the texts it wrote into columns of
     // numbers ("Level: 1 text written among numbers"), or an empty text.
-    QString ApplyEditNotingTexts(CellEdit edit);
+    QString ApplyEditNotingTexts(CellEdit edit) override;
     // Shows the notes that are not empty in the status bar, one after another.
-    void ShowEditNotes(const QStringList& notes);
+    void ShowEditNotes(const QStringList& notes) override;
     void UndoMenuItemClick();
     void RedoMenuItemClick();
     // The document's loaded or modified state may have changed.
@@ -307,33 +308,11 @@ private:
     void FindMenuItemClick();
     void FindNextMenuItemClick();
     void FindPreviousMenuItemClick();
-    void FindBarSubmitted();
-    void FindBarClosed();
-    // Makes the next matching cell current; false when there is none.
-    bool FindCell(FindDirection direction);
     void GoToRowMenuItemClick();
     void ReplaceMenuItemClick();
-    // Replaces the match where the current cell is, then finds the next one.
-    void FindBarReplace();
-    // The matching cell that the current cell is or stands for; nullopt when none is.
-    std::optional<TGridCoord> MatchAtCurrentCell(const CellFinder& finder) const;
-    // Replaces every match in the table (the rows shown), or in the
-    // selection when the find bar asks for it.
-    void FindBarReplaceAll();
-    // The replacement's bytes when a replace can go ahead; nullopt without a
-    // table, with the find bar opened when there is no find text, and after an
-    // error box when a cell cannot hold them.
-    std::optional<std::string> ReplacementBytes();
-    // Tells that the find text is not in what was searched ("the table").
-    void ShowNotFound(const QString& text, const QString& searched);
-    // What a search of the table looks at: the table, or the rows shown.
-    QString SearchedRows() const;
 
     // Filtering and sorting the shown rows (MainFormViews.cpp)
     void FilterRowsMenuItemClick();
-    void FindBarFilterToggled(bool on);
-    // Shows only the rows that match the find bar's text, or every row.
-    void FilterRows(bool on);
     void SortAscendingMenuItemClick();
     void SortDescendingMenuItemClick();
     // Sorts by ChosenColumn.
@@ -350,10 +329,10 @@ private:
     void FileOrderMenuItemClick();
     // Makes the change to the shown rows; the current and the marked row
     // stay on their table rows where those are still shown.
-    void ChangeShownRows(const std::function<void()>& change);
+    void ChangeShownRows(const std::function<void()>& change) override;
     // The document shows other rows or a new table.
     void ShownRowsChanged();
-    void UpdateViewCommands();
+    void UpdateViewCommands() override;
 
     // Figures of the selected cells (MainFormFigures.cpp)
     // Counts the selection's figures again if it, or its cells, changed.
@@ -430,11 +409,6 @@ private:
 
     DialogService& m_dialogs;
     MainFormState m_state;
-    // Where the last search matched, and the current cell it left: a match in
-    // a fixed cell makes the nearest data cell current, and the next search
-    // goes on from the match as long as that cell is still current.
-    TGridCoord m_foundCell{-1, -1};
-    TGridCoord m_foundCurrent{-1, -1};
     // The undo memory of every open table together, outliving the tables.
     std::unique_ptr<UndoBudget> m_undoBudget;
     // The open tables in the order of their tabs; one table, not loaded,
@@ -458,10 +432,8 @@ private:
         TGridCoord current{-1, -1};
     };
     NameColumnClick m_clickedNameCol;
-    // What the filter shows rows for.
-    QString m_filterText;
-    FindOptions m_filterOptions;
     SelectionFiguresCounter* m_figures = nullptr;
+    TableSearch* m_search = nullptr;
 
     HintPanel* ClientPanel = nullptr;
     QTabBar* TablesTabBar = nullptr;

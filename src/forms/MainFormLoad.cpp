@@ -132,7 +132,7 @@ void TFormMain::CloseDatabase()
 {
     ClearGrid(*DBStringGrid);
     m_document->Close();
-    m_foundCell = m_foundCurrent = {-1, -1};
+    m_search->ForgetMatch();
     UpdateControls();
 }
 

@@ -104,10 +104,6 @@ void TFormMain::LeaveTable()
     tab.place = DBStringGrid->Place();
     tab.markedRow = m_state.MarkedRow;
     tab.markedTableRow = m_markedTableRow;
-    tab.foundCell = m_foundCell;
-    tab.foundCurrent = m_foundCurrent;
-    tab.filterText = m_filterText;
-    tab.filterOptions = m_filterOptions;
     tab.mergedTableName = m_mergedTableName;
     DisconnectDocument();
 }
@@ -122,10 +118,6 @@ void TFormMain::EnterTable(int index)
     m_markedTableRow = tab.markedTableRow;
     m_clickedNameCol = NameColumnClick();
     m_state.CrossCol = m_state.CrossRow = -1;
-    m_foundCell = tab.foundCell;
-    m_foundCurrent = tab.foundCurrent;
-    m_filterText = tab.filterText;
-    m_filterOptions = tab.filterOptions;
     m_mergedTableName = tab.mergedTableName;
     if (m_document->IsLoaded()) {
         DBStringGrid->ShowData(m_document->View(), std::move(tab.place));
@@ -146,6 +138,7 @@ void TFormMain::EnterTable(int index)
 
 void TFormMain::ConnectDocument()
 {
+    m_search->Show(*m_document, CurrentTable().search);
     connect(m_document, &TableDocument::CellsChanged, DBStringGrid, &TStringGrid::CellsChanged);
     connect(m_document, &TableDocument::LayoutChanged, DBStringGrid, &TStringGrid::DataReset);
     connect(m_document, &TableDocument::RowsChanged, DBStringGrid, &TStringGrid::RowsReset);

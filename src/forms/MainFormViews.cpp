@@ -12,40 +12,7 @@
 
 void TFormMain::FilterRowsMenuItemClick()
 {
-    FilterRows(FilterRowsMenuItem->isChecked());
-}
-
-void TFormMain::FindBarFilterToggled(bool on)
-{
-    FilterRows(on);
-}
-
-void TFormMain::FilterRows(bool on)
-{
-    const QString text = DBFindBar->Text();
-    if (on && text.isEmpty()) {
-        // The filter needs a text to look for first.
-        DBFindBar->Activate();
-    }
-    else if (on) {
-        const CellFinder finder(text, DBFindBar->Options());
-        bool matched = false;
-        ChangeShownRows([&] {
-            const BusyCursor busy(this);
-            matched = m_document->FilterRows(finder);
-        });
-        if (matched) {
-            m_filterText = text;
-            m_filterOptions = DBFindBar->Options();
-        }
-        else {
-            ShowNotFound(text, QStringLiteral("the table"));
-        }
-    }
-    else if (m_document->IsTextFiltered()) {
-        ChangeShownRows([this] { m_document->EndTextFilter(); });
-    }
-    UpdateViewCommands();
+    m_search->FilterRows(FilterRowsMenuItem->isChecked());
 }
 
 void TFormMain::FilterByValueMenuItemClick()
