@@ -11,6 +11,7 @@
 #include "NativeFileNames.h"
 #include "ProgramInfo.h"
 #include "SelectionFiguresCounter.h"
+#include "StatusPanels.h"
 #include "SystemColors.h"
 #include "TStatusBar.h"
 #include "TStringGrid.h"
@@ -30,16 +31,12 @@
 #include <QMenuBar>
 #include <QTabBar>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <utility>
+#include <memory>
 
 namespace {
 
 const QString TableFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
 constexpr int StatusBarHeight = 19;
-constexpr int ModifiedPanel = 0;
-constexpr int FileNamePanel = 1;
-constexpr int FittedPanelPadding = 12;
 const QString EmptyWindowHint =
     QStringLiteral("Open a table with File, Open (Ctrl+O), by dropping it here, or by naming it "
                    "on the command line.");
@@ -130,18 +127,11 @@ void TFormMain::CreateComponents()
     StatusBar = new TStatusBar(client);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setFixedHeight(StatusBarHeight);
-    StatusBar->Panels() = {{QStringLiteral("MOD"), 30, Qt::AlignHCenter},
-                           {QString(), 550, Qt::AlignLeft},
-                           {QStringLiteral("Dravel Editor ") + QString::fromUtf16(ProgramVersion),
-                            110, Qt::AlignRight},
-                           {QString(), 1, Qt::AlignLeft},
-                           {QString(), 0, Qt::AlignLeft},
-                           {QString(), 0, Qt::AlignLeft},
-                           {QString(), 0, Qt::AlignLeft},
-                           {QString(), 0, Qt::AlignLeft}};
+    m_status = std::make_unique<StatusPanels>(*StatusBar, *this);
     m_figures = new SelectionFiguresCounter(this);
-    connect(m_figures, &SelectionFiguresCounter::FiguresChanged, this,
-            [this](const QString& text) { ShowFittedPanelText(FiguresPanel, text); });
+    connect(m_figures, &SelectionFiguresCounter::FiguresChanged, this, [this](const QString& text) {
+        m_status->ShowFitted(StatusPanels::Fitted::Figures, text);
+    });
     layout->addWidget(StatusBar);
     setCentralWidget(client);
 
@@ -404,41 +394,11 @@ void TFormMain::UpdateControls()
         FileExists(m_state.DatabaseDir + QString::fromUtf16(GameFiles::OriginalDBName)));
     RestoreModDBMenuItem->setEnabled(
         FileExists(m_state.DatabaseDir + QString::fromUtf16(GameFiles::ModDBName)));
-    StatusBar->SetPanelText(
-        ModifiedPanel, DatabaseLoaded() && DatabaseModified() ? QStringLiteral("MOD") : QString());
-    const int width = FileNamePanelWidth();
-    StatusBar->SetPanelWidth(FileNamePanel, width);
-    QString fileText = std::exchange(m_statusNotice, QString());
-    if (fileText.isEmpty() && DatabaseLoaded())
-        fileText = FileNameText(width);
-    StatusBar->SetPanelText(FileNamePanel, fileText);
+    m_status->Update(DatabaseLoaded() && DatabaseModified(), [this](int width) {
+        return DatabaseLoaded() ? FileNameText(width) : QString();
+    });
     UpdateCaption();
     UpdateTableTabs();
-}
-
-int TFormMain::FileNamePanelWidth() const
-{
-    // The status bar spans the window; during a resize its own width is not yet updated.
-    int width = this->width();
-    const auto& panels = StatusBar->Panels();
-    for (std::size_t i = 0; i < panels.size(); ++i) {
-        if (i != FileNamePanel)
-            width -= panels[i].Width;
-    }
-    return std::max(0, width);
-}
-
-void TFormMain::ShowFittedPanelText(int panel, const QString& text)
-{
-    // The file name keeps a quarter of the window; a longer text is cut off
-    // at the panel's edge instead of pushing the panels out of the window.
-    StatusBar->SetPanelWidth(panel, 0);
-    const int room = std::max(0, FileNamePanelWidth() - width() / 4);
-    const int wanted =
-        text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + FittedPanelPadding;
-    StatusBar->SetPanelWidth(panel, std::min(wanted, room));
-    StatusBar->SetPanelText(panel, text);
-    StatusBar->SetPanelWidth(FileNamePanel, FileNamePanelWidth());
 }
 
 void TFormMain::UpdateCaption()
@@ -453,13 +413,6 @@ void TFormMain::UpdateCaption()
     const QString modified = DatabaseModified() ? QStringLiteral("*") : QString();
     setWindowTitle(ReadableFileName(QFileInfo(m_document->FileName()).fileName()) + modified +
                    QStringLiteral(" - ") + title);
-}
-
-void TFormMain::ShowProgress(const QString& text)
-{
-    StatusBar->SetPanelText(FileNamePanel, text);
-    // The work goes on without the event loop, which would paint it later.
-    StatusBar->repaint();
 }
 
 void TFormMain::UpdateEditCommands()
@@ -524,7 +477,7 @@ void TFormMain::ShowStatusMessage(const QString& text)
     if (text.isEmpty())
         UpdateControls();
     else
-        StatusBar->SetPanelText(FileNamePanel, text);
+        m_status->ShowMessage(text);
 }
 
 void TFormMain::DBStringGridMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)

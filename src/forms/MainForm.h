@@ -31,6 +31,7 @@ class QMenu;
 class QTabBar;
 class QUrl;
 class SelectionFiguresCounter;
+class StatusPanels;
 class TFormEdit;
 class TFormFilterByValue;
 class TFormGoToRow;
@@ -120,16 +121,10 @@ private:
     // The table's file name, "*" while it has unsaved changes, the program's title.
     void UpdateCaption();
     void UpdateEditCommands() override;
-    // Shows the progress of long work in the status bar at once.
-    void ShowProgress(const QString& text);
     void ExitMenuItemClick();
     // Shows a passing message where the file name is; the next UpdateControls
     // shows the file name again, and so does an empty text.
     void ShowStatusMessage(const QString& text) override;
-    // A panel after the notice, as wide as its text; the file name's panel
-    // takes the rest of the window's width.
-    void ShowFittedPanelText(int panel, const QString& text);
-    int FileNamePanelWidth() const;
     void DBStringGridMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void DBStringGridKeyDown(int& key, Qt::KeyboardModifiers shift);
     void DBStringGridKeyUp(int& key, Qt::KeyboardModifiers shift);
@@ -399,14 +394,6 @@ private:
     void RestoreDatabase(const QString& sourceName);
     void RunScript(const QString& scriptName, const QString& errorText);
 
-    // The status panels after the notice: the rows a filter or sort shows,
-    // and the figures of a selection of several cells.
-    static constexpr int RowsShownPanel = 4;
-    static constexpr int FiguresPanel = 5;
-    // The current cell's original text, and what differs from the original.
-    static constexpr int OriginalPanel = 6;
-    static constexpr int ComparisonPanel = 7;
-
     DialogService& m_dialogs;
     MainFormState m_state;
     // The undo memory of every open table together, outliving the tables.
@@ -421,8 +408,6 @@ private:
     // The table row of the marked row, kept while views and rows change; -1 for none.
     int m_markedTableRow = -1;
     Qt::KeyboardModifiers m_keyDownShift; // of the grid's last key down
-    // Shown once in the file name panel by the next UpdateControls.
-    QString m_statusNotice;
     UserSettings* m_settings = nullptr;
     QString m_recoveryFolder;
     // The name column clicked last and the current cell then; col is -1 after
@@ -439,6 +424,7 @@ private:
     QTabBar* TablesTabBar = nullptr;
     TStringGrid* DBStringGrid = nullptr;
     TStatusBar* StatusBar = nullptr;
+    std::unique_ptr<StatusPanels> m_status;
     FindBar* DBFindBar = nullptr;
     TOpenDialog OpenDBDialog;
     TSaveDialog SaveDBDialog;

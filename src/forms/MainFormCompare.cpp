@@ -3,7 +3,7 @@
 #include "ComparisonEdits.h"
 #include "Differences.h"
 #include "MainForm.h"
-#include "TStatusBar.h"
+#include "StatusPanels.h"
 #include "TStringGrid.h"
 #include "TableComparison.h"
 #include "TableDocument.h"
@@ -166,21 +166,22 @@ void TFormMain::ShowComparisonSummary()
 {
     const TableComparison* comparison = m_document->Comparison();
     if (comparison == nullptr) {
-        ShowFittedPanelText(ComparisonPanel, QString());
+        m_status->ShowFitted(StatusPanels::Fitted::Comparison, QString());
         return;
     }
     const QString against =
         QStringLiteral("Against %1: ").arg(QFileInfo(m_document->OriginalFileName()).fileName());
     if (!comparison->HasDifferences()) {
-        ShowFittedPanelText(ComparisonPanel, against + QStringLiteral("no differences"));
+        m_status->ShowFitted(StatusPanels::Fitted::Comparison,
+                             against + QStringLiteral("no differences"));
         return;
     }
-    ShowFittedPanelText(ComparisonPanel,
-                        against + QStringLiteral("%1 changed in %2, %3 added, %4 removed")
-                                      .arg(Counted(comparison->ChangedCells(), "cell", "cells"),
-                                           Counted(comparison->ChangedRows(), "row", "rows"),
-                                           Counted(comparison->AddedRows(), "row", "rows"))
-                                      .arg(comparison->RemovedRows()));
+    m_status->ShowFitted(StatusPanels::Fitted::Comparison,
+                         against + QStringLiteral("%1 changed in %2, %3 added, %4 removed")
+                                       .arg(Counted(comparison->ChangedCells(), "cell", "cells"),
+                                            Counted(comparison->ChangedRows(), "row", "rows"),
+                                            Counted(comparison->AddedRows(), "row", "rows"))
+                                       .arg(comparison->RemovedRows()));
 }
 
 void TFormMain::ShowCurrentOriginal()
@@ -202,8 +203,8 @@ void TFormMain::ShowCurrentOriginal()
                    (original.empty() ? QStringLiteral("(empty)") : DecodeWin1252(original));
         }
     }
-    if (StatusBar->Panels()[OriginalPanel].Text != text)
-        ShowFittedPanelText(OriginalPanel, text);
+    if (m_status->Text(StatusPanels::Fitted::Original) != text)
+        m_status->ShowFitted(StatusPanels::Fitted::Original, text);
 }
 
 void TFormMain::DrawComparisonMarks(TCanvas& canvas, const TStringGrid& grid, int col, int row,

@@ -2,6 +2,7 @@
 #include "MainForm.h"
 #include "NativeFileNames.h"
 #include "OldContentBackup.h"
+#include "StatusPanels.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 #include "TableTab.h"
@@ -52,7 +53,7 @@ bool TFormMain::LoadDatabase()
     const LoadStatus status = [this] {
         const BusyCursor busy(this);
         return m_document->Load(OpenDBDialog.FileName, [this](int percent) {
-            ShowProgress(QStringLiteral("Loading... %1%").arg(percent));
+            m_status->ShowProgress(QStringLiteral("Loading... %1%").arg(percent));
         });
     }();
     TellOfUnfinishedSave();
@@ -84,7 +85,7 @@ bool TFormMain::LoadDatabase()
     }
     // What reading left out, which a save over the file would lose.
     if (const auto loss = m_document->LoadLossIfSavedTo(OpenDBDialog.FileName))
-        m_statusNotice = ReadLossText(*loss);
+        m_status->SetNotice(ReadLossText(*loss));
     UpdateControls();
     RememberTable(OpenDBDialog.FileName);
     CompareWithOriginalsFolder();

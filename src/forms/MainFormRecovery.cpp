@@ -1,6 +1,7 @@
 #include "MainForm.h"
 #include "OldContentBackup.h"
 #include "RecoveryFolder.h"
+#include "StatusPanels.h"
 #include "SystemCalls.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
@@ -61,7 +62,7 @@ void TFormMain::KeepJournal(TableTab& tab)
 {
     tab.journal = std::make_unique<TableJournal>(*tab.document, m_recoveryFolder);
     connect(tab.journal.get(), &TableJournal::NotKept, this, [this] {
-        m_statusNotice = QStringLiteral("Unsaved changes cannot be kept for recovery");
+        m_status->SetNotice(QStringLiteral("Unsaved changes cannot be kept for recovery"));
         UpdateControls();
     });
 }

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 #include "NativeFileNames.h"
 #include "PathShortening.h"
+#include "StatusPanels.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 #include "UserSettings.h"
@@ -73,8 +74,8 @@ void TFormMain::ReopenLastSession()
     if (current >= 0)
         ShowTable(current);
     if (!missing.isEmpty()) {
-        m_statusNotice = QStringLiteral("Not reopened, no longer there: %1")
-                             .arg(missing.join(QStringLiteral(", ")));
+        m_status->SetNotice(QStringLiteral("Not reopened, no longer there: %1")
+                                .arg(missing.join(QStringLiteral(", "))));
         UpdateControls();
     }
 }

@@ -1,6 +1,7 @@
 #include "CellEdit.h"
 #include "ColumnTitle.h"
 #include "MainForm.h"
+#include "StatusPanels.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 #include "TextAmongNumbers.h"
@@ -83,7 +84,7 @@ void TFormMain::ShowEditedArea(const ShownBlock& block)
     else if (block.HiddenRows > 1)
         notes << QStringLiteral("%1 of the step's rows are not shown.").arg(block.HiddenRows);
     if (!notes.isEmpty())
-        m_statusNotice = notes.join(QLatin1Char(' '));
+        m_status->SetNotice(notes.join(QLatin1Char(' ')));
 }
 
 void TFormMain::SelectAndShow(const TGridRect& block)
@@ -95,7 +96,7 @@ void TFormMain::SelectAndShow(const TGridRect& block)
 
 void TFormMain::OldestUndoStepsDropped()
 {
-    m_statusNotice = QStringLiteral("Oldest undo steps dropped to save memory");
+    m_status->SetNotice(QStringLiteral("Oldest undo steps dropped to save memory"));
 }
 
 void TFormMain::UpdateHistoryCommands()

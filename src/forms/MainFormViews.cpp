@@ -3,6 +3,7 @@
 #include "FilterByValueForm.h"
 #include "FindBar.h"
 #include "MainForm.h"
+#include "StatusPanels.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 
@@ -130,7 +131,7 @@ void TFormMain::ShownRowsChanged()
         text += (text.isEmpty() ? QStringLiteral("Sorted by ") : QStringLiteral(", sorted by ")) +
                 columns.join(QStringLiteral(", then "));
     }
-    ShowFittedPanelText(RowsShownPanel, text);
+    m_status->ShowFitted(StatusPanels::Fitted::RowsShown, text);
     UpdateSelectionFigures(true);
 }
 
