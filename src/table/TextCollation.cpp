@@ -35,32 +35,26 @@ constexpr std::array<const char*, 256> LetterTable()
     set(0xAA, 0xAA, "a");  // ª
     set(0xB5, 0xB5, "|");  // µ
     set(0xBA, 0xBA, "o");  // º
-    set(0xC0, 0xC5, "a");  // À Á Â Ã Ä Å
-    set(0xC6, 0xC6, "ae"); // Æ
-    set(0xC7, 0xC7, "c");  // Ç
-    set(0xC8, 0xCB, "e");  // È É Ê Ë
-    set(0xCC, 0xCF, "i");  // Ì Í Î Ï
-    set(0xD0, 0xD0, "d");  // Ð
-    set(0xD1, 0xD1, "n");  // Ñ
-    set(0xD2, 0xD6, "o");  // Ò Ó Ô Õ Ö
-    set(0xD8, 0xD8, "o");  // Ø
-    set(0xD9, 0xDC, "u");  // Ù Ú Û Ü
-    set(0xDD, 0xDD, "y");  // Ý
-    set(0xDE, 0xDE, "{");  // Þ
-    set(0xDF, 0xDF, "ss"); // ß
-    set(0xE0, 0xE5, "a");  // à á â ã ä å
-    set(0xE6, 0xE6, "ae"); // æ
-    set(0xE7, 0xE7, "c");  // ç
-    set(0xE8, 0xEB, "e");  // è é ê ë
-    set(0xEC, 0xEF, "i");  // ì í î ï
-    set(0xF0, 0xF0, "d");  // ð
-    set(0xF1, 0xF1, "n");  // ñ
-    set(0xF2, 0xF6, "o");  // ò ó ô õ ö
-    set(0xF8, 0xF8, "o");  // ø
-    set(0xF9, 0xFC, "u");  // ù ú û ü
-    set(0xFD, 0xFD, "y");  // ý
-    set(0xFE, 0xFE, "{");  // þ
-    set(0xFF, 0xFF, "y");  // ÿ
+    // Windows-1252 puts each lower-case letter 0x20 after its capital, as
+    // Latin-1 does; ß and ÿ have no capital there.
+    const auto setBothCases = [&set](int first, int last, const char* base) {
+        set(first, last, base);
+        set(first + 0x20, last + 0x20, base);
+    };
+    setBothCases(0xC0, 0xC5, "a");  // À-Å à-å
+    setBothCases(0xC6, 0xC6, "ae"); // Æ æ
+    setBothCases(0xC7, 0xC7, "c");  // Ç ç
+    setBothCases(0xC8, 0xCB, "e");  // È-Ë è-ë
+    setBothCases(0xCC, 0xCF, "i");  // Ì-Ï ì-ï
+    setBothCases(0xD0, 0xD0, "d");  // Ð ð
+    setBothCases(0xD1, 0xD1, "n");  // Ñ ñ
+    setBothCases(0xD2, 0xD6, "o");  // Ò-Ö ò-ö
+    setBothCases(0xD8, 0xD8, "o");  // Ø ø
+    setBothCases(0xD9, 0xDC, "u");  // Ù-Ü ù-ü
+    setBothCases(0xDD, 0xDD, "y");  // Ý ý
+    setBothCases(0xDE, 0xDE, "{");  // Þ þ
+    set(0xDF, 0xDF, "ss");          // ß
+    set(0xFF, 0xFF, "y");           // ÿ
     return letters;
 }
 
