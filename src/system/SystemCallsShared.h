@@ -1,7 +1,10 @@
 #pragma once
 
+#include "SystemCalls.h"
+
 #include <QFile>
 #include <QIODevice>
+#include <QString>
 
 // What the Unix and the Windows SystemCalls files share.
 
@@ -18,5 +21,17 @@ inline bool TakeHandle(QFile& file, int handle, QIODevice::OpenMode mode)
         file.close();
     else
         CloseFileHandle(handle);
+    return false;
+}
+
+// Opens `file` on the handle of the file just created at path, which is
+// removed again when that fails; false too for a handle below 0.
+inline bool TakeNewFileHandle(QFile& file, int handle, const QString& path)
+{
+    if (handle < 0)
+        return false;
+    if (TakeHandle(file, handle, QIODevice::WriteOnly))
+        return true;
+    RemoveFile(path);
     return false;
 }

@@ -73,12 +73,7 @@ bool CreateNewFile(QFile& file, const QString& path)
         return ::open(NativeFileName(path).constData(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     });
-    if (handle < 0)
-        return false;
-    if (TakeHandle(file, handle, QIODevice::WriteOnly))
-        return true;
-    RemoveFile(path);
-    return false;
+    return TakeNewFileHandle(file, handle, path);
 }
 
 bool CreateUnnamedFile(QFile& file, const QString& folder)

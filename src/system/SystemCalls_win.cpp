@@ -72,12 +72,7 @@ bool CreateNewFile(QFile& file, const QString& path)
     const int handle =
         _wopen(reinterpret_cast<const wchar_t*>(path.utf16()),
                _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-    if (handle < 0)
-        return false;
-    if (TakeHandle(file, handle, QIODevice::WriteOnly))
-        return true;
-    RemoveFile(path);
-    return false;
+    return TakeNewFileHandle(file, handle, path);
 }
 
 bool CreateUnnamedFile(QFile& file, const QString& folder)
