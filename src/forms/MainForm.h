@@ -431,8 +431,6 @@ private:
     TFontDialog DBFontDialog;
     TOpenDialog OriginalDBDialog;
     TOpenDialog MergeDBDialog;
-    // The file name of the table merged last, which the conflicts name.
-    QString m_mergedTableName;
     // Every table opened is compared with its namesake here, when there is one.
     QString m_originalsFolder;
     QMenu* DBStringGridPopupMenu = nullptr;

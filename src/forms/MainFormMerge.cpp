@@ -3,6 +3,7 @@
 #include "MergeConflicts.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
+#include "TableTab.h"
 #include "Win1252.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ void TFormMain::MergeFromTableMenuItemClick()
     case TableDocument::MergeStatus::Merged:
         break;
     }
-    m_mergedTableName = name;
+    CurrentTable().mergedTableName = name;
     UpdateCompareCommands();
     ShowStatusMessage(QStringLiteral("Merged %1: %2 and %3 taken, %4")
                           .arg(name, Counted(result.cells, "cell", "cells"),
@@ -102,10 +103,11 @@ QString TFormMain::CurrentConflictText() const
     if (conflict == nullptr)
         return {};
     if (conflict->col == MergeConflict::WholeRow)
-        return QStringLiteral("Conflict: %1 removed this row, changed here").arg(m_mergedTableName);
+        return QStringLiteral("Conflict: %1 removed this row, changed here")
+            .arg(CurrentTable().mergedTableName);
     return QStringLiteral("Conflict: original %1, here %2, %3 %4")
         .arg(conflict->inOriginal ? Shown(conflict->original) : QStringLiteral("(none)"),
-             Shown(view.Cell(col, row)), m_mergedTableName, Shown(conflict->theirs));
+             Shown(view.Cell(col, row)), CurrentTable().mergedTableName, Shown(conflict->theirs));
 }
 
 void TFormMain::DrawConflictMark(TCanvas& canvas, const TStringGrid& grid, int col, int row,

@@ -104,7 +104,6 @@ void TFormMain::LeaveTable()
     tab.place = DBStringGrid->Place();
     tab.markedRow = m_state.MarkedRow;
     tab.markedTableRow = m_markedTableRow;
-    tab.mergedTableName = m_mergedTableName;
     DisconnectDocument();
 }
 
@@ -118,7 +117,6 @@ void TFormMain::EnterTable(int index)
     m_markedTableRow = tab.markedTableRow;
     m_clickedNameCol = NameColumnClick();
     m_state.CrossCol = m_state.CrossRow = -1;
-    m_mergedTableName = tab.mergedTableName;
     if (m_document->IsLoaded()) {
         DBStringGrid->ShowData(m_document->View(), std::move(tab.place));
         DBStringGrid->setVisible(true);

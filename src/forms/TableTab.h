@@ -9,9 +9,9 @@
 #include <QString>
 #include <memory>
 
-// An open table and what the main window keeps of it while another table
-// is shown: where the user was in the grid, the marked row, its search and
-// the table merged last.
+// An open table and the main window's state of it: its search and the
+// table merged last, and, while another table is shown, where the user was
+// in the grid and the marked row.
 struct TableTab {
     std::unique_ptr<TableDocument> document = std::make_unique<TableDocument>();
     // Of the document's unsaved changes, when there is a recovery folder.
@@ -20,5 +20,6 @@ struct TableTab {
     int markedRow = -1;
     int markedTableRow = -1;
     SearchState search;
+    // The file name of the table merged last, which the conflicts name.
     QString mergedTableName;
 };
