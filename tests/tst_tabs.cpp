@@ -410,6 +410,33 @@ private slots:
         QVERIFY(harness.Dialogs.Errors.isEmpty());
     }
 
+    // After a Save As that failed the table is still in its old file, which
+    // the next start opens.
+    void theSessionReopensTheFileATableIsIn()
+    {
+        QTemporaryDir folder;
+        UserSettings settings(folder.filePath(u"settings.ini"_s));
+        MainFormHarness last;
+        last.Form().UseSettings(settings);
+        const ThreeTables tables = OpenThree(last);
+        last.EditCurrentCell(QStringLiteral("90"));
+        last.Dialogs.AnswerSave(last.Game.DatabaseDir() + u"new/Blades.txt"_s);
+        last.Dialogs.AnswerMessage(mrOk);
+        last.Action("SaveAsMenuItem").trigger();
+        last.Dialogs.AnswerMessage(mrNo);
+        QVERIFY(last.Form().close());
+        QCOMPARE(last.Dialogs.Messages(),
+                 (QStringList{u"Error creating new file!"_s, u"Save current database?"_s}));
+
+        MainFormHarness harness;
+        harness.Form().UseSettings(settings);
+        harness.Form().ReopenLastSession();
+        QCOMPARE(TabTexts(harness),
+                 (QStringList{u"Creatures.txt"_s, u"Spells.txt"_s, u"Weapons.txt"_s}));
+        QCOMPARE(harness.Form().CurrentFileName(), tables.weapons);
+        QVERIFY(harness.Dialogs.Errors.isEmpty());
+    }
+
     // Turned off, the next start opens nothing; the choice is kept.
     void reopeningCanBeTurnedOff()
     {

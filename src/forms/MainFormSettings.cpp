@@ -49,7 +49,7 @@ void TFormMain::RememberSession()
 {
     UserSettings::Session session;
     for (int index = 0; index < TableCount(); ++index)
-        session.tables << TableAt(index).FileName();
+        session.tables << TableAt(index).SavedFileName();
     session.current = std::max(0, TablesTabBar->currentIndex());
     m_settings->SetLastSession(session);
 }
