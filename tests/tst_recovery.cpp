@@ -206,6 +206,15 @@ QString LeaveJournal(Session& session, const QString& name = QStringLiteral("lef
     return QFile::copy(session.journal.Path(), left) ? left : QString();
 }
 
+// The session's table with one cell edited, left in a journal as an editor
+// that ended without closing it leaves it; the journal's path.
+QString LeaveEditedJournal(Session& session)
+{
+    int counter = 0;
+    Do(session.document, 'E', counter);
+    return LeaveJournal(session);
+}
+
 } // namespace
 
 // The recovery journal of unsaved changes: its bytes, what it keeps of
@@ -432,9 +441,7 @@ private slots:
     void journalTellsAChangedFile()
     {
         Session session;
-        int counter = 0;
-        Do(session.document, 'E', counter);
-        const QString left = LeaveJournal(session);
+        const QString left = LeaveEditedJournal(session);
         QVERIFY(!UnsavedTable::Read(left)->FileChanged());
         QVERIFY(WriteContents(session.path, QByteArray(ItemsTable).replace("Axe", "Axt")));
         QVERIFY(UnsavedTable::Read(left)->FileChanged());
@@ -449,9 +456,7 @@ private slots:
         session.document.SetFileName(nowhere);
         QCOMPARE(int(session.document.Save()), int(WriteStatus::CreateFailed));
         QCOMPARE(session.document.FileName(), nowhere);
-        int counter = 0;
-        Do(session.document, 'E', counter);
-        const std::optional<UnsavedTable> unsaved = UnsavedTable::Read(LeaveJournal(session));
+        const std::optional<UnsavedTable> unsaved = UnsavedTable::Read(LeaveEditedJournal(session));
         QVERIFY(unsaved.has_value());
         QCOMPARE(unsaved->TableFile(), session.path);
         QVERIFY(!unsaved->FileChanged());
@@ -677,9 +682,7 @@ private slots:
     {
         Session left;
         MainFormHarness harness;
-        int counter = 0;
-        Do(left.document, 'E', counter);
-        const QString journal = LeaveJournal(left);
+        const QString journal = LeaveEditedJournal(left);
         const QString open = harness.OpenTable(ItemsTable, QStringLiteral("open.txt"));
         harness.EditCurrentCell(QStringLiteral("mine"));
         harness.Form().UseRecoveryFolder(left.journals);
@@ -702,9 +705,7 @@ private slots:
     {
         Session left;
         MainFormHarness harness;
-        int counter = 0;
-        Do(left.document, 'E', counter);
-        const QString journal = LeaveJournal(left);
+        const QString journal = LeaveEditedJournal(left);
         harness.Open(left.path);
         harness.EditCurrentCell(QStringLiteral("mine"));
         harness.Form().UseRecoveryFolder(left.journals);
@@ -733,9 +734,7 @@ private slots:
         QFETCH(bool, kept);
         Session left;
         MainFormHarness harness;
-        int counter = 0;
-        Do(left.document, 'E', counter);
-        const QString journal = LeaveJournal(left);
+        const QString journal = LeaveEditedJournal(left);
         harness.Form().UseRecoveryFolder(left.journals);
 
         harness.Dialogs.AnswerMessage(mrNo);
@@ -769,9 +768,7 @@ private slots:
         QFETCH(bool, kept);
         Session left;
         MainFormHarness harness;
-        int counter = 0;
-        Do(left.document, 'E', counter);
-        const QString journal = LeaveJournal(left);
+        const QString journal = LeaveEditedJournal(left);
         const std::optional<UnsavedTable> unsaved = UnsavedTable::Read(journal);
         QVERIFY(WriteContents(left.path, QByteArray(ItemsTable).replace("Axe", "Axt")));
         harness.Form().UseRecoveryFolder(left.journals);
@@ -812,9 +809,7 @@ private slots:
         QFETCH(bool, kept);
         Session left;
         MainFormHarness harness;
-        int counter = 0;
-        Do(left.document, 'E', counter);
-        const QString journal = LeaveJournal(left);
+        const QString journal = LeaveEditedJournal(left);
         const std::optional<UnsavedTable> unsaved = UnsavedTable::Read(journal);
         QVERIFY(QFile::remove(left.path));
         harness.Form().UseRecoveryFolder(left.journals);
