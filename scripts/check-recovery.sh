@@ -58,19 +58,9 @@ kill_editor() {
     wait "$EDITOR" 2>/dev/null || true
     EDITOR=
 }
-keys() { xdotool key --delay 60 "$@"; sleep 0.4; }
+source scripts/xvfb-drive.sh
 # A screenshot in $OUT, where ImageMagick is there to take it.
 shot() { ! command -v import >/dev/null || import -window root "$OUT/$1.png"; }
-# Xvfb has no window manager to focus a new tool window: focus it, press the
-# keys in it, and give the focus back to the main window.
-in_dialog() {
-    local dialog
-    dialog=$(xdotool search --sync --onlyvisible --name "^$1")
-    shift
-    xdotool windowfocus --sync "$dialog"
-    keys "$@"
-    xdotool windowfocus --sync "$WINDOW"
-}
 # The window of a message box titled $1 within a few seconds, or nothing.
 message_box() {
     for _ in $(seq 20); do

@@ -11,11 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 OUT=${OUT:-/tmp/compare-check}
-rm -rf "$OUT"
+source scripts/xvfb-drive.sh
+copy_sample_game
 mkdir -p "$OUT/original"
-cp -r sample "$OUT/game"
-cp "$BUILD/src/app/DravelEditor" "$OUT/game/"
-DB="$OUT/game/Res/Database"
 ORIGINAL="$OUT/original/Creatures.txt"
 cp "$DB/Creatures.txt" "$ORIGINAL"
 python3 - "$ORIGINAL" "$DB/Creatures.txt" <<'PY'
@@ -32,14 +30,9 @@ open(sys.argv[2], 'wb').write(b''.join(b'\t'.join(row) + b'\r\n' for row in rows
 PY
 cp "$DB/Creatures.txt" "$OUT/mod.txt"
 
-"$OUT/game/DravelEditor" --compare "$ORIGINAL" "$DB/Creatures.txt" &
-EDITOR=$!
-trap 'kill $EDITOR 2>/dev/null || true' EXIT
-WINDOW=$(xdotool search --sync --onlyvisible --name 'Creatures')
-xdotool windowactivate --sync "$WINDOW" 2>/dev/null || xdotool windowfocus --sync "$WINDOW"
+start_editor 'Creatures' --compare "$ORIGINAL" Creatures.txt
 xdotool windowsize --sync "$WINDOW" 1200 700
 xdotool windowmove --sync "$WINDOW" 0 0
-keys() { xdotool key --delay 60 "$@"; sleep 0.5; }
 status=0
 
 keys ctrl+Home

@@ -9,23 +9,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 OUT=${OUT:-/tmp/tabs-check}
-rm -rf "$OUT"
-mkdir -p "$OUT"
-cp -r sample "$OUT/game"
-cp "$BUILD/src/app/DravelEditor" "$OUT/game/"
-DB="$OUT/game/Res/Database"
+source scripts/xvfb-drive.sh
+copy_sample_game
 cp "$DB/Creatures.txt" "$DB/Weapons.txt" "$OUT/"
-# Settings and recovery copies of a throw-away user.
-export XDG_CONFIG_HOME="$OUT/config" XDG_DATA_HOME="$OUT/data"
-
-(cd "$DB" && exec "$OUT/game/DravelEditor" Creatures.txt Weapons.txt) &
-EDITOR=$!
-trap 'kill $EDITOR 2>/dev/null || true' EXIT
-WINDOW=$(xdotool search --sync --onlyvisible --name 'Weapons.txt')
-xdotool windowactivate --sync "$WINDOW" 2>/dev/null || xdotool windowfocus --sync "$WINDOW"
+start_editor 'Weapons.txt' Creatures.txt Weapons.txt
 xdotool windowsize --sync "$WINDOW" 1200 700
 xdotool windowmove --sync "$WINDOW" 0 0
-keys() { xdotool key --delay 60 "$@"; sleep 0.5; }
 # Typing on a cell opens Edit Cell with the character typed; Enter stores it.
 type_into_cell() {
     keys "$1"

@@ -1,46 +1,6 @@
 # Sourced by the GUI check scripts: copies the sample game with the built
-# editor into $OUT, starts the editor there under the current X display and
-# gives the helpers that drive it. Needs BUILD and OUT set.
-rm -rf "$OUT"
-mkdir -p "$OUT"
-cp -r sample "$OUT/game"
-cp "$BUILD/src/app/DravelEditor" "$OUT/game/"
-DB="$OUT/game/Res/Database"
-# Recovery copies of unsaved tables go to a throw-away folder, not the user's:
-# a run that fails half-way leaves nothing to be offered to the next.
-export XDG_DATA_HOME="$OUT/data"
-
-"$OUT/game/DravelEditor" &
-EDITOR=$!
-trap 'kill $EDITOR 2>/dev/null || true' EXIT
-WINDOW=$(xdotool search --sync --onlyvisible --name 'Dravel')
-xdotool windowactivate --sync "$WINDOW" 2>/dev/null || xdotool windowfocus --sync "$WINDOW"
-
-keys() { xdotool key --delay 60 "$@"; sleep 0.5; }
-# Xvfb has no window manager to focus a new tool window: focus it, press the
-# keys in it, and give the focus back to the main window.
-in_dialog() {
-    local dialog
-    dialog=$(xdotool search --sync --onlyvisible --name "^$1")
-    shift
-    xdotool windowfocus --sync "$dialog"
-    keys "$@"
-    xdotool windowfocus --sync "$WINDOW"
-}
-# File, Save As through the mouse (Xvfb has no Alt modifier for Ctrl+Alt+S).
-save_as() {
-    xdotool mousemove --window "$WINDOW" 19 8 click 1
-    sleep 0.5
-    file_dialog a "$1"
-}
-# Types a path into the file dialog that the key opens.
-file_dialog() {
-    keys "$1"
-    sleep 1
-    keys ctrl+a
-    xdotool type --delay 20 "$2"
-    keys Return
-    sleep 1
-    xdotool windowfocus --sync "$WINDOW"
-}
-
+# editor into $OUT, starts the editor there, with no table, under the current
+# X display and gives the helpers that drive it. Needs BUILD and OUT set.
+source scripts/xvfb-drive.sh
+copy_sample_game
+start_editor 'Dravel'
