@@ -39,6 +39,15 @@ inline Seconds MedianTimes(
     return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
 }
 
+// The wall time of one run of `work`, in milliseconds.
+inline double Milliseconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
 // Median wall time of `repeats` runs of `run`, in seconds.
 inline double MedianSeconds(
     int repeats, const std::function<void()>& run, const std::function<void()>& prepare = [] {})

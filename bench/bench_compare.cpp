@@ -15,7 +15,6 @@
 #include "TableRules.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -70,14 +69,6 @@ std::string Mod(int rows, int offset = 0)
     for (int row = 0; row < moved; ++row)
         add(row);
     return text;
-}
-
-double Milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 
 #include "CellEdit.h"
 #include "HeapCounter.h"
+#include "MedianTime.h"
 #include "TableDocument.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -32,14 +32,6 @@ QByteArray Table(int rows)
         table += "\r\n";
     }
     return table;
-}
-
-double Milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
 void TimeOneRow(TableDocument& document, const char* name,

@@ -7,11 +7,11 @@
 // Usage: bench_wide ROWS FIELDS
 #include "MainForm.h"
 #include "MainFormHarness.h"
+#include "MedianTime.h"
 #include "TStringGrid.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <cstdio>
 #include <cstdlib>
@@ -37,13 +37,13 @@ QByteArray Table(int rows, int fields)
     return table;
 }
 
-double Milliseconds(const std::function<void()>& work)
+// The time a command takes until the window has shown what it did.
+double WindowMilliseconds(const std::function<void()>& work)
 {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    QApplication::processEvents();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return Milliseconds([&] {
+        work();
+        QApplication::processEvents();
+    });
 }
 
 void PressKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers)
@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
     // Every command gets the table as loaded: an edit, even undone, gives
     // the rows it touched buffers of their own.
     const auto opened = [&](MainFormHarness& harness) {
-        const double open = Milliseconds([&] { harness.OpenTable(table); });
+        const double open = WindowMilliseconds([&] { harness.OpenTable(table); });
         if (!harness.Form().DatabaseLoaded() || harness.Grid().ColCount() != fields + 1) {
             std::fprintf(stderr, "could not open the %d x %d table\n", rows, fields);
             std::exit(1);
@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
     {
         MainFormHarness harness;
         const double open = opened(harness);
-        const double figures = Milliseconds([&] { selectAll(harness); });
+        const double figures = WindowMilliseconds([&] { selectAll(harness); });
         std::printf("table        %d rows x %d fields: open %.0f ms\n", rows, fields, open);
         std::printf("%-12s %10.1f ms   (%s)\n", "select all", figures,
                     qPrintable(harness.PanelText(FiguresPanel)));
@@ -95,12 +95,12 @@ int main(int argc, char* argv[])
         MainFormHarness harness;
         opened(harness);
         selectAll(harness);
-        const double done = Milliseconds([&] { harness.Action(action).trigger(); });
+        const double done = WindowMilliseconds([&] { harness.Action(action).trigger(); });
         if (!harness.Action("UndoMenuItem").isEnabled()) {
             std::printf("%-12s %10.1f ms\n", what, done);
             return;
         }
-        const double undone = Milliseconds([&] { harness.Action("UndoMenuItem").trigger(); });
+        const double undone = WindowMilliseconds([&] { harness.Action("UndoMenuItem").trigger(); });
         std::printf("%-12s %10.1f ms   undo %.1f ms\n", what, done, undone);
     };
     blockCommand("copy", "CopyMenuItem");
@@ -115,14 +115,14 @@ int main(int argc, char* argv[])
         TStringGrid& grid = harness.Grid();
         grid.MoveCurrent(grid.FixedCols(), grid.FixedRows());
         const double right =
-            Milliseconds([&] { PressKey(grid, Qt::Key_Right, Qt::ControlModifier); });
+            WindowMilliseconds([&] { PressKey(grid, Qt::Key_Right, Qt::ControlModifier); });
         const int reached = grid.Selection().Left;
         const double left =
-            Milliseconds([&] { PressKey(grid, Qt::Key_Left, Qt::ControlModifier); });
+            WindowMilliseconds([&] { PressKey(grid, Qt::Key_Left, Qt::ControlModifier); });
         std::printf("%-12s %10.1f ms   Ctrl+Left %.1f ms (to column %d and back)\n", "Ctrl+Right",
                     right, left, reached);
         grid.MoveCurrent(grid.ColCount() - 1, grid.FixedRows());
-        const double paint = Milliseconds([&] { grid.viewport()->repaint(); });
+        const double paint = WindowMilliseconds([&] { grid.viewport()->repaint(); });
         std::printf("%-12s %10.1f ms   (scrolled to column %d)\n", "repaint", paint,
                     grid.TopLeft().X);
     }
