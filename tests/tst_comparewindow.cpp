@@ -3,6 +3,7 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "TStringGrid.h"
+#include "TableLines.h"
 #include "UserSettings.h"
 
 #include <QAction>
@@ -42,20 +43,6 @@ constexpr int ComparisonPanel = 7;
 const QColor ComparisonMark(0, 90, 210);
 const QColor ConflictMark(190, 0, 170);
 const QColor ChangeMark(224, 64, 0);
-
-QByteArray Lines(const QByteArrayList& lines)
-{
-    return lines.join("\r\n") + "\r\n";
-}
-
-// What a save writes: each line as wide as the grid, 19 fields.
-QByteArray SavedFile(const QByteArrayList& lines)
-{
-    QByteArray file;
-    for (const QByteArray& line : lines)
-        file += line + QByteArray(18 - line.count('\t'), '\t') + "\r\n";
-    return file;
-}
 
 // The mod open and compared with the original in a folder of its own.
 struct Compared {

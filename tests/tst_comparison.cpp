@@ -4,6 +4,7 @@
 #include "FileContents.h"
 #include "TableComparison.h"
 #include "TableDocument.h"
+#include "TableLines.h"
 #include "UndoHistory.h"
 
 #include <QSignalSpy>
@@ -21,20 +22,6 @@ const QByteArrayList OriginalLines = {"Creatures",     "Name\tLevel\tHP", "Wolf\
 const QByteArrayList ModLines = {"Creatures",     "Name\tLevel\tHP", "Wolf\t3\t95",
                                  "Warg\t3\t95",   "Goblin\t10\t200", "Troll\t25\t750",
                                  "Ghoul\t21\t630"};
-
-QByteArray Lines(const QByteArrayList& lines)
-{
-    return lines.join("\r\n") + "\r\n";
-}
-
-// What a save writes of the lines: each as wide as the grid, 19 fields.
-QByteArray SavedFile(const QByteArrayList& lines)
-{
-    QByteArray file;
-    for (const QByteArray& line : lines)
-        file += line + QByteArray(18 - line.count('\t'), '\t') + "\r\n";
-    return file;
-}
 
 QString Summary(const TableDocument& document)
 {

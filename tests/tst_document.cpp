@@ -4,6 +4,7 @@
 #include "SavedHeader.h"
 #include "SelectionModification.h"
 #include "TableDocument.h"
+#include "TableLines.h"
 #include "UndoBudget.h"
 #include "UndoHistory.h"
 
@@ -42,16 +43,6 @@ QByteArray Cells(const TableDocument& document)
         }
     }
     return text;
-}
-
-// The file a save writes of the lines: every line has as many fields as the
-// grid has columns after the numbers, 19 before a wider table was loaded.
-QByteArray SavedFile(const QByteArrayList& lines)
-{
-    QByteArray file;
-    for (const QByteArray& line : lines)
-        file += line + QByteArray(18 - line.count('\t'), '\t') + "\r\n";
-    return file;
 }
 
 enum class Kind { EditCell, PasteRows, PasteFill, Delete, Modify };

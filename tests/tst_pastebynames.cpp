@@ -2,6 +2,7 @@
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "TStringGrid.h"
+#include "TableLines.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,15 +26,6 @@ constexpr int LevelCol = 2;
 constexpr int HitPointsCol = 3;
 constexpr int FirstDataRow = 3;
 constexpr int RowsShownPanel = 4;
-
-// Every line as a save writes it: 19 fields and CR LF.
-QByteArray Padded(const QByteArrayList& lines)
-{
-    QByteArray file;
-    for (const QByteArray& line : lines)
-        file += line + QByteArray(18 - line.count('\t'), '\t') + "\r\n";
-    return file;
-}
 
 // The creature lines with some fields replaced: "line,field=text" each.
 QByteArrayList With(const QByteArrayList& edits)
@@ -111,7 +103,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, status);
         MainFormHarness harness;
-        const QByteArray original = Padded(CreatureLines);
+        const QByteArray original = SavedFile(CreatureLines);
         harness.OpenTable(original);
         harness.Grid().MoveCurrent(currentCol, FirstDataRow + 2);
         if (!message.isEmpty())
@@ -120,7 +112,7 @@ private slots:
         QCOMPARE(harness.Dialogs.Messages(),
                  message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(harness.PanelText(1), status);
-        QCOMPARE(SaveAs(harness, u"pasted.txt"_s), Padded(With(edits)));
+        QCOMPARE(SaveAs(harness, u"pasted.txt"_s), SavedFile(With(edits)));
         // One step, and the cells as they were.
         QCOMPARE(harness.Action("UndoMenuItem").text(), u"&Undo Paste by Names"_s);
         harness.Action("UndoMenuItem").trigger();
@@ -147,7 +139,7 @@ private slots:
         QFETCH(QByteArrayList, lines);
         QFETCH(QString, status);
         MainFormHarness harness;
-        const QByteArray original = Padded(CreatureLines);
+        const QByteArray original = SavedFile(CreatureLines);
         const QString path = harness.OpenTable(original);
         harness.Grid().MoveCurrent(LevelCol, FirstDataRow);
         harness.Dialogs.AnswerMessage(answer);
@@ -162,7 +154,7 @@ private slots:
         QCOMPARE(harness.Form().DatabaseModified(), answer != mrCancel);
         if (!status.isEmpty())
             QCOMPARE(harness.PanelText(1), status);
-        QCOMPARE(SaveAs(harness, u"pasted.txt"_s), Padded(lines));
+        QCOMPARE(SaveAs(harness, u"pasted.txt"_s), SavedFile(lines));
         if (answer == mrYes) {
             // An added row is marked in its number cell, and goes in the same step.
             QCOMPARE(CellOf(harness.Grid(), 1, 8), QByteArray("Frosttroll"));
@@ -179,12 +171,12 @@ private slots:
     void aNameMoreOftenThanInTheTableIsANewRow()
     {
         MainFormHarness harness;
-        harness.OpenTable(Padded(CreatureLines));
+        harness.OpenTable(SavedFile(CreatureLines));
         harness.Dialogs.AnswerMessage(mrYes);
         PasteByNames(harness, u"Name\tLevel\nBoar\t5\nBoar\t6\n"_s);
         QCOMPARE(harness.Dialogs.Messages(),
                  QStringList{u"1 row not found: Boar. Add it as a new row at the end?"_s});
-        QCOMPARE(SaveAs(harness, u"pasted.txt"_s), Padded(With({"4,1=5"}) << "Boar\t6\t\t"));
+        QCOMPARE(SaveAs(harness, u"pasted.txt"_s), SavedFile(With({"4,1=5"}) << "Boar\t6\t\t"));
         QVERIFY(harness.Dialogs.AllAnswered());
     }
 
@@ -193,7 +185,7 @@ private slots:
     void sortedAndFilteredViews()
     {
         MainFormHarness harness;
-        harness.OpenTable(Padded(CreatureLines));
+        harness.OpenTable(SavedFile(CreatureLines));
         TStringGrid& grid = harness.Grid();
         grid.MoveCurrent(HitPointsCol, FirstDataRow);
         harness.Action("SortDescendingMenuItem").trigger();
@@ -218,7 +210,7 @@ private slots:
                  QStringList{u"1 row not shown by the filter: Wolf!"_s});
         harness.Action("ClearFiltersMenuItem").trigger();
         harness.Action("FileOrderMenuItem").trigger();
-        QCOMPARE(SaveAs(harness, u"pasted.txt"_s), Padded(With({"2,2=91", "5,2=801", "3,1=6"})));
+        QCOMPARE(SaveAs(harness, u"pasted.txt"_s), SavedFile(With({"2,2=91", "5,2=801", "3,1=6"})));
         QVERIFY(harness.Dialogs.AllAnswered());
     }
 
@@ -229,7 +221,7 @@ private slots:
         QCOMPARE(command.shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
         QCOMPARE(command.text(), u"Paste by &Names"_s);
         QVERIFY(!command.isEnabled());
-        harness.OpenTable(Padded(CreatureLines));
+        harness.OpenTable(SavedFile(CreatureLines));
         QVERIFY(command.isEnabled());
         TStringGrid& grid = harness.Grid();
         harness.Form().activateWindow();

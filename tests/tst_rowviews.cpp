@@ -5,6 +5,7 @@
 #include "SelectionModification.h"
 #include "ShownRows.h"
 #include "TableDocument.h"
+#include "TableLines.h"
 #include "UndoHistory.h"
 
 #include <QSignalSpy>
@@ -16,15 +17,6 @@ Q_DECLARE_METATYPE(SortDirection)
 Q_DECLARE_METATYPE(ValueComparison)
 
 namespace {
-
-// Every line as a save writes it: 19 fields and CR LF.
-QByteArray Padded(const QByteArrayList& lines)
-{
-    QByteArray file;
-    for (const QByteArray& line : lines)
-        file += line + QByteArray(18 - line.count('\t'), '\t') + "\r\n";
-    return file;
-}
 
 // Names and classes are fixed with the header (FixedCols 3, FixedRows 3):
 // the data rows are table rows 3 to 6, numbered 1 to 4.
@@ -50,7 +42,7 @@ QByteArray Column(const ShownTable& view, int col)
 struct Fixture {
     Fixture()
     {
-        WriteContents(path, Padded(CreatureLines));
+        WriteContents(path, SavedFile(CreatureLines));
         loaded = document.Load(path) == LoadStatus::Loaded;
     }
 
@@ -142,7 +134,7 @@ private slots:
         QByteArrayList saved = CreatureLines;
         saved[3] = "Goblin\tBoss\t50\tmean";
         saved[5] = "Troll\tBoss\t80\tslow";
-        QCOMPARE(Contents(f.path), Padded(saved));
+        QCOMPARE(Contents(f.path), SavedFile(saved));
     }
 
     void sortsTheRowsByTheColumn_data()
@@ -289,7 +281,7 @@ private slots:
         QCOMPARE(f.document.Save(), WriteStatus::Ok);
         QByteArrayList saved = CreatureLines;
         saved[2] = "Wolf\tBeast\t99\tgrey";
-        QCOMPARE(Contents(f.path), Padded(saved));
+        QCOMPARE(Contents(f.path), SavedFile(saved));
 
         // A block over rows that are not in file order is one step too.
         const TGridRect column{HpCol, FirstDataRow, HpCol, view.RowCount() - 1};
@@ -315,8 +307,8 @@ private slots:
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("levels.txt"));
-        WriteContents(path, Padded({"Name\tLevel\tHP", "A\t5\t10", "B\t3\t20", "C\t5\t30",
-                                    "D\t3\t10", "E\t5\t20"}));
+        WriteContents(path, SavedFile({"Name\tLevel\tHP", "A\t5\t10", "B\t3\t20", "C\t5\t30",
+                                       "D\t3\t10", "E\t5\t20"}));
         TableDocument document;
         QCOMPARE(document.Load(path), LoadStatus::Loaded);
         constexpr int LevelCol = 2;
@@ -618,11 +610,11 @@ private slots:
         QVERIFY(f.document.Apply(std::move(edit)));
         QCOMPARE(f.document.History().UndoText(), QStringLiteral("Replace"));
         QCOMPARE(f.document.Save(), WriteStatus::Ok);
-        QCOMPARE(Contents(f.path), Padded(lines));
+        QCOMPARE(Contents(f.path), SavedFile(lines));
         f.document.Undo();
         QVERIFY(!f.document.History().CanUndo());
         QCOMPARE(f.document.Save(), WriteStatus::Ok);
-        QCOMPARE(Contents(f.path), Padded(CreatureLines));
+        QCOMPARE(Contents(f.path), SavedFile(CreatureLines));
     }
 };
 

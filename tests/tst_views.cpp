@@ -2,6 +2,7 @@
 #include "MainFormHarness.h"
 #include "TStatusBar.h"
 #include "TStringGrid.h"
+#include "TableLines.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,15 +31,6 @@ constexpr int FirstDataRow = 3;
 constexpr int FileNamePanel = 1;
 constexpr int RowsShownPanel = 4;
 constexpr int FiguresPanel = 5;
-
-// Every line as a save writes it: 19 fields and CR LF.
-QByteArray Padded(const QByteArrayList& lines)
-{
-    QByteArray file;
-    for (const QByteArray& line : lines)
-        file += line + QByteArray(18 - line.count('\t'), '\t') + "\r\n";
-    return file;
-}
 
 QByteArray FileContents(const QString& path)
 {
@@ -85,7 +77,7 @@ private slots:
         QCOMPARE(replace.text(), u"&Replace..."_s);
         QCOMPARE(replace.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
         QVERIFY(!replace.isEnabled());
-        harness.OpenTable(Padded(CreatureLines));
+        harness.OpenTable(SavedFile(CreatureLines));
         QVERIFY(replace.isEnabled());
         harness.Action("FindMenuItem").trigger();
         QVERIFY(!Child<QLineEdit>(harness, "ReplaceEdit").isVisible());
@@ -141,7 +133,7 @@ private slots:
         QFETCH(QByteArray, notes);
         QFETCH(QString, status);
         MainFormHarness harness;
-        harness.OpenTable(Padded(CreatureLines));
+        harness.OpenTable(SavedFile(CreatureLines));
         harness.Grid().SetSelection(selection);
         SetFindBar(harness, find, u"silver"_s, matchCase, wholeCell);
         auto& scope = Child<QCheckBox>(harness, "InSelectionCheck");
@@ -165,7 +157,7 @@ private slots:
     void replaceTakesTheMatchesOneAtATime()
     {
         MainFormHarness harness;
-        harness.OpenTable(Padded(CreatureLines));
+        harness.OpenTable(SavedFile(CreatureLines));
         SetFindBar(harness, u"boss"_s, u"Chief"_s);
         auto& replace = Child<QPushButton>(harness, "ReplaceButton");
         // The first press finds; each next one replaces and finds on.
@@ -193,7 +185,7 @@ private slots:
     {
         QFETCH(QString, replacement);
         MainFormHarness harness;
-        const QString path = harness.OpenTable(Padded(CreatureLines));
+        const QString path = harness.OpenTable(SavedFile(CreatureLines));
         SetFindBar(harness, u"grey"_s, replacement);
         harness.Dialogs.AnswerMessage(mrOk);
         QTest::mouseClick(&Child<QPushButton>(harness, "ReplaceAllButton"), Qt::LeftButton);
@@ -206,7 +198,7 @@ private slots:
     void aFilteredModifyChangesOnlyTheShownRowsAndSavesEveryRow()
     {
         MainFormHarness harness;
-        const QString path = harness.OpenTable(Padded(CreatureLines));
+        const QString path = harness.OpenTable(SavedFile(CreatureLines));
         QAction& filter = harness.Action("FilterRowsMenuItem");
         QCOMPARE(filter.shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
         SetFindBar(harness, u"boss"_s);
@@ -238,7 +230,7 @@ private slots:
         QByteArrayList saved = CreatureLines;
         saved[3] = "Goblin\tBoss\t50\t";
         saved[5] = "Troll\tBoss\t80\tslow";
-        QCOMPARE(FileContents(path), Padded(saved));
+        QCOMPARE(FileContents(path), SavedFile(saved));
     }
 
     // View, Filter by Value (Ctrl+Alt+L) on the current cell's column, a
@@ -246,7 +238,7 @@ private slots:
     void filterByValueShowsTheRowsThatMeetEveryCondition()
     {
         MainFormHarness harness;
-        const QString path = harness.OpenTable(Padded(CreatureLines));
+        const QString path = harness.OpenTable(SavedFile(CreatureLines));
         TStringGrid& grid = harness.Grid();
         harness.Form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&harness.Form()));
@@ -324,13 +316,13 @@ private slots:
         QByteArrayList saved = CreatureLines;
         saved[2] = "Wolf\tBeast\t11\tgrey";
         saved[5] = "Troll\tBoss\t41\tslow";
-        QCOMPARE(FileContents(path), Padded(saved));
+        QCOMPARE(FileContents(path), SavedFile(saved));
     }
 
     void aWrongValueIsRefusedInTheDialog()
     {
         MainFormHarness harness;
-        harness.OpenTable(Padded(CreatureLines));
+        harness.OpenTable(SavedFile(CreatureLines));
         harness.Grid().MoveCurrent(HpCol, FirstDataRow);
         QString message;
         bool open = false;
@@ -359,7 +351,7 @@ private slots:
     void aTextWrittenAmongNumbersIsNoted()
     {
         MainFormHarness harness;
-        harness.OpenTable(Padded(CreatureLines));
+        harness.OpenTable(SavedFile(CreatureLines));
         TStringGrid& grid = harness.Grid();
         const QString note = u"HP: 1 text written among numbers"_s;
         grid.MoveCurrent(HpCol, FirstDataRow + 1);
@@ -390,7 +382,7 @@ private slots:
     void theFindBarsToggleFiltersAndFollowsTheText()
     {
         MainFormHarness harness;
-        harness.OpenTable(Padded(CreatureLines));
+        harness.OpenTable(SavedFile(CreatureLines));
         SetFindBar(harness, u"beast"_s);
         auto& toggle = Child<QCheckBox>(harness, "FilterRowsCheck");
         toggle.setChecked(true);
@@ -423,7 +415,7 @@ private slots:
         QFETCH(QString, number);
         QFETCH(int, row);
         MainFormHarness harness;
-        harness.OpenTable(Padded(CreatureLines));
+        harness.OpenTable(SavedFile(CreatureLines));
         SetFindBar(harness, u"boss"_s);
         harness.Action("FilterRowsMenuItem").trigger();
         harness.Dialogs.AnswerModal([&number](QDialog& form) {
@@ -446,7 +438,7 @@ private slots:
     void sortingShowsTheRowsInOrderAndFileOrderTakesItBack()
     {
         MainFormHarness harness;
-        const QString path = harness.OpenTable(Padded(CreatureLines));
+        const QString path = harness.OpenTable(SavedFile(CreatureLines));
         TStringGrid& grid = harness.Grid();
         QVERIFY(!harness.Action("FileOrderMenuItem").isEnabled());
         // The current row stays with its table row.
@@ -472,7 +464,7 @@ private slots:
         harness.Action("SaveMenuItem").trigger();
         QByteArrayList saved = CreatureLines;
         saved[3] = "Goblin\tBoss\t26\t";
-        QCOMPARE(FileContents(path), Padded(saved));
+        QCOMPARE(FileContents(path), SavedFile(saved));
     }
 
     // Ctrl+Alt+Up and Ctrl+Alt+Down sort by the current cell's column, or by
@@ -481,7 +473,7 @@ private slots:
     void sortShortcutsAndTheNameColumn()
     {
         MainFormHarness harness;
-        harness.OpenTable(Padded(CreatureLines));
+        harness.OpenTable(SavedFile(CreatureLines));
         TStringGrid& grid = harness.Grid();
         harness.Form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&harness.Form()));
@@ -526,7 +518,7 @@ private slots:
     void rowCommandsWaitForTheFileOrderAndSelectAllTakesTheShownRows()
     {
         MainFormHarness harness;
-        const QString path = harness.OpenTable(Padded(CreatureLines));
+        const QString path = harness.OpenTable(SavedFile(CreatureLines));
         SetFindBar(harness, u"beast"_s);
         const auto rowCommands = [&harness] {
             return harness.Action("InsertRowMenuItem").isEnabled() ||
@@ -553,7 +545,7 @@ private slots:
     void theSelectionsFiguresShowInTheStatusBar()
     {
         MainFormHarness harness;
-        harness.OpenTable(Padded(CreatureLines));
+        harness.OpenTable(SavedFile(CreatureLines));
         TStringGrid& grid = harness.Grid();
         const auto click = [&grid](int col, int row, Qt::KeyboardModifiers modifiers = {}) {
             const TRect cell = grid.CellRect(col, row);
@@ -581,7 +573,7 @@ private slots:
     void theFiguresLeaveTheFileNameInView()
     {
         MainFormHarness harness;
-        harness.OpenTable(Padded(CreatureLines));
+        harness.OpenTable(SavedFile(CreatureLines));
         harness.Form().resize(400, harness.Form().height());
         TStringGrid& grid = harness.Grid();
         grid.SetSelection({HpCol, FirstDataRow, NoteCol, FirstDataRow + 3});
