@@ -382,9 +382,9 @@ void TFormMain::UpdateControls()
     for (QAction* action :
          {FindMenuItem, FindNextMenuItem, FindPreviousMenuItem, GoToRowMenuItem, ReplaceMenuItem})
         action->setEnabled(DatabaseLoaded());
+    // The view's commands update the Compare menu's as well.
     UpdateViewCommands();
     UpdateEditCommands();
-    UpdateCompareCommands();
     CompileMenuItem->setEnabled(
         FileExists(m_state.DatabaseDir + QString::fromUtf16(GameFiles::CompilerScript)));
     TestMenuItem->setEnabled(

@@ -100,7 +100,7 @@ void TFormMain::ShowTable(int index)
 
 void TFormMain::LeaveTable()
 {
-    TableTab& tab = *m_tables[static_cast<std::size_t>(m_currentTable)];
+    TableTab& tab = CurrentTable();
     tab.place = DBStringGrid->Place();
     tab.markedRow = m_state.MarkedRow;
     tab.markedTableRow = m_markedTableRow;
@@ -110,7 +110,7 @@ void TFormMain::LeaveTable()
 void TFormMain::EnterTable(int index)
 {
     m_currentTable = index;
-    TableTab& tab = *m_tables[static_cast<std::size_t>(index)];
+    TableTab& tab = CurrentTable();
     m_document = tab.document.get();
     ConnectDocument();
     m_state.MarkedRow = tab.markedRow;
@@ -198,7 +198,6 @@ void TFormMain::CloseTable()
     if (TableCount() == 1) {
         CloseDatabase();
         TablesTabBar->removeTab(0);
-        UpdateTableTabs();
         UpdateControls();
         return;
     }
