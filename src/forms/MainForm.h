@@ -352,8 +352,6 @@ private:
     void OpenDroppedFiles(const QList<QUrl>& urls);
 
     // Comparing with the original (MainFormCompare.cpp)
-    // "1 cell", "2 cells".
-    static QString Counted(long long count, const char* one, const char* many);
     void CreateCompareMenu();
     void UpdateCompareCommands();
     void CompareWithOriginalMenuItemClick();

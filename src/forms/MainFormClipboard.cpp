@@ -1,5 +1,6 @@
 #include "BlockText.h"
 #include "CellEdit.h"
+#include "CountedText.h"
 #include "EncodeCellText.h"
 #include "MainForm.h"
 #include "PasteByNames.h"
@@ -87,10 +88,8 @@ void TFormMain::PasteMenuItemClick()
     const QString textsNote = ApplyEditNotingTexts(std::move(paste));
     if (pastesAny)
         SelectAndShow(m_document->View().ShownArea(pasted));
-    ShowEditNotes({addedRows == 0   ? QString()
-                   : addedRows == 1 ? QStringLiteral("1 row added")
-                                    : QStringLiteral("%1 rows added").arg(addedRows),
-                   textsNote});
+    ShowEditNotes(
+        {addedRows == 0 ? QString() : Counted(addedRows, "row added", "rows added"), textsNote});
     if (written < total) {
         m_dialogs.MessageDlg(QStringLiteral("Only %1 of %2 values pasted!").arg(written).arg(total),
                              TMsgDlgType::mtInformation, mbOK);
@@ -142,12 +141,9 @@ void TFormMain::PasteByNamesMenuItemClick()
     const int pastedRows = paste.pastedRows;
     const int addedRows = paste.addedRows;
     const QString textsNote = ApplyEditNotingTexts(CellEdits::NamedPaste(view, std::move(paste)));
-    QString status = pastedRows == 1 ? QStringLiteral("1 row pasted by names")
-                                     : QStringLiteral("%1 rows pasted by names").arg(pastedRows);
-    if (addedRows > 0) {
-        status += addedRows == 1 ? QStringLiteral(", 1 row added")
-                                 : QStringLiteral(", %1 rows added").arg(addedRows);
-    }
+    QString status = Counted(pastedRows, "row pasted by names", "rows pasted by names");
+    if (addedRows > 0)
+        status += QStringLiteral(", ") + Counted(addedRows, "row added", "rows added");
     ShowEditNotes({status, textsNote});
     if (!notes.isEmpty()) {
         m_dialogs.MessageDlg(notes.join(QStringLiteral(". ")) + QStringLiteral("!"),

@@ -1,6 +1,7 @@
 #include "BusyCursor.h"
 #include "ChangeLog.h"
 #include "ComparisonEdits.h"
+#include "CountedText.h"
 #include "Differences.h"
 #include "MainForm.h"
 #include "StatusPanels.h"
@@ -26,11 +27,6 @@ const QColor ComparisonMarkColor(0, 90, 210);
 constexpr int ComparisonLineWidth = 3;
 
 } // namespace
-
-QString TFormMain::Counted(long long count, const char* one, const char* many)
-{
-    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
-}
 
 void TFormMain::CreateCompareMenu()
 {

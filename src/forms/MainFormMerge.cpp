@@ -1,4 +1,5 @@
 #include "BusyCursor.h"
+#include "CountedText.h"
 #include "MainForm.h"
 #include "MergeConflicts.h"
 #include "TStringGrid.h"

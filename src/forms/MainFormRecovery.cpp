@@ -1,3 +1,4 @@
+#include "CountedText.h"
 #include "MainForm.h"
 #include "OldContentBackup.h"
 #include "RecoveryFolder.h"
@@ -17,26 +18,18 @@
 
 namespace {
 
-QString Counted(qsizetype count, const QString& one, const QString& many)
-{
-    return count == 1 ? one : many.arg(count);
-}
-
 // "12 cells, 1 row added": what differs from the file.
 QString SummaryText(const UnsavedTable::Summary& summary)
 {
     QStringList parts;
     if (summary.cells > 0) {
-        parts.append(Counted(static_cast<qsizetype>(summary.cells), QStringLiteral("1 cell"),
-                             QStringLiteral("%1 cells")));
+        parts.append(Counted(static_cast<long long>(summary.cells), "cell", "cells"));
     }
     if (summary.addedRows > 0) {
-        parts.append(Counted(summary.addedRows, QStringLiteral("1 row added"),
-                             QStringLiteral("%1 rows added")));
+        parts.append(Counted(summary.addedRows, "row added", "rows added"));
     }
     if (summary.removedRows > 0) {
-        parts.append(Counted(summary.removedRows, QStringLiteral("1 row removed"),
-                             QStringLiteral("%1 rows removed")));
+        parts.append(Counted(summary.removedRows, "row removed", "rows removed"));
     }
     return parts.isEmpty() ? QStringLiteral("no cell differs from the file")
                            : parts.join(QStringLiteral(", "));

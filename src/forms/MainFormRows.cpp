@@ -1,5 +1,6 @@
 #include "CellEdit.h"
 #include "ChangeMarks.h"
+#include "CountedText.h"
 #include "MainForm.h"
 #include "NativeFileNames.h"
 #include "PathShortening.h"
@@ -88,11 +89,10 @@ void TFormMain::FollowMarkedRow()
 QString TFormMain::FileNameText(int width) const
 {
     const int removed = m_document->Marks().RemovedRowCount();
-    const QString note =
-        removed == 0 ? QString()
-        : removed == 1
-            ? QStringLiteral("1 row will be removed from the file on save - ")
-            : QStringLiteral("%1 rows will be removed from the file on save - ").arg(removed);
+    const QString note = removed == 0
+                             ? QString()
+                             : Counted(removed, "row", "rows") +
+                                   QStringLiteral(" will be removed from the file on save - ");
     const QFontMetrics metrics(font());
     return note + MinimizeName(
                       ReadableFileName(QDir::toNativeSeparators(m_document->FileName())),

@@ -1,5 +1,6 @@
 #include "CellEdit.h"
 #include "ColumnTitle.h"
+#include "CountedText.h"
 #include "MainForm.h"
 #include "StatusPanels.h"
 #include "TStringGrid.h"
@@ -34,9 +35,7 @@ QString TFormMain::ApplyEditNotingTexts(CellEdit edit)
     QStringList notes;
     for (const auto& [col, count] : TextAmongNumbers::Count(m_document->Data(), texts)) {
         notes << QStringLiteral("%1: %2 written among numbers")
-                     .arg(ColumnTitle(m_document->View(), col),
-                          count == 1 ? QStringLiteral("1 text")
-                                     : QStringLiteral("%1 texts").arg(count));
+                     .arg(ColumnTitle(m_document->View(), col), Counted(count, "text", "texts"));
     }
     return notes.join(QStringLiteral(", "));
 }

@@ -2,6 +2,7 @@
 
 #include "BusyCursor.h"
 #include "ColumnTitle.h"
+#include "CountedText.h"
 #include "DecimalComma.h"
 #include "DialogService.h"
 #include "EncodeCellText.h"
@@ -124,11 +125,9 @@ void TFormModify::OkButtonClick()
         return;
     }
     const long long count = m_edit->written;
-    m_summary = QStringLiteral("%1: %2 %3 %4 %5")
-                    .arg(SelectedColumnsName())
-                    .arg(count)
-                    .arg(count == 1 ? QStringLiteral("cell") : QStringLiteral("cells"))
-                    .arg(OperationDone(operation), DecodeWin1252(*valueText).trimmed());
+    m_summary = QStringLiteral("%1: %2 %3 %4")
+                    .arg(SelectedColumnsName(), Counted(count, "cell", "cells"),
+                         OperationDone(operation), DecodeWin1252(*valueText).trimmed());
     done(mrOk);
 }
 

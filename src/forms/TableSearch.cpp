@@ -2,6 +2,7 @@
 
 #include "BusyCursor.h"
 #include "CellEdit.h"
+#include "CountedText.h"
 #include "DialogService.h"
 #include "EncodeCellText.h"
 #include "FindBar.h"
@@ -224,9 +225,7 @@ void TableSearch::ReplaceAll()
         ShowNotFound(text, inSelection ? QStringLiteral("the selection") : SearchedRows());
         return;
     }
-    m_host.ShowEditNotes({replaced == 1 ? QStringLiteral("1 cell replaced")
-                                        : QStringLiteral("%1 cells replaced").arg(replaced),
-                          textsNote});
+    m_host.ShowEditNotes({Counted(replaced, "cell replaced", "cells replaced"), textsNote});
 }
 
 void TableSearch::FilterRows(bool on)
