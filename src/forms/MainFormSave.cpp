@@ -13,16 +13,14 @@ bool TFormMain::SaveDatabase(const QString& fileName)
     if (!MaySave(fileName))
         return false;
     const WriteStatus status = WriteTable(fileName);
+    const QString name = ReadableFileName(QFileInfo(fileName).fileName());
     if (status == WriteStatus::ReadOnly) {
-        m_dialogs.MessageDlg(ReadableFileName(QFileInfo(fileName).fileName()) +
-                                 QStringLiteral(" is read-only!"),
-                             TMsgDlgType::mtError, mbOK);
+        m_dialogs.MessageDlg(name + QStringLiteral(" is read-only!"), TMsgDlgType::mtError, mbOK);
         return false;
     }
     if (status == WriteStatus::HeldByAnotherProgram) {
-        m_dialogs.MessageDlg(QFileInfo(fileName).fileName() +
-                                 QStringLiteral(" is in use by another program! Close it there "
-                                                "and save again."),
+        m_dialogs.MessageDlg(name + QStringLiteral(" is in use by another program! Close it there "
+                                                   "and save again."),
                              TMsgDlgType::mtError, mbOK);
         return false;
     }
