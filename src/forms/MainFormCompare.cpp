@@ -1,10 +1,10 @@
 #include "BusyCursor.h"
 #include "ChangeLog.h"
 #include "ComparisonEdits.h"
-#include "CountedText.h"
 #include "Differences.h"
 #include "MainForm.h"
 #include "StatusPanels.h"
+#include "StatusTexts.h"
 #include "TStringGrid.h"
 #include "TableComparison.h"
 #include "TableDocument.h"
@@ -195,8 +195,7 @@ void TFormMain::ShowCurrentOriginal()
         }
         else if (comparison->IsChanged(view.Data(), col, tableRow)) {
             const std::string_view original = comparison->OriginalCell(col, tableRow);
-            text = QStringLiteral("Original: ") +
-                   (original.empty() ? QStringLiteral("(empty)") : DecodeWin1252(original));
+            text = QStringLiteral("Original: ") + QuotedCell(original);
         }
     }
     if (m_status->Text(StatusPanels::Fitted::Original) != text)

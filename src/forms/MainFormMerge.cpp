@@ -1,11 +1,10 @@
 #include "BusyCursor.h"
-#include "CountedText.h"
 #include "MainForm.h"
 #include "MergeConflicts.h"
+#include "StatusTexts.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 #include "TableTab.h"
-#include "Win1252.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -15,11 +14,6 @@ namespace {
 // Apart from the blue of the comparison and the orange of unsaved changes.
 const QColor ConflictMarkColor(190, 0, 170);
 constexpr int ConflictFrameWidth = 2;
-
-QString Shown(std::string_view text)
-{
-    return text.empty() ? QStringLiteral("(empty)") : DecodeWin1252(text);
-}
 
 } // namespace
 
@@ -107,8 +101,9 @@ QString TFormMain::CurrentConflictText() const
         return QStringLiteral("Conflict: %1 removed this row, changed here")
             .arg(CurrentTable().mergedTableName);
     return QStringLiteral("Conflict: original %1, here %2, %3 %4")
-        .arg(conflict->inOriginal ? Shown(conflict->original) : QStringLiteral("(none)"),
-             Shown(view.Cell(col, row)), CurrentTable().mergedTableName, Shown(conflict->theirs));
+        .arg(conflict->inOriginal ? QuotedCell(conflict->original) : QStringLiteral("(none)"),
+             QuotedCell(view.Cell(col, row)), CurrentTable().mergedTableName,
+             QuotedCell(conflict->theirs));
 }
 
 void TFormMain::DrawConflictMark(TCanvas& canvas, const TStringGrid& grid, int col, int row,

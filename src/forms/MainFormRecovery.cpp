@@ -1,8 +1,8 @@
-#include "CountedText.h"
 #include "MainForm.h"
 #include "OldContentBackup.h"
 #include "RecoveryFolder.h"
 #include "StatusPanels.h"
+#include "StatusTexts.h"
 #include "SystemCalls.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
@@ -22,15 +22,12 @@ namespace {
 QString SummaryText(const UnsavedTable::Summary& summary)
 {
     QStringList parts;
-    if (summary.cells > 0) {
+    if (summary.cells > 0)
         parts.append(Counted(static_cast<long long>(summary.cells), "cell", "cells"));
-    }
-    if (summary.addedRows > 0) {
+    if (summary.addedRows > 0)
         parts.append(Counted(summary.addedRows, "row added", "rows added"));
-    }
-    if (summary.removedRows > 0) {
+    if (summary.removedRows > 0)
         parts.append(Counted(summary.removedRows, "row removed", "rows removed"));
-    }
     return parts.isEmpty() ? QStringLiteral("no cell differs from the file")
                            : parts.join(QStringLiteral(", "));
 }

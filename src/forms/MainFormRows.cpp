@@ -1,9 +1,9 @@
 #include "CellEdit.h"
 #include "ChangeMarks.h"
-#include "CountedText.h"
 #include "MainForm.h"
 #include "NativeFileNames.h"
 #include "PathShortening.h"
+#include "StatusTexts.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 

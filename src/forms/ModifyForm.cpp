@@ -2,12 +2,12 @@
 
 #include "BusyCursor.h"
 #include "ColumnTitle.h"
-#include "CountedText.h"
 #include "DecimalComma.h"
 #include "DialogService.h"
 #include "EncodeCellText.h"
 #include "GridData.h"
 #include "SelectionModification.h"
+#include "StatusTexts.h"
 #include "Win1252.h"
 
 #include <QComboBox>

@@ -2,10 +2,10 @@
 
 #include "BusyCursor.h"
 #include "CellEdit.h"
-#include "CountedText.h"
 #include "DialogService.h"
 #include "EncodeCellText.h"
 #include "FindBar.h"
+#include "StatusTexts.h"
 #include "TStringGrid.h"
 #include "TableDocument.h"
 
