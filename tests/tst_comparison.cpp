@@ -6,6 +6,7 @@
 #include "TableDocument.h"
 #include "TableLines.h"
 #include "UndoHistory.h"
+#include "ValueCondition.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -208,6 +209,41 @@ private slots:
         QVERIFY(f.document.ShowOnlyChangedRows(false));
         QCOMPARE(ShownNames(f.document).size(), 5);
         QVERIFY(!f.document.ShowsOnlyChangedRows());
+    }
+
+    // Only the changed rows that the value conditions keep, whichever came first.
+    void onlyChangedRowsAndValueConditionsShowTogether_data()
+    {
+        QTest::addColumn<bool>("conditionFirst");
+        QTest::newRow("condition first") << true;
+        QTest::newRow("changed rows first") << false;
+    }
+    void onlyChangedRowsAndValueConditionsShowTogether()
+    {
+        QFETCH(bool, conditionFirst);
+        Fixture f;
+        const ValueCondition levelAbove5(2, ValueComparison::Greater, "5");
+        if (conditionFirst) {
+            QVERIFY(f.document.AddValueCondition(levelAbove5));
+            QVERIFY(f.document.ShowOnlyChangedRows(true));
+        }
+        else {
+            QVERIFY(f.document.ShowOnlyChangedRows(true));
+            QVERIFY(f.document.AddValueCondition(levelAbove5));
+        }
+        QCOMPARE(ShownNames(f.document), QByteArrayList{"Goblin"});
+    }
+
+    // A row that an undo brings back is shown among the changed rows at its place.
+    void onlyChangedRowsFollowRowsThatComeBack()
+    {
+        Fixture f;
+        QVERIFY(f.document.Apply(CellEdits::DeleteRows(f.document.Data(), {1, 3, 1, 3})));
+        QVERIFY(f.document.ShowOnlyChangedRows(true));
+        QCOMPARE(ShownNames(f.document), (QByteArrayList{"Warg", "Goblin"}));
+        f.document.Undo();
+        QCOMPARE(ShownNames(f.document), (QByteArrayList{"Wolf", "Warg", "Goblin"}));
+        QCOMPARE(f.document.View().RowCount(), f.document.View().FixedRows() + 3);
     }
 
     // Reverting every row, restoring the removed one and deleting the added

@@ -287,16 +287,9 @@ std::size_t TableDocument::UndoByteSize() const
 
 bool TableDocument::FilterRows(const CellFinder& finder)
 {
-    std::vector<int> rows = FilteredRows(finder, m_conditions);
+    std::vector<int> rows = FilteredRows(finder, m_conditions, m_onlyChangedRows);
     if (rows.empty())
         return false;
-    // Together with the changed rows, when only those are shown and some match.
-    if (m_onlyChangedRows) {
-        std::vector<int> changed = ChangedRowsAmong(rows);
-        if (changed.empty())
-            return false;
-        rows = std::move(changed);
-    }
     m_filter = finder;
     SetRowOrder(std::move(rows));
     return true;
@@ -314,7 +307,7 @@ bool TableDocument::AddValueCondition(ValueCondition condition)
     std::erase_if(conditions,
                   [&](const ValueCondition& old) { return old.Col() == condition.Col(); });
     conditions.push_back(std::move(condition));
-    std::vector<int> rows = FilteredRows(m_filter, conditions);
+    std::vector<int> rows = FilteredRows(m_filter, conditions, m_onlyChangedRows);
     if (rows.empty())
         return false;
     m_conditions = std::move(conditions);
@@ -330,11 +323,12 @@ void TableDocument::ShowAllRows()
 }
 
 std::vector<int> TableDocument::FilteredRows(const std::optional<CellFinder>& filter,
-                                             const std::vector<ValueCondition>& conditions) const
+                                             const std::vector<ValueCondition>& conditions,
+                                             bool onlyChanged) const
 {
     std::vector<int> rows = filter ? ShownRows::Matching(Data(), *filter) : ShownRows::All(Data());
     ShownRows::KeepHolding(Data(), rows, conditions);
-    return rows;
+    return onlyChanged ? ChangedRowsAmong(rows) : rows;
 }
 
 void TableDocument::SortRows(int col, SortDirection direction)
@@ -355,7 +349,7 @@ void TableDocument::UpdateRowOrder()
     std::vector<int> rows;
     bool filtered = IsFiltered();
     if (filtered) {
-        rows = FilteredRows(m_filter, m_conditions);
+        rows = FilteredRows(m_filter, m_conditions, false);
         // No row matches any more (an undo took the rows away): all are shown.
         if (rows.empty()) {
             m_filter.reset();
@@ -380,8 +374,8 @@ void TableDocument::UpdateRowOrder()
 
 void TableDocument::TableRowsMoved(void (TableDocument::*signal)(int, int), int row, int count)
 {
-    // Rows come and go by table row; a filtered or sorted view is made anew.
-    if (IsFiltered() || IsSorted())
+    // Rows come and go by table row; a view of some rows or another order is made anew.
+    if (IsFiltered() || IsSorted() || m_onlyChangedRows)
         UpdateRowOrder();
     else
         emit(this->*signal)(row, count);

@@ -244,8 +244,10 @@ private:
     // The conflict taken out by a step, and back when it is undone.
     std::function<void(CellChanges::Side)> ResolvesConflict(const MergeConflict& conflict);
     // The data rows the filters show, in file order.
+    // With onlyChanged, of those only the rows that differ from the original.
     std::vector<int> FilteredRows(const std::optional<CellFinder>& filter,
-                                  const std::vector<ValueCondition>& conditions) const;
+                                  const std::vector<ValueCondition>& conditions,
+                                  bool onlyChanged) const;
 
     TrackedCells m_cells;
     std::optional<CellFinder> m_filter;

@@ -63,8 +63,7 @@ bool TableDocument::ShowOnlyChangedRows(bool on)
     }
     if (!m_comparison)
         return false;
-    std::vector<int> rows = ChangedRowsAmong(m_filter ? ShownRows::Matching(Data(), *m_filter)
-                                                      : ShownRows::All(Data()));
+    std::vector<int> rows = FilteredRows(m_filter, m_conditions, true);
     if (rows.empty())
         return false;
     m_onlyChangedRows = true;
