@@ -355,6 +355,26 @@ private slots:
         QVERIFY(!TableChange::Decode(bytes + '\0'));
     }
 
+    // A recovered step is undone under its own command's name, whichever it is.
+    void recoveredStepKeepsItsKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind = 0; kind <= int(CellChangeKind::PasteByNames); ++kind)
+            QTest::addRow("kind %d", kind) << kind;
+    }
+    void recoveredStepKeepsItsKind()
+    {
+        QFETCH(int, kind);
+        Session session;
+        TableChange change;
+        change.kind = kind;
+        change.area = {3, 3, 3, 3};
+        change.cells.push_back({3, 3, "recovered"});
+        const std::optional<CellEdit> edit = CellEdits::Recovered(session.document.Data(), change);
+        QVERIFY(edit.has_value());
+        QCOMPARE(int(edit->kind), kind);
+    }
+
     // Whatever the user did since the table was loaded or saved, the table
     // on disk with the journal's changes made again is the table the user
     // had; undoing every recovered step gives the file back.

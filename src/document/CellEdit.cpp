@@ -201,7 +201,7 @@ std::optional<CellEdit> Recovered(const GridData& cells, const TableChange& chan
     const int rowCount = cells.RowCount();
     CellEdit edit;
     edit.kind = static_cast<CellChangeKind>(
-        std::clamp(change.kind, 0, static_cast<int>(CellChangeKind::Replace)));
+        std::clamp(change.kind, 0, static_cast<int>(CellChangeKind::PasteByNames)));
     edit.area = change.area;
     // Where the cell's text is once the rows are inserted or removed, and
     // before the cells are written.

@@ -31,7 +31,7 @@ enum class CellChangeKind {
     Merge,
     TakeTheirs,
     KeepMine,
-    PasteByNames
+    PasteByNames // the last
 };
 
 // The whole rows an edit inserts or removes, as one block at one place. The

@@ -18,7 +18,6 @@ public:
     UndoBudget& operator=(const UndoBudget&) = delete;
 
     void SetByteLimit(std::size_t byteLimit) { m_byteLimit = byteLimit; }
-    std::size_t ByteLimit() const { return m_byteLimit; }
     // Bytes held by the steps of every history.
     std::size_t ByteSize() const;
 

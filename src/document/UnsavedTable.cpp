@@ -21,7 +21,6 @@ std::optional<UnsavedTable> UnsavedTable::Read(const QString& journalPath)
     UnsavedTable table;
     table.m_journalPath = journalPath;
     table.m_header = std::move(contents.header);
-    table.m_tornTail = contents.tornTail;
     table.m_lastChangeMs = table.m_header.startedMs;
     for (const JournalRecord& record : contents.records) {
         std::optional<TableChange> change = TableChange::Decode(std::string_view(

@@ -32,8 +32,6 @@ public:
     // When the last change was made; the journal's start when it holds none.
     QDateTime LastChange() const;
     std::size_t ChangeCount() const { return m_changes.size(); }
-    // The journal ended in a torn record, which was left out.
-    bool HadTornTail() const { return m_tornTail; }
     // The table file is not the version the changes were made to any more.
     bool FileChanged() const;
 
@@ -50,5 +48,4 @@ private:
     JournalHeader m_header;
     std::vector<TableChange> m_changes;
     qint64 m_lastChangeMs = 0;
-    bool m_tornTail = false;
 };

@@ -35,6 +35,13 @@ struct TGridRect {
     {
         return col >= Left && col <= Right && row >= Top && row <= Bottom;
     }
+    // None for a block whose right or bottom edge is before its left or top.
+    long long CellCount() const
+    {
+        if (Right < Left || Bottom < Top)
+            return 0;
+        return static_cast<long long>(Right - Left + 1) * (Bottom - Top + 1);
+    }
     friend bool operator==(const TGridRect&, const TGridRect&) = default;
 };
 

@@ -56,7 +56,7 @@ qint64 CellCount(const std::vector<TGridRect>& blocks)
 {
     qint64 count = 0;
     for (const TGridRect& block : blocks)
-        count += qint64(block.Right - block.Left + 1) * (block.Bottom - block.Top + 1);
+        count += block.CellCount();
     return count;
 }
 

@@ -156,7 +156,7 @@ bool QtDialogService::ExecuteFolder(const QString& title, QString& folder)
     QFileDialog fileDialog(m_parent, title, folder);
     fileDialog.setFileMode(QFileDialog::Directory);
     fileDialog.setOption(QFileDialog::ShowDirsOnly);
-    if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty())
+    if (ExecAsActiveWindow(fileDialog) != QDialog::Accepted || fileDialog.selectedFiles().isEmpty())
         return false;
     folder = fileDialog.selectedFiles().constFirst();
     return true;

@@ -21,13 +21,6 @@ TGridCoord KeyCell(qint64 key)
     return {int(quint32(key)), int(key >> 32)};
 }
 
-qint64 CellCount(const TGridRect& block)
-{
-    if (block.Right < block.Left || block.Bottom < block.Top)
-        return 0;
-    return qint64(block.Right - block.Left + 1) * (block.Bottom - block.Top + 1);
-}
-
 int ClampedToInt(qint64 count)
 {
     return int(std::min<qint64>(count, INT_MAX));
@@ -194,7 +187,7 @@ int StringGridAccessible::rowCount() const
 
 int StringGridAccessible::selectedCellCount() const
 {
-    return ClampedToInt(CellCount(Grid()->Selection()));
+    return ClampedToInt(Grid()->Selection().CellCount());
 }
 
 QList<QAccessibleInterface*> StringGridAccessible::selectedCells() const
