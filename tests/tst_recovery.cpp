@@ -1,5 +1,6 @@
 #include "BlockText.h"
 #include "CellFinder.h"
+#include "ComparisonEdits.h"
 #include "FileContents.h"
 #include "JournalWriter.h"
 #include "MainForm.h"
@@ -418,6 +419,40 @@ private slots:
             recovered.Undo();
         QCOMPARE(Cells(recovered), onDisk);
         QVERIFY(!recovered.IsModified());
+    }
+
+    // Restore Removed Rows puts rows back at two places in one step, and its
+    // undo takes them out again: the journal makes both again.
+    void journalRebuildsRowsAtSeveralPlaces_data()
+    {
+        QTest::addColumn<bool>("undone");
+        QTest::newRow("restored") << false;
+        QTest::newRow("restore undone") << true;
+    }
+    void journalRebuildsRowsAtSeveralPlaces()
+    {
+        QFETCH(bool, undone);
+        Session session;
+        const QString original = session.folder.filePath(QStringLiteral("original.txt"));
+        QVERIFY(WriteContents(
+            original,
+            QByteArray(ItemsTable).replace("Axe", "Mace\t9\t\r\nAxe").append("Sling\t2\tx\r\n")));
+        QCOMPARE(int(session.document.CompareWith(original)), int(LoadStatus::Loaded));
+        int counter = 0;
+        Do(session.document, 'E', counter);
+        QVERIFY(session.document.Apply(ComparisonEdits::RestoreRemovedRows(
+            session.document.Data(), *session.document.Comparison())));
+        if (undone)
+            session.document.Undo();
+        QVERIFY(session.journal.Flush());
+
+        const std::optional<UnsavedTable> unsaved = UnsavedTable::Read(session.journal.Path());
+        QVERIFY(unsaved.has_value());
+        TableDocument recovered;
+        QCOMPARE(int(recovered.Load(session.path)), int(LoadStatus::Loaded));
+        QVERIFY(unsaved->ApplyTo(recovered));
+        QCOMPARE(Cells(recovered), Cells(session.document));
+        QCOMPARE(recovered.Data().RowCount(), session.document.Data().RowCount());
     }
 
     // The grid never narrows: a table opened after a wider one can be edited

@@ -400,8 +400,8 @@ void TableDocument::ClearMarks()
 
 void TableDocument::EmitRecordedChange()
 {
-    if (const std::optional<TableChange> change = m_recorder.Finish())
-        emit ChangeMade(*change);
+    for (const TableChange& change : m_recorder.Finish())
+        emit ChangeMade(change);
 }
 
 void TableDocument::EmitChangedCells()

@@ -222,7 +222,7 @@ signals:
     // differs from it may have changed.
     void ComparisonChanged();
     // What an edit, an undo or a redo did to the rows and cells, while
-    // changes are recorded.
+    // changes are recorded: one change for each place its rows moved at.
     void ChangeMade(const TableChange& change);
 
 private:
