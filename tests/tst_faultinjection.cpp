@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "FileFixtures.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
@@ -12,12 +13,14 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #ifndef Q_OS_WIN
 #include "FileSizeLimit.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -51,6 +54,15 @@ QStringList SideFiles(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral(".DravelEditor-*")},
                                   QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Where a save in place keeps the old content of the file at path.
+QString BackupName(const QString& folder, const QString& path)
+{
+    const FileStatus status = *StatusOf(path);
+    return folder + QStringLiteral("/.DravelEditor-old-%1-%2")
+                        .arg(status.Device, 0, 16)
+                        .arg(status.Inode, 0, 16);
 }
 
 // Starts save_child on path and kills it once it has written its first block.
@@ -252,6 +264,62 @@ private slots:
         QCOMPARE(GameDirectory::ReadFile(path), cut);
         QCOMPARE(GameDirectory::ReadFile(copy), old);
         QVERIFY(harness.Form().DatabaseLoaded());
+#endif
+    }
+
+    // Opened through a link in another folder, the table is found with the
+    // old content its save left beside the file the link leads to.
+    void anUnfinishedSaveIsPutBackThroughALink()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the links of Windows are files of their own there");
+#else
+        GameDirectory game;
+        const QByteArray cut = "Weapons\r\nName\tAttack\r\n";
+        const QString path = game.WriteTable(QStringLiteral("weapons.txt"), cut);
+        const QString copy = BackupName(game.DatabaseDir(), path);
+        QVERIFY(WriteContents(copy, WeaponsTable));
+        const QString link = game.WriteFile(QStringLiteral("mods/placeholder"), {});
+        const QString linkPath = QFileInfo(link).absolutePath() + QStringLiteral("/weapons.txt");
+        QVERIFY(QFile::link(path, linkPath));
+
+        MainFormHarness harness;
+        harness.Dialogs.AnswerOpen(linkPath);
+        harness.Dialogs.AnswerMessage(mrOk);
+        harness.Action("OpenMenuItem").trigger();
+
+        QCOMPARE(harness.Dialogs.Messages(),
+                 QStringList{QStringLiteral("A save of weapons.txt did not finish: the table was "
+                                            "put back as it was before that save.")});
+        QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(CellOf(harness.Grid(), 1, 3), QByteArray("Sword"));
+#endif
+    }
+
+    // The temporary folder is everyone's: a file there under a copy's name
+    // that another user made is not written over the table.
+    void anotherUsersCopyIsNotPutBack()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("each user has a temporary folder of his own there");
+#else
+        if (::geteuid() != 0)
+            QSKIP("only root can leave a file of another user");
+        GameDirectory game;
+        const QString path = game.WriteTable(QStringLiteral("weapons.txt"), WeaponsTable);
+        const QString planted = BackupName(QDir::tempPath(), path);
+        QVERIFY(WriteContents(planted, "Planted\r\nName\tAttack\r\n"));
+        const auto cleanUp = qScopeGuard([&planted] { QFile::remove(planted); });
+        QCOMPARE(::chown(planted.toLocal8Bit().constData(), 65534, 65534), 0);
+
+        MainFormHarness harness;
+        harness.Open(path);
+
+        QVERIFY(harness.Dialogs.Messages().isEmpty());
+        QCOMPARE(GameDirectory::ReadFile(path), WeaponsTable);
+        QVERIFY(QFileInfo::exists(planted));
+        QCOMPARE(CellOf(harness.Grid(), 1, 3), QByteArray("Sword"));
 #endif
     }
 

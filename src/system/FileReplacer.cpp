@@ -1,5 +1,6 @@
 #include "FileReplacer.h"
 
+#include "LinkedFile.h"
 #include "OldContentBackup.h"
 #include "ReplacementFile.h"
 #include "SystemCalls.h"
@@ -9,27 +10,9 @@
 
 namespace {
 
-// As many links as Linux follows in one path before it gives up.
-constexpr int MaxLinksFollowed = 40;
-
 // How long a save waits in all for the reader of a pipe (or a device) to take
 // the table, the window waiting with it.
 constexpr std::chrono::milliseconds DevicePatience{5000};
-
-// The file a symbolic link leads to, through further links; nullopt for a
-// loop or a link that leads nowhere.
-std::optional<QString> LinkedFile(const QString& link)
-{
-    QString file = link;
-    for (int followed = 0;; ++followed) {
-        std::optional<QString> target = SymbolicLinkTarget(file);
-        if (!target)
-            return StatusOf(file) ? std::optional<QString>(file) : std::nullopt;
-        if (followed == MaxLinksFollowed)
-            return std::nullopt;
-        file = std::move(*target);
-    }
-}
 
 } // namespace
 

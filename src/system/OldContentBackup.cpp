@@ -1,6 +1,7 @@
 #include "OldContentBackup.h"
 
 #include "BlockCopy.h"
+#include "LinkedFile.h"
 #include "OpenRegularFile.h"
 #include "ReplacementFile.h"
 #include "SideFileNames.h"
@@ -66,6 +67,14 @@ bool PutBackFrom(const QString& copyPath, QFileDevice& target)
            target.resize(size) && SyncToDisk(target) && target.error() == QFileDevice::NoError;
 }
 
+// A copy this user's editor made, or the table's owner's: the temporary
+// folder is everyone's, and a file another user left there under the name
+// must not be written over the table.
+bool MadeForTable(const FileStatus& copy, const FileStatus& table)
+{
+    return copy.Owner == CurrentUserId() || copy.Owner == table.Owner;
+}
+
 } // namespace
 
 std::unique_ptr<OldContentBackup> OldContentBackup::Make(const QString& path,
@@ -99,18 +108,21 @@ void OldContentBackup::Remove()
 
 UnfinishedSave PutBackUnfinishedSave(const QString& path)
 {
-    const std::optional<FileStatus> status = StatusOf(path);
+    // A save writes beside the file a link leads to, and so the copy is there.
+    const std::optional<QString> table = LinkedFile(path);
+    const std::optional<FileStatus> status = table ? StatusOf(*table) : std::nullopt;
     if (!status || status->Type != FileStatus::Kind::Regular)
         return {};
-    for (const QString& folder : BackupFolders(path)) {
+    for (const QString& folder : BackupFolders(*table)) {
         const QString copyPath = BackupPath(folder, *status);
         const std::optional<FileStatus> copy = StatusOf(copyPath);
-        if (!copy || copy->Type != FileStatus::Kind::Regular || IsHeld(copyPath))
+        if (!copy || copy->Type != FileStatus::Kind::Regular || !MadeForTable(*copy, *status) ||
+            IsHeld(copyPath))
             continue;
         QFile target;
         const std::optional<FileStatus> opened =
-            OpenWithoutWaiting(target, path, QIODevice::WriteOnly) ? StatusOf(target)
-                                                                   : std::nullopt;
+            OpenWithoutWaiting(target, *table, QIODevice::WriteOnly) ? StatusOf(target)
+                                                                     : std::nullopt;
         if (!opened || !opened->IsSameFile(*status) || !PutBackFrom(copyPath, target))
             return {UnfinishedSave::Outcome::NotPutBack, copyPath};
         target.close();

@@ -62,6 +62,9 @@ bool RemoveAndClose(QFile& file, const QString& path);
 // Windows opened at all, elsewhere marked by HoldAgainstRemoval. A symbolic
 // link is not followed; false when nothing was removed.
 bool RemoveUnheld(const QString& path);
+// The user this program runs as, as FileStatus::Owner names users; 0 on
+// Windows, which names no owner there.
+std::uint32_t CurrentUserId();
 // The path that a symbolic link holds, from the link's folder when it is
 // relative; nullopt when path is no symbolic link.
 std::optional<QString> SymbolicLinkTarget(const QString& path);

@@ -136,6 +136,11 @@ bool RemoveFile(const QString& path)
     return ::unlink(NativeFileName(path).constData()) == 0;
 }
 
+std::uint32_t CurrentUserId()
+{
+    return static_cast<std::uint32_t>(::geteuid());
+}
+
 std::optional<QString> SymbolicLinkTarget(const QString& path)
 {
     const QByteArray name = NativeFileName(path);

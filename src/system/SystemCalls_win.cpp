@@ -119,6 +119,11 @@ bool RemoveFile(const QString& path)
     return _wunlink(reinterpret_cast<const wchar_t*>(path.utf16())) == 0;
 }
 
+std::uint32_t CurrentUserId()
+{
+    return 0;
+}
+
 std::optional<QString> SymbolicLinkTarget(const QString& path)
 {
     const QFileInfo link(path);
