@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "FileContents.h"
 #include "MainForm.h"
 #include "MainFormHarness.h"
 #include "NativeFileNames.h"
@@ -256,6 +257,29 @@ private slots:
                  content.constData());
         QCOMPARE(QDir(harness.Game.DatabaseDir()).entryList(), entriesBefore);
 #endif
+    }
+
+    // Settings of an older editor kept the recent tables as texts; INI keeps
+    // a list of one as that text alone.
+    void recentTablesOfOlderSettingsAreRead_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QStringList>("tables");
+        QTest::newRow("one") << QByteArray("Recent=/home/u/one.txt")
+                             << QStringList{QStringLiteral("/home/u/one.txt")};
+        QTest::newRow("two") << QByteArray("Recent=/home/u/one.txt, /home/u/two.txt")
+                             << QStringList{QStringLiteral("/home/u/one.txt"),
+                                            QStringLiteral("/home/u/two.txt")};
+    }
+    void recentTablesOfOlderSettingsAreRead()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QStringList, tables);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("settings.ini"));
+        QVERIFY(WriteContents(file, "[Tables]\n" + line + "\n"));
+        const UserSettings settings(file);
+        QCOMPARE(settings.RecentTables(), tables);
     }
 
     // The same name in the recent tables: after a restart it opens from the

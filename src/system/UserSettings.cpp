@@ -63,8 +63,16 @@ QStringList UserSettings::RecentTables() const
 
 QStringList UserSettings::ReadNames(const QString& key) const
 {
+    // Older settings kept the names' texts, and a list of one as that text.
+    const QVariant value = m_settings->value(key);
+    QVariantList entries;
+    if (value.typeId() == QMetaType::QVariantList)
+        entries = value.toList();
+    else
+        for (const QString& text : value.toStringList())
+            entries.append(text);
     QStringList tables;
-    for (const QVariant& entry : m_settings->value(key).toList()) {
+    for (const QVariant& entry : entries) {
         // The system's bytes of the name; older settings kept its text.
         const QString table = entry.typeId() == QMetaType::QByteArray
                                   ? FileNameFromNative(entry.toByteArray())
