@@ -610,6 +610,16 @@ private slots:
         QVERIFY(JournalWriter::Create(path, QByteArray("x")) != nullptr);
     }
 
+    // A name of characters that take three bytes each on the disk.
+    void journalOfALongWideTableNameCanBeMade()
+    {
+        QTemporaryDir folder;
+        const QString table = folder.filePath(QString(120, QChar(0x8868)) + QStringLiteral(".txt"));
+        const QString path = RecoveryFolder::NewJournalPath(folder.path(), table);
+        QVERIFY(NativeFileName(QFileInfo(path).fileName()).size() <= 255);
+        QVERIFY(JournalWriter::Create(path, QByteArray("x")) != nullptr);
+    }
+
     void editorTellsWhenNoJournalCanBeKept()
     {
         MainFormHarness harness;

@@ -14,15 +14,16 @@ namespace {
 const QString JournalSuffix = QStringLiteral(".journal");
 const QString SaveNoteSuffix = QStringLiteral(".saving");
 // Of the table's name in a journal's, so that the journal's stays within
-// the 255 characters a file name may have.
-constexpr qsizetype TableNameLength = 100;
+// the 255 bytes a file name may take on the disk, where a character may take
+// several.
+constexpr qsizetype TableNameBytes = 100;
 
 QString ShortenedName(const QString& name)
 {
-    if (name.size() <= TableNameLength)
-        return name;
-    const bool splitsPair = name.at(TableNameLength - 1).isHighSurrogate();
-    return name.left(splitsPair ? TableNameLength - 1 : TableNameLength);
+    QString shortened = name;
+    while (NativeFileName(shortened).size() > TableNameBytes)
+        shortened.chop(shortened.size() >= 2 && shortened.back().isLowSurrogate() ? 2 : 1);
+    return shortened;
 }
 
 } // namespace
