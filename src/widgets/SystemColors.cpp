@@ -49,11 +49,11 @@ double Luminance(const QColor& colour)
            0.0722 * linear(colour.blue());
 }
 
-QColor SelectionTint(const QColor& highlight)
+QColor SelectionTint(const QColor& highlight, const QColor& window)
 {
     // Black cell text must stay readable on it, so the full highlight colour
     // is too dark: a third of it over the window colour.
-    return Blend(highlight, clWindow(), 1.0 / 3.0);
+    return Blend(highlight, window, 1.0 / 3.0);
 }
 
 } // namespace
@@ -72,10 +72,12 @@ QColor clInactiveCaption()
 {
     // From the active highlight: Qt's palette for Windows makes the inactive
     // one a grey close to the window colour, which left the selection unseen.
-    const QColor tint = SelectionTint(GridPalette().color(QPalette::Active, QPalette::Highlight));
-    if (ContrastRatio(tint, clWindow()) >= MinimumSelectionContrast)
+    const QPalette palette = GridPalette();
+    const QColor window = palette.color(QPalette::Base);
+    const QColor tint = SelectionTint(palette.color(QPalette::Active, QPalette::Highlight), window);
+    if (ContrastRatio(tint, window) >= MinimumSelectionContrast)
         return tint;
-    return SelectionTint(StandardHighlight());
+    return SelectionTint(StandardHighlight(), window);
 }
 
 QColor clActiveBorder()
@@ -90,8 +92,10 @@ QColor clWindowText()
 
 double ContrastRatio(const QColor& a, const QColor& b)
 {
-    const double lighter = std::max(Luminance(a), Luminance(b));
-    const double darker = std::min(Luminance(a), Luminance(b));
+    const double first = Luminance(a);
+    const double second = Luminance(b);
+    const double lighter = std::max(first, second);
+    const double darker = std::min(first, second);
     return (lighter + 0.05) / (darker + 0.05);
 }
 
