@@ -861,6 +861,38 @@ private slots:
         QCOMPARE(QFileInfo::exists(journal), kept);
     }
 
+    // The copy that a save in place cut short left beside the table, with no
+    // note of the save, is put back and told of before the question.
+    void anUnfinishedSaveIsPutBackBeforeTheQuestion()
+    {
+        Session left;
+        MainFormHarness harness;
+        const QString journal = LeaveEditedJournal(left);
+        const FileStatus status = *StatusOf(left.path);
+        const QString copy =
+            QFileInfo(left.path).absolutePath() + QStringLiteral("/.DravelEditor-old-%1-%2")
+                                                      .arg(status.Device, 0, 16)
+                                                      .arg(status.Inode, 0, 16);
+        QVERIFY(QFile::copy(left.path, copy));
+        QVERIFY(WriteContents(left.path, "Name\tAttack\r\nSwo"));
+        harness.Form().UseRecoveryFolder(left.journals);
+
+        harness.Dialogs.AnswerMessage(mrOk);
+        harness.Dialogs.AnswerMessage(mrNo);
+        harness.Dialogs.AnswerMessage(mrNo);
+        harness.Form().OfferRecovery();
+        QVERIFY(harness.Dialogs.AllAnswered());
+        const QStringList messages = harness.Dialogs.Messages();
+        QCOMPARE(messages.size(), 3);
+        QCOMPARE(messages[0], QStringLiteral("A save of items.txt did not finish: the table was "
+                                             "put back as it was before that save."));
+        QVERIFY2(messages[1].endsWith(QStringLiteral("(1 cell). Recover them?")),
+                 qPrintable(messages[1]));
+        QCOMPARE(Contents(left.path), ItemsTable);
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(QFileInfo::exists(journal));
+    }
+
     void tableThatCannotBeOpenedIsNamed_data()
     {
         QTest::addColumn<int>("answer");

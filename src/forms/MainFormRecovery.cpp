@@ -90,6 +90,9 @@ bool TFormMain::OfferUnsavedTable(const QString& journalPath)
         RemoveFile(journalPath);
         return true;
     }
+    // A save of the table that did not finish and left no note is put back
+    // here, and told of, as the note's are: the changes start from that table.
+    TellOfUnfinishedSave(PutBackUnfinishedSave(table->TableFile()), table->TableFile());
     const QString name = QFileInfo(table->TableFile()).fileName();
     const QString time = TimeText(table->LastChange());
     const std::optional<UnsavedTable::Summary> summary = table->Summarize();
