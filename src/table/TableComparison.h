@@ -91,7 +91,6 @@ private:
     int FindGroup(std::string_view name, std::uint64_t hash) const;
     int GroupOfTableRow(const GridData& table, int row);
     void BuildGroups();
-    void Grow(std::size_t slots);
 
     void Match(const GridData& table, int tableRow, int originalRow);
     void Unmatch(int tableRow);

@@ -48,20 +48,14 @@ ReadLoss ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& pro
     const std::size_t lines = LineReader::CountLines(text.Bytes);
     if (lines > std::min(maxRows, MaxRows))
         throw std::bad_alloc();
-    if (lines == 0) {
-        // Still read, for what a Ctrl+Z at the start left out.
-        LineReader reader(text.Bytes);
-        while (reader.NextLine()) {
-        }
-        if (progress)
-            progress(text.Bytes.size());
-        return {reader.BytesAfterEndOfText(), reader.LoneCarriageReturns()};
-    }
     // The grid's rows are made once, at their count, and filled a part at a
     // time: rows gathered in full beside them would take their memory twice.
     // A row count of 2 is the only one on the way that can lower FixedRows.
-    grid.SetRowCount(2);
-    grid.SetRowCount(static_cast<int>(lines) + FirstFileRow);
+    // A text without lines is still read, for what a Ctrl+Z at its start left out.
+    if (lines > 0) {
+        grid.SetRowCount(2);
+        grid.SetRowCount(static_cast<int>(lines) + FirstFileRow);
+    }
     LineReader reader(text.Bytes);
     std::vector<GridRow> rows;
     std::vector<std::string_view> cells;
@@ -70,6 +64,8 @@ ReadLoss ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& pro
     const std::size_t progressStep = std::max<std::size_t>(text.Bytes.size() / 100, 1);
     std::size_t nextProgress = progressStep;
     const auto assignRows = [&] {
+        if (rows.empty())
+            return;
         if (static_cast<int>(widestLine) + FirstFileCol > grid.Data().ColCount())
             grid.SetColCount(static_cast<int>(widestLine) + FirstFileCol);
         const int count = static_cast<int>(rows.size());
@@ -87,8 +83,10 @@ ReadLoss ReadRows(CellGrid& grid, const TableText& text, const ReadProgress& pro
             rows.push_back(GridRow::OfLine(*line));
         else
             rows.push_back(CopiedRow(*line, cells));
-        if (rows.size() == RowsPerPart)
+        if (rows.size() == RowsPerPart) {
             assignRows();
+            rows.reserve(RowsPerPart);
+        }
         if (progress && reader.Position() >= nextProgress) {
             progress(reader.Position());
             nextProgress = reader.Position() + progressStep;
