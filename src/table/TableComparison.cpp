@@ -28,12 +28,12 @@ bool TableComparison::IsDataRow(int originalRow) const
     return originalRow >= m_headerRows && originalRow < Original().RowCount();
 }
 
-std::string_view TableComparison::NameOf(const GridData& grid, int row, std::string& scratch) const
+std::string_view RowName(const GridData& grid, int row, int nameCols, std::string& scratch)
 {
-    if (m_nameCols == 1)
+    if (nameCols == 1)
         return grid.Cell(1, row);
     scratch.clear();
-    for (int col = 1; col <= m_nameCols; ++col) {
+    for (int col = 1; col <= nameCols; ++col) {
         if (col > 1)
             scratch += '\t';
         scratch += grid.Cell(col, row);

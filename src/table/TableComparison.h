@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+// A row's name: its cells in columns 1 to nameCols, joined by tabs; a view
+// of the one cell when there is one, else built in `scratch`.
+std::string_view RowName(const GridData& grid, int row, int nameCols, std::string& scratch);
+
 // A table against its original: which rows of the one are which rows of the
 // other, which cells differ and which rows were added or removed.
 //
@@ -85,8 +89,11 @@ private:
 
     bool MatchesByName() const { return m_nameCols > 0; }
     bool IsDataRow(int originalRow) const;
-    // The name of a row of a grid, viewing its cell or built in `scratch`.
-    std::string_view NameOf(const GridData& grid, int row, std::string& scratch) const;
+    // The name of a row of a grid, by this comparison's name columns.
+    std::string_view NameOf(const GridData& grid, int row, std::string& scratch) const
+    {
+        return RowName(grid, row, m_nameCols, scratch);
+    }
     // The group of the name; -1 when the original has no row of that name.
     int FindGroup(std::string_view name, std::uint64_t hash) const;
     int GroupOfTableRow(const GridData& table, int row);

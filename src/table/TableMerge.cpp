@@ -13,13 +13,8 @@ namespace {
 
 std::string NameOf(const GridData& grid, int row, int fixedCols)
 {
-    std::string name;
-    for (int col = 1; col < fixedCols; ++col) {
-        if (col > 1)
-            name += '\t';
-        name += grid.Cell(col, row);
-    }
-    return name;
+    std::string scratch;
+    return std::string(RowName(grid, row, fixedCols - 1, scratch));
 }
 
 // Rows this table added, by name, each name's in order: to pair with rows
