@@ -9,15 +9,6 @@
 
 namespace {
 
-bool IsEmptyRow(const GridData& data, int row)
-{
-    for (int col = 1; col < data.ColCount(); ++col) {
-        if (!data.Cell(col, row).empty())
-            return false;
-    }
-    return true;
-}
-
 QString Text(std::string_view bytes)
 {
     return DecodeWin1252(bytes).trimmed();
@@ -38,8 +29,8 @@ public:
         if (!Text(name).isEmpty() && !NumericText::IsNumber(name))
             return Text(name) + QStringLiteral("'s row");
         const int number = row - m_data.FixedRows() + 1;
-        return IsEmptyRow(m_data, row) ? QStringLiteral("the empty row %1").arg(number)
-                                       : QStringLiteral("row %1").arg(number);
+        return !TableRules::RowHasText(m_data, row) ? QStringLiteral("the empty row %1").arg(number)
+                                                    : QStringLiteral("row %1").arg(number);
     }
     // The column's name in the row of field names; empty when it has none.
     QString ColName(int col) const
@@ -124,7 +115,7 @@ std::optional<HeaderChange> SavedHeaderChange(const GridData& data)
     const bool earlier = first->X < now.X || (first->X == now.X && first->Y < now.Y);
     bool emptyRowsAbove = !earlier && first->X == now.X;
     for (int row = now.Y; emptyRowsAbove && row < first->Y; ++row)
-        emptyRowsAbove = IsEmptyRow(data, row);
+        emptyRowsAbove = !TableRules::RowHasText(data, row);
     QString cause;
     TGridCoord cell = now;
     if (earlier) {

@@ -160,12 +160,17 @@ void AppendSavedRow(const GridData& data, int row, std::string& line)
     data.Row(row).AppendCells(FirstFileCol, data.ColCount(), FileFormat::FieldSeparator, line);
 }
 
-int LastRowWithText(const GridData& data)
+bool RowHasText(const GridData& data, int row)
 {
     // FindCell passes only cells with text to the test.
     const auto hasText = [](std::string_view) { return true; };
+    return data.Row(row).FindCell(FirstFileCol, data.ColCount(), hasText) >= 0;
+}
+
+int LastRowWithText(const GridData& data)
+{
     for (int row = data.RowCount() - 1; row >= FirstFileRow; --row) {
-        if (data.Row(row).FindCell(FirstFileCol, data.ColCount(), hasText) >= 0)
+        if (RowHasText(data, row))
             return row;
     }
     return 0;

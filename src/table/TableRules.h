@@ -68,6 +68,8 @@ void NumberRowsAndCols(CellGrid& grid);
 // the column count - 1, separated by tabs, without a line end.
 void AppendSavedRow(const GridData& data, int row, std::string& line);
 
+// The row has text in a column from 1 on.
+bool RowHasText(const GridData& data, int row);
 // The last row from 1 on with text in a column from 1 on; 0 when there is none.
 int LastRowWithText(const GridData& data);
 
