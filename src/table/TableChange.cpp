@@ -21,19 +21,7 @@ public:
 
     bool AtEnd() const { return m_at == m_bytes.size(); }
 
-    std::optional<std::uint64_t> Number()
-    {
-        std::uint64_t number = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            if (m_at >= m_bytes.size())
-                return std::nullopt;
-            const auto byte = static_cast<unsigned char>(m_bytes[m_at++]);
-            number |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-            if ((byte & 0x80) == 0)
-                return number;
-        }
-        return std::nullopt;
-    }
+    std::optional<std::uint64_t> Number() { return VarInt::TryRead(m_bytes, m_at); }
 
     std::optional<int> Int()
     {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // Numbers in as few bytes as they need: seven bits a byte, the lowest
@@ -35,6 +36,22 @@ inline std::uint64_t Read(std::string_view bytes, std::size_t& at)
         if ((byte & 0x80) == 0)
             return number;
     }
+}
+
+// Read for bytes from outside, which may end early or run on too long:
+// nullopt, and `at` somewhere past where it was, then.
+inline std::optional<std::uint64_t> TryRead(std::string_view bytes, std::size_t& at)
+{
+    std::uint64_t number = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+        if (at >= bytes.size())
+            return std::nullopt;
+        const auto byte = static_cast<unsigned char>(bytes[at++]);
+        number |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0)
+            return number;
+    }
+    return std::nullopt;
 }
 
 } // namespace VarInt
