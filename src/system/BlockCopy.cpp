@@ -26,6 +26,14 @@ qint64 ReadFully(QIODevice& device, char* buffer, qint64 size)
 
 } // namespace
 
+bool CopyBlocks(QIODevice& from, QIODevice& to)
+{
+    return CopyBlocks(from, [&to](std::string_view block) {
+        const auto size = static_cast<qint64>(block.size());
+        return to.write(block.data(), size) == size;
+    });
+}
+
 bool CopyBlocks(QIODevice& from, const std::function<bool(std::string_view)>& write)
 {
     std::vector<char> block(BlockSize);

@@ -12,6 +12,8 @@ class QIODevice;
 // Reads `from` from its position to its end and hands the bytes to write a
 // block at a time; false when a read or write fails.
 bool CopyBlocks(QIODevice& from, const std::function<bool(std::string_view)>& write);
+// CopyBlocks into the device `to`, at its position.
+bool CopyBlocks(QIODevice& from, QIODevice& to);
 
 // True when both devices hold the same bytes from their positions to their
 // ends; false when they differ or one cannot be read.

@@ -35,13 +35,7 @@ bool HasRoomFor(const QString& target, std::uint64_t size)
 
 bool CopyInto(QFile& source, ReplacementFile& output)
 {
-    return output.Open() &&
-           CopyBlocks(source,
-                      [&output](std::string_view block) {
-                          const auto length = static_cast<qint64>(block.size());
-                          return output.File().write(block.data(), length) == length;
-                      }) &&
-           output.Commit();
+    return output.Open() && CopyBlocks(source, output.File()) && output.Commit();
 }
 
 bool CopyInto(QFile& source, FileReplacer& output)

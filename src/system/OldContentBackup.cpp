@@ -30,12 +30,6 @@ QString BackupPath(const QString& folder, const FileStatus& status)
            QString::number(status.Inode, 16);
 }
 
-bool WriteAll(QFileDevice& file, std::string_view bytes)
-{
-    const auto size = static_cast<qint64>(bytes.size());
-    return file.write(bytes.data(), size) == size;
-}
-
 // Copies the file into a replacement of the copy's path, which it takes once
 // whole and on the disk.
 bool MakeCopy(const QString& path, const FileStatus& status, const QString& copyPath)
@@ -45,10 +39,8 @@ bool MakeCopy(const QString& path, const FileStatus& status, const QString& copy
     if (!opened || !opened->IsSameFile(status) || opened->Size != status.Size)
         return false;
     ReplacementFile copy(copyPath);
-    return copy.Open() &&
-           CopyBlocks(source,
-                      [&copy](std::string_view block) { return WriteAll(copy.File(), block); }) &&
-           copy.Commit() && SyncFolder(SideFileNames::FolderOf(copyPath));
+    return copy.Open() && CopyBlocks(source, copy.File()) && copy.Commit() &&
+           SyncFolder(SideFileNames::FolderOf(copyPath));
 }
 
 bool PutBackFrom(const QString& copyPath, QFileDevice& target)
@@ -61,9 +53,7 @@ bool PutBackFrom(const QString& copyPath, QFileDevice& target)
     target.unsetError();
     // Room first, so that a disk too full for the old content leaves the
     // target as it was.
-    return ReserveSpace(target, 0, size) && target.seek(0) &&
-           CopyBlocks(copy,
-                      [&target](std::string_view block) { return WriteAll(target, block); }) &&
+    return ReserveSpace(target, 0, size) && target.seek(0) && CopyBlocks(copy, target) &&
            target.resize(size) && SyncToDisk(target) && target.error() == QFileDevice::NoError;
 }
 
