@@ -1,6 +1,5 @@
 #include "ValueCondition.h"
 
-#include "ExtendedArithmeticScope.h"
 #include "NumericText.h"
 #include "TextCollation.h"
 #include "Win1252.h"
@@ -9,9 +8,9 @@
 
 namespace {
 
+// ToNumber works in 80 bits of its own accord.
 std::optional<long double> NumberOf(std::string_view text)
 {
-    const ExtendedArithmeticScope extended;
     return NumericText::ToNumber(NumericText::NumberPart(text));
 }
 
