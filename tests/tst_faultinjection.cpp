@@ -60,9 +60,9 @@ QStringList SideFiles(const QString& folder)
 QString BackupName(const QString& folder, const QString& path)
 {
     const FileStatus status = *StatusOf(path);
-    return folder + QStringLiteral("/.DravelEditor-old-%1-%2")
-                        .arg(status.Device, 0, 16)
-                        .arg(status.Inode, 0, 16);
+    return QDir(folder).filePath(QStringLiteral(".DravelEditor-old-%1-%2")
+                                     .arg(status.Device, 0, 16)
+                                     .arg(status.Inode, 0, 16));
 }
 
 // Starts save_child on path and kills it once it has written its first block.
@@ -239,10 +239,7 @@ private slots:
         GameDirectory game;
         const QByteArray cut = "Weapons\r\nName\tAttack\r\n";
         const QString path = game.WriteTable(QStringLiteral("weapons.txt"), cut);
-        const FileStatus status = *StatusOf(path);
-        const QString copy = game.DatabaseDir() + QStringLiteral(".DravelEditor-old-%1-%2")
-                                                      .arg(status.Device, 0, 16)
-                                                      .arg(status.Inode, 0, 16);
+        const QString copy = BackupName(game.DatabaseDir(), path);
         const QByteArray old = WeaponsTable.repeated(100);
         game.WriteFile(QStringLiteral("Res/Database/") + QFileInfo(copy).fileName(), old);
 
