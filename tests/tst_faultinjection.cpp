@@ -56,6 +56,7 @@ QStringList SideFiles(const QString& folder)
                                   QDir::Files | QDir::Hidden | QDir::System);
 }
 
+#ifndef Q_OS_WIN
 // Where a save in place keeps the old content of the file at path.
 QString BackupName(const QString& folder, const QString& path)
 {
@@ -64,6 +65,7 @@ QString BackupName(const QString& folder, const QString& path)
                                      .arg(status.Device, 0, 16)
                                      .arg(status.Inode, 0, 16));
 }
+#endif
 
 // Starts save_child on path and kills it once it has written its first block.
 bool KillSaveHalfWay(const QString& path)
